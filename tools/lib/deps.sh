@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the package lists are used by the scripts that source this
+# Sourced by the scripts in tools/: finds the Debian packages a command needs and
+# installs the missing ones (as root), or prints the install command and stops.
+
+# What building and playing the game needs.
+PARRY_PLAY_PACKAGES=(
+  cmake g++ pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsqlite3-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+
+# What the whole test run needs on top: the browser toolchain for the portability
+# check, a virtual display and image tools for windowed checks and screenshots.
+PARRY_TEST_PACKAGES=(
+  "${PARRY_PLAY_PACKAGES[@]}"
+  emscripten xvfb xauth imagemagick
+)
+
+# Prints the packages among the arguments that are not installed, one per line.
+parry_missing_packages() {
+  local package status
+  for package in "$@"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    if [[ "$status" != "installed" ]]; then
+      printf '%s\n' "$package"
+    fi
+  done
+}
+
+# Makes sure every package among the arguments is installed.
+parry_require_packages() {
+  local missing
+  mapfile -t missing < <(parry_missing_packages "$@")
+  if (( ${#missing[@]} == 0 )); then
+    return 0
+  fi
+  if [[ "$(id -u)" -ne 0 ]]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing missing Debian packages: ${missing[*]}" >&2
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" </dev/null
+}
+
+# The number of parallel build jobs.
+parry_jobs() {
+  nproc 2>/dev/null || echo 2
+}
