@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/World.h"
+
+namespace engine {
+class AudioDevice;
+class Input;
+class Renderer;
+}  // namespace engine
+
+namespace backend {
+
+// What the frame loop needs from the machine: the screen's size, somewhere to draw,
+// something to play sound on, and the events that happened since the last frame.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The window's size in pixels as it was at start-up (what the game reads as the
+    // screen size).
+    virtual engine::ScreenSize ScreenSize() const = 0;
+    // Where frames are drawn; nullptr when nothing is drawn (headless).
+    virtual engine::Renderer* renderer() = 0;
+    // Where sound plays; nullptr to stay silent.
+    virtual engine::AudioDevice* audio() = 0;
+    // Moves the keys and taps that happened since the last call into `input`.
+    // Returns false once the player has closed the window.
+    virtual bool PumpEvents(engine::Input& input) = 0;
+    // Shows the frame just drawn.
+    virtual void Present() {}
+    // Whether frames follow the wall clock (a window) or a fixed step (headless).
+    virtual bool FollowsWallClock() const = 0;
+    // Writes the last drawn frame as a PNG; false with a reason when it cannot.
+    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,59 @@
+#include "platform/engine/Animator.h"
+
+#include "platform/engine/World.h"
+
+namespace engine {
+
+Animator::Parameter& Animator::Entry(std::string_view name) {
+    for (Parameter& parameter : parameters_) {
+        if (parameter.name == name) return parameter;
+    }
+    parameters_.push_back({std::string(name)});
+    return parameters_.back();
+}
+
+const Animator::Parameter* Animator::Lookup(std::string_view name) const {
+    for (const Parameter& parameter : parameters_) {
+        if (parameter.name == name) return &parameter;
+    }
+    return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    Parameter& parameter = Entry(name);
+    ++parameter.fireCount;
+    parameter.since = 0.0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    Parameter& parameter = Entry(name);
+    if (parameter.value != value) parameter.since = 0.0;
+    parameter.value = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Parameter* parameter = Lookup(name);
+    return parameter != nullptr && parameter->value;
+}
+
+std::uint32_t Animator::TriggerCount(std::string_view name) const {
+    const Parameter* parameter = Lookup(name);
+    return parameter != nullptr ? parameter->fireCount : 0;
+}
+
+double Animator::SecondsSinceTrigger(std::string_view name) const {
+    const Parameter* parameter = Lookup(name);
+    return parameter != nullptr ? parameter->since : 1.0e9;
+}
+
+double Animator::SecondsSinceBoolChanged(std::string_view name) const {
+    return SecondsSinceTrigger(name);
+}
+
+void Animator::OnFrame() {
+    const double step = world().time().deltaTime;
+    for (Parameter& parameter : parameters_) parameter.since += step;
+    if (pose_) pose_(*this, gameObject());
+}
+
+}  // namespace engine

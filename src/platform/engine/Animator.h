@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+
+// Named triggers and bools that drive an object's poses. Content supplies the pose:
+// a function run every frame that reads the parameters (and how long ago each
+// trigger fired, in game time) and moves, turns or tints the object's parts.
+// Tests read the parameters back: a bool's last value, a trigger's fire count.
+class Animator final : public Behaviour {
+public:
+    using Pose = std::function<void(Animator&, GameObject&)>;
+
+    Animator() = default;
+    explicit Animator(Pose pose) : pose_(std::move(pose)) {}
+
+    void SetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+
+    bool GetBool(std::string_view name) const;
+    std::uint32_t TriggerCount(std::string_view name) const;
+    // Game seconds since the trigger last fired; a large number if it never did.
+    double SecondsSinceTrigger(std::string_view name) const;
+    // Game seconds since the bool last changed value.
+    double SecondsSinceBoolChanged(std::string_view name) const;
+    void SetPose(Pose pose) { pose_ = std::move(pose); }
+
+private:
+    void OnFrame() override;
+
+    struct Parameter {
+        std::string name;
+        bool value = false;
+        std::uint32_t fireCount = 0;
+        double since = 1.0e9;
+    };
+    Parameter& Entry(std::string_view name);
+    const Parameter* Lookup(std::string_view name) const;
+
+    std::vector<Parameter> parameters_;
+    Pose pose_;
+};
+
+}  // namespace engine

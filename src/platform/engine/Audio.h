@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+// Mono samples in -1..1, made by our own synthesiser at start-up.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;
+
+    double Seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+};
+
+// Playback channels and the global output volume. The SDL backend mixes for real;
+// the silent device keeps the same bookkeeping so tests can ask what is playing.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual int OpenChannel() = 0;
+    // Plays the clip from its start on the channel, replacing what it played.
+    virtual void Play(int channel, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+    virtual void Stop(int channel) = 0;
+    virtual bool IsPlaying(int channel) const = 0;
+    virtual void SetChannelVolume(int channel, float volume) = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+    virtual float MasterVolume() const = 0;
+    // Real time passes (the silent device ends one-shot clips by it).
+    virtual void Advance(double /*realSeconds*/) {}
+};
+
+class SilentAudioDevice final : public AudioDevice {
+public:
+    int OpenChannel() override;
+    void Play(int channel, const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void Stop(int channel) override;
+    bool IsPlaying(int channel) const override;
+    void SetChannelVolume(int channel, float volume) override;
+    void SetMasterVolume(float volume) override { masterVolume_ = volume; }
+    float MasterVolume() const override { return masterVolume_; }
+    void Advance(double realSeconds) override;
+
+private:
+    struct Channel {
+        bool playing = false;
+        bool loop = false;
+        double remaining = 0.0;
+    };
+    std::vector<Channel> channels_;
+    float masterVolume_ = 1.0f;
+};
+
+// One playback channel of an object: clip, volume, pitch and looping.
+class AudioSource final : public Component {
+public:
+    const AudioClip* clip = nullptr;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    // How often Play was called: lets tests and the console see one-shot sounds.
+    std::uint32_t playCount() const { return playCount_; }
+
+private:
+    void Attached() override;
+    int channel_ = -1;
+    std::uint32_t playCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace engine {
+
+class GameObject;
+class World;
+
+// Anything attached to a game object: behaviours, sprites, colliders, UI controls.
+// A component has its own enabled switch, which is not the same thing as its object
+// being switched on: a disabled button is still shown, a disabled collider is not hit.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object and every parent switched on.
+    bool IsActiveAndEnabled() const;
+
+protected:
+    Component() = default;
+
+    // Engine hooks, for components that keep registries (colliders, audio) or that
+    // have steps (behaviours). Run inside `GameObject::Add` and when the object is
+    // finally deleted, and whenever the enabled switch changes.
+    virtual void Attached() {}
+    virtual void Detached() {}
+    virtual void EnabledChanged() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+};
+
+}  // namespace engine

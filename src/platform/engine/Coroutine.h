@@ -1,0 +1,20 @@
+#pragma once
+
+// The one place that knows where the coroutine machinery lives: g++ and newer
+// libraries ship <coroutine>; the browser toolchain's library still keeps it under
+// <experimental/coroutine>.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif

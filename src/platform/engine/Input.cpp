@@ -1,0 +1,19 @@
+#include "platform/engine/Input.h"
+
+namespace engine {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{
+    "X", "Z", "LeftAlt", "LeftControl", "Escape"};
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (std::size_t index = 0; index < kKeyNames.size(); ++index) {
+        if (kKeyNames[index] == name) return static_cast<Key>(index);
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Selectable;
+
+enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Count };
+
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+// Keyboard and taps as the frame sees them. Backends and the console queue what
+// happened between frames; at the start of a frame the queue becomes "this frame".
+class Input final {
+public:
+    Input() { pendingTaps_.reserve(8); }
+
+    // True in the frame in which the key went down.
+    bool KeyDown(Key key) const { return down_[static_cast<std::size_t>(key)]; }
+
+    // Called by backends and the console between frames.
+    void QueueKeyDown(Key key) { pending_[static_cast<std::size_t>(key)] = true; }
+    // A tap at a point of the window, in pixels from its top-left corner.
+    void QueueTapAt(Vec2 windowPixels) { pendingTaps_.push_back({windowPixels, nullptr}); }
+    // A tap aimed straight at one control (the console's `tap NAME`).
+    void QueueTapOn(Selectable& control) { pendingTaps_.push_back({{}, &control}); }
+
+    struct Tap {
+        Vec2 windowPixels;
+        Selectable* control;  // when aimed at a control
+    };
+
+    // Engine side: start of the frame.
+    void BeginFrame(std::vector<Tap>& tapsOut) {
+        down_ = pending_;
+        pending_.fill(false);
+        tapsOut.swap(pendingTaps_);
+        pendingTaps_.clear();
+    }
+    void Forget(const Selectable& control) {
+        for (Tap& tap : pendingTaps_) {
+            if (tap.control == &control) tap.control = nullptr, tap.windowPixels = {-1.0f, -1.0f};
+        }
+    }
+
+private:
+    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+    std::array<bool, kKeyCount> down_{};
+    std::array<bool, kKeyCount> pending_{};
+    std::vector<Tap> pendingTaps_;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ShapeRecipe.h"
+
+namespace engine {
+
+// Draws a shape recipe at its object, in world units. The enabled switch is the
+// sprite's visibility; `tint` multiplies every colour of the recipe.
+class Sprite final : public Component {
+public:
+    Sprite() = default;
+    explicit Sprite(const ShapeRecipe* drawing, int drawOrder = 0) : recipe(drawing), order(drawOrder) {}
+
+    const ShapeRecipe* recipe = nullptr;
+    Color tint = Color::White();
+    int order = 0;       // higher is drawn later (on top)
+    bool flipX = false;  // mirror the drawing left to right
+
+    bool visible() const { return enabled(); }
+    void SetVisible(bool visible) { SetEnabled(visible); }
+};
+
+}  // namespace engine

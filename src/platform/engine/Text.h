@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Widget.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+// A text display. Sizes are in reference pixels.
+class Text final : public Widget {
+public:
+    Text() = default;
+    explicit Text(std::string content, float pixels = 64.0f) : text(std::move(content)), fontSize(pixels) {}
+
+    std::string text;
+    float fontSize = 64.0f;
+    Color color = Color::White();
+    TextAlign align = TextAlign::Center;
+    bool outline = true;  // a dark rim that keeps text readable over the sea and sky
+};
+
+}  // namespace engine

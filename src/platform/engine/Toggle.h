@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Widget.h"
+
+namespace engine {
+
+// An on/off switch; a press flips it and reports the new value.
+class Toggle final : public Selectable {
+public:
+    std::function<void(bool)> onValueChanged;
+    Color onColor = Color::Bytes(120, 200, 90);
+    Color offColor = Color::Bytes(90, 90, 90);
+
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on) {
+        if (on == isOn_) return;
+        isOn_ = on;
+        if (onValueChanged) onValueChanged(on);
+    }
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void Activate() override { SetIsOn(!isOn_); }
+
+private:
+    bool isOn_ = true;
+};
+
+}  // namespace engine

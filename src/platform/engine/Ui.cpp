@@ -1,0 +1,86 @@
+#include "platform/engine/Ui.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+void Canvas::Attached() {
+    gameObject().localScale = {kUnitsPerPixel, kUnitsPerPixel};
+    gameObject().layer = Layer::UserInterface;
+}
+
+CanvasView CanvasViewFor(const World& world) {
+    const ScreenSize screen = world.screen();
+    return {static_cast<float>(screen.height) / 10.0f,
+            {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f}};
+}
+
+namespace {
+void VisitWidgetsIn(GameObject& object, const std::function<void(Widget&, const Affine&)>& visit) {
+    if (!object.activeInHierarchy()) return;
+    const Affine matrix = object.WorldMatrix();
+    for (const auto& component : object.components()) {
+        if (auto* widget = dynamic_cast<Widget*>(component.get())) visit(*widget, matrix);
+    }
+    for (std::size_t index = 0; index < object.ChildCount(); ++index) VisitWidgetsIn(object.Child(index), visit);
+}
+
+bool Contains(const Widget& widget, const Affine& matrix, Vec2 point) {
+    const Vec2 center = matrix.Apply({});
+    const Vec2 scale = matrix.AxisScale();
+    const Vec2 half{widget.size.x * scale.x * 0.5f, widget.size.y * scale.y * 0.5f};
+    return point.x >= center.x - half.x && point.x <= center.x + half.x && point.y >= center.y - half.y &&
+           point.y <= center.y + half.y;
+}
+
+bool IsWithin(const GameObject* object, const GameObject* ancestor) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == ancestor) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit) {
+    static thread_local std::vector<std::pair<int, GameObject*>> canvases;
+    canvases.clear();
+    world.ForEachRoot([](GameObject& root) {
+        if (!root.activeInHierarchy()) return;
+        if (auto* canvas = root.Get<Canvas>()) canvases.emplace_back(canvas->sortOrder, &root);
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit);
+}
+
+Selectable* FindTapTarget(const World& world, Vec2 windowPixels) {
+    const Vec2 point = CanvasViewFor(world).FromWindow(windowPixels);
+    Selectable* target = nullptr;
+    VisitWidgets(world, [&](Widget& widget, const Affine& matrix) {
+        if (!widget.enabled() && dynamic_cast<Selectable*>(&widget) == nullptr) return;
+        if (!Contains(widget, matrix, point)) return;
+        if (auto* control = dynamic_cast<Selectable*>(&widget)) {
+            target = control;
+        } else if (auto* image = dynamic_cast<Image*>(&widget)) {
+            // A button's own picture does not hide the button.
+            if (image->blocksTaps && (target == nullptr || !IsWithin(&image->gameObject(), &target->gameObject()))) {
+                target = nullptr;
+            }
+        }
+    });
+    return target;
+}
+
+const Text* LabelOf(const GameObject& control) {
+    if (const Text* own = control.Get<Text>()) return own;
+    for (std::size_t index = 0; index < control.ChildCount(); ++index) {
+        if (const Text* found = LabelOf(control.Child(index))) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

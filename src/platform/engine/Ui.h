@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/Widget.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+
+// Where the UI sits in the window: the canvas's world units to window pixels.
+struct CanvasView {
+    float pixelsPerUnit;
+    Vec2 windowCenter;
+
+    Vec2 ToWindow(Vec2 canvasWorld) const {
+        return {windowCenter.x + canvasWorld.x * pixelsPerUnit, windowCenter.y - canvasWorld.y * pixelsPerUnit};
+    }
+    Vec2 FromWindow(Vec2 window) const {
+        return {(window.x - windowCenter.x) / pixelsPerUnit, (windowCenter.y - window.y) / pixelsPerUnit};
+    }
+};
+CanvasView CanvasViewFor(const World& world);
+
+// The control a tap at this window point reaches: the topmost switched-on widget
+// under the point, if it is a control a finger can press; nullptr when a panel or
+// nothing is there.
+Selectable* FindTapTarget(const World& world, Vec2 windowPixels);
+
+// Calls `visit(widget, matrix)` for every switched-on widget of every switched-on
+// canvas, bottom to top, with the widget's canvas-world matrix.
+void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit);
+
+// The text of the first Text under a control (its label), or empty.
+const Text* LabelOf(const GameObject& control);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+// A user-interface element: a box of `size` reference pixels centred on its object.
+// UI objects live under a canvas, whose reference resolution is 1080 × 1920.
+class Widget : public Component {
+public:
+    Vec2 size{200.0f, 100.0f};
+
+protected:
+    Widget() = default;
+};
+
+// A widget a finger can press. `interactable` greys it out and refuses presses while
+// keeping it shown; the component's enabled switch is a different thing (a disabled
+// button is shown as it is but refuses presses too).
+class Selectable : public Widget {
+public:
+    bool interactable = true;
+    Color color = Color::White();  // background; transparent for none
+    const struct ShapeRecipe* recipe = nullptr;  // drawn instead of a plain box when set
+
+    // What a press does. Only called through `World::Press`.
+    virtual void Activate() = 0;
+
+protected:
+    Selectable() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,423 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Log.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ui.h"
+
+namespace engine {
+
+namespace {
+// Frames a background load takes to prepare a scene before it replaces the old one.
+constexpr int kBackgroundLoadFrames = 4;
+}  // namespace
+
+World::World(ScreenSize screen)
+    : screen_(screen), silentAudio_(std::make_unique<SilentAudioDevice>()), audio_(silentAudio_.get()) {
+    ticking_.reserve(512);
+    pendingStart_.reserve(128);
+    destroyQueue_.reserve(32);
+    colliders_.reserve(256);
+}
+
+World::~World() {
+    // Unload the scene and the kept objects with their destruction steps, so that
+    // behaviours can let go of what they hold.
+    for (auto& root : sceneRoots_) ForgetSubtree(*root);
+    for (auto& root : keptRoots_) ForgetSubtree(*root);
+    sceneRoots_.clear();
+    keptRoots_.clear();
+}
+
+void World::SetAudioDevice(AudioDevice* device) { audio_ = device != nullptr ? device : silentAudio_.get(); }
+
+// --- the frame -------------------------------------------------------------------------
+
+void World::Step(double realSeconds) {
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realSeconds;
+    time_.deltaTime = realSeconds * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += realSeconds;
+    scheduler_.SetCurrentFrame(time_.frameCount);
+    audio_->Advance(realSeconds);
+
+    DispatchTaps();
+    RunStartSteps();
+    RunFrameSteps();
+    scheduler_.ResumeDue(time_.deltaTime, realSeconds, time_.frameCount);
+    EndOfFrame();
+}
+
+void World::DispatchTaps() {
+    static thread_local std::vector<Input::Tap> taps;
+    if (taps.capacity() == 0) taps.reserve(8);
+    input_.BeginFrame(taps);
+    for (const Input::Tap& tap : taps) {
+        if (tap.control != nullptr) {
+            Press(*tap.control);
+        } else if (Selectable* target = FindTapTarget(*this, tap.windowPixels)) {
+            Press(*target);
+        }
+    }
+    taps.clear();
+}
+
+bool World::Press(Selectable& control) {
+    if (!control.IsActiveAndEnabled() || !control.interactable) return false;
+    control.Activate();
+    return true;
+}
+
+void World::RunStartSteps() {
+    for (std::size_t index = 0; index < pendingStart_.size(); ++index) {
+        Behaviour* behaviour = pendingStart_[index];
+        if (behaviour == nullptr) continue;
+        pendingStart_[index] = nullptr;
+        behaviour->started_ = true;
+        behaviour->OnFirstEnable();
+    }
+    pendingStart_.clear();
+}
+
+void World::RunFrameSteps() {
+    // Behaviours switched on during this pass wait for the next frame.
+    const std::size_t count = ticking_.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        Behaviour* behaviour = ticking_[index];
+        if (behaviour != nullptr && behaviour->started_) behaviour->OnFrame();
+    }
+}
+
+void World::EndOfFrame() {
+    for (std::size_t index = 0; index < destroyQueue_.size(); ++index) {
+        if (GameObject* object = destroyQueue_[index]) DeleteObject(*object);
+    }
+    destroyQueue_.clear();
+
+    if (asyncLoading_) {
+        --asyncFramesLeft_;
+        loadOperation_.progress =
+            0.9f * static_cast<float>(kBackgroundLoadFrames - asyncFramesLeft_) / kBackgroundLoadFrames;
+        if (asyncFramesLeft_ <= 0) pendingScene_ = loadOperation_.buildIndex;
+    }
+    if (pendingScene_ >= 0) {
+        const int next = pendingScene_;
+        const bool wasAsync = asyncLoading_;
+        pendingScene_ = -1;
+        asyncLoading_ = false;
+        UnloadScene();
+        BuildScene(next);
+        if (wasAsync) {
+            loadOperation_.progress = 1.0f;
+            loadOperation_.isDone = true;
+        }
+    }
+
+    if (tickingNulls_ > 0) {
+        std::size_t write = 0;
+        for (Behaviour* behaviour : ticking_) {
+            if (behaviour == nullptr) continue;
+            behaviour->tickSlot_ = write;
+            ticking_[write++] = behaviour;
+        }
+        ticking_.resize(write);
+        tickingNulls_ = 0;
+    }
+}
+
+// --- scenes ----------------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    scenes_.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+bool World::HasScene(int buildIndex) const {
+    return std::any_of(scenes_.begin(), scenes_.end(),
+                       [buildIndex](const SceneEntry& entry) { return entry.buildIndex == buildIndex; });
+}
+
+const std::string& World::activeSceneName() const {
+    static const std::string none;
+    for (const SceneEntry& entry : scenes_) {
+        if (entry.buildIndex == activeScene_) return entry.name;
+    }
+    return none;
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    UnloadScene();
+    BuildScene(buildIndex);
+}
+
+void World::LoadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+    asyncLoading_ = false;
+}
+
+const LoadOperation& World::LoadSceneAsync(int buildIndex) {
+    loadOperation_ = LoadOperation{buildIndex, 0.0f, false};
+    asyncLoading_ = true;
+    asyncFramesLeft_ = kBackgroundLoadFrames;
+    return loadOperation_;
+}
+
+void World::KeepAcrossLoads(GameObject& object) {
+    if (object.parent() != nullptr || object.kept_) return;
+    auto found = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
+                              [&object](const std::unique_ptr<GameObject>& root) { return root.get() == &object; });
+    if (found == sceneRoots_.end()) return;
+    object.kept_ = true;
+    keptRoots_.push_back(std::move(*found));
+    sceneRoots_.erase(found);
+}
+
+void World::UnloadScene() {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.swap(sceneRoots_);
+    for (auto& root : roots) ForgetSubtree(*root);
+    // Destruction requests for objects of the old scene die with it.
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [](GameObject* object) { return object == nullptr || !object->kept_; }),
+                        destroyQueue_.end());
+    roots.clear();
+}
+
+void World::BuildScene(int buildIndex) {
+    const auto entry = std::find_if(scenes_.begin(), scenes_.end(),
+                                    [buildIndex](const SceneEntry& scene) { return scene.buildIndex == buildIndex; });
+    if (entry == scenes_.end()) {
+        platform::Log::Line("no scene is registered under build index " + std::to_string(buildIndex));
+        std::abort();
+    }
+    activeScene_ = buildIndex;
+    ++deferDepth_;
+    entry->builder(*this);
+    --deferDepth_;
+    Awaken();
+    RunStartSteps();
+}
+
+// --- objects ---------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& created = *object;
+    created.parent_ = parent;
+    created.activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
+    if (parent != nullptr) {
+        created.kept_ = parent->kept_;
+        parent->children_.push_back(std::move(object));
+    } else {
+        sceneRoots_.push_back(std::move(object));
+    }
+    if (deferDepth_ > 0) {
+        created.awaitingCreation_ = true;
+        awaitingCreation_.push_back(&created);
+    }
+    return created;
+}
+
+GameObject& World::Instantiate(const Template& prefab, GameObject* parent) {
+    ++deferDepth_;
+    GameObject& root = CreateObject(prefab.name, parent);
+    if (prefab.build) prefab.build(root);
+    --deferDepth_;
+    if (deferDepth_ == 0) Awaken();
+    return root;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.pendingDestroy_) return;
+    object.pendingDestroy_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void World::Awaken() {
+    std::vector<GameObject*> batch;
+    batch.swap(awaitingCreation_);
+    for (GameObject* object : batch) object->awaitingCreation_ = false;
+    for (GameObject* object : batch) {
+        if (!object->activeInHierarchy_) continue;
+        for (std::size_t index = 0; index < object->components_.size(); ++index) {
+            auto* behaviour = dynamic_cast<Behaviour*>(object->components_[index].get());
+            if (behaviour == nullptr) continue;
+            if (!behaviour->created_) CreateBehaviour(*behaviour);
+            if (behaviour->enabled() && !behaviour->live_ && object->activeInHierarchy_) EnableBehaviour(*behaviour);
+        }
+    }
+}
+
+void World::BehaviourAttached(Behaviour& behaviour) {
+    GameObject& object = behaviour.gameObject();
+    if (object.awaitingCreation_ || !object.activeInHierarchy_) return;
+    CreateBehaviour(behaviour);
+    if (behaviour.enabled() && object.activeInHierarchy_) EnableBehaviour(behaviour);
+}
+
+void World::SetActiveFlags(GameObject& object, bool parentActive) {
+    object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    for (auto& child : object.children_) SetActiveFlags(*child, object.activeInHierarchy_);
+}
+
+void World::ActivateSubtree(GameObject& object) {
+    SetActiveFlags(object, true);
+    RunEnableSteps(object);
+}
+
+void World::DeactivateSubtree(GameObject& object) {
+    SetActiveFlags(object, false);
+    RunDisableSteps(object);
+}
+
+void World::RunEnableSteps(GameObject& object) {
+    if (!object.activeInHierarchy_ || object.awaitingCreation_) return;
+    for (std::size_t index = 0; index < object.components_.size(); ++index) {
+        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[index].get());
+        if (behaviour == nullptr) continue;
+        if (!object.activeInHierarchy_) return;
+        if (!behaviour->created_) CreateBehaviour(*behaviour);
+        if (behaviour->enabled() && !behaviour->live_ && object.activeInHierarchy_) EnableBehaviour(*behaviour);
+    }
+    for (std::size_t index = 0; index < object.children_.size(); ++index) {
+        RunEnableSteps(*object.children_[index]);
+    }
+}
+
+void World::RunDisableSteps(GameObject& object) {
+    for (std::size_t index = 0; index < object.components_.size(); ++index) {
+        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[index].get());
+        if (behaviour == nullptr) continue;
+        scheduler_.StopAll(*behaviour);
+        if (behaviour->live_) DisableBehaviour(*behaviour);
+    }
+    for (std::size_t index = 0; index < object.children_.size(); ++index) {
+        RunDisableSteps(*object.children_[index]);
+    }
+}
+
+void World::CreateBehaviour(Behaviour& behaviour) {
+    behaviour.created_ = true;
+    behaviour.OnCreate();
+}
+
+void World::EnableBehaviour(Behaviour& behaviour) {
+    behaviour.live_ = true;
+    behaviour.tickSlot_ = ticking_.size();
+    ticking_.push_back(&behaviour);
+    if (!behaviour.started_) pendingStart_.push_back(&behaviour);
+    behaviour.OnEnable();
+}
+
+void World::DisableBehaviour(Behaviour& behaviour) {
+    behaviour.live_ = false;
+    if (behaviour.tickSlot_ < ticking_.size() && ticking_[behaviour.tickSlot_] == &behaviour) {
+        ticking_[behaviour.tickSlot_] = nullptr;
+        ++tickingNulls_;
+    }
+    behaviour.tickSlot_ = static_cast<std::size_t>(-1);
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    behaviour.OnDisable();
+}
+
+std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(GameObject& object) {
+    if (object.parent_ != nullptr) return object.parent_->children_;
+    return object.kept_ ? keptRoots_ : sceneRoots_;
+}
+
+void World::DeleteObject(GameObject& object) {
+    ForgetSubtree(object);
+    auto& siblings = SiblingsOf(object);
+    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                  [&object](const std::unique_ptr<GameObject>& entry) { return entry.get() == &object; }),
+                   siblings.end());
+}
+
+void World::ForgetSubtree(GameObject& object) {
+    if (object.activeInHierarchy_) DeactivateSubtree(object);
+    for (auto& component : object.components_) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        if (behaviour == nullptr) continue;
+        scheduler_.StopAll(*behaviour);
+        if (behaviour->created_) behaviour->OnDestroy();
+        // A sequence started by OnDestroy would outlive its owner.
+        scheduler_.StopAll(*behaviour);
+    }
+    for (auto& child : object.children_) ForgetSubtree(*child);
+    for (auto& component : object.components_) {
+        if (auto* control = dynamic_cast<Selectable*>(component.get())) input_.Forget(*control);
+        component->Detached();
+    }
+    std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object, static_cast<GameObject*>(nullptr));
+    std::replace(awaitingCreation_.begin(), awaitingCreation_.end(), &object, static_cast<GameObject*>(nullptr));
+}
+
+// --- lookups ---------------------------------------------------------------------------
+
+namespace {
+template <class Match>
+GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& roots, const Match& match);
+
+template <class Match>
+GameObject* FindActiveIn(GameObject& object, const Match& match) {
+    if (!object.activeInHierarchy()) return nullptr;
+    if (match(object)) return &object;
+    for (std::size_t index = 0; index < object.ChildCount(); ++index) {
+        if (GameObject* found = FindActiveIn(object.Child(index), match)) return found;
+    }
+    return nullptr;
+}
+
+template <class Match>
+GameObject* FindActive(const std::vector<std::unique_ptr<GameObject>>& roots, const Match& match) {
+    for (const auto& root : roots) {
+        if (GameObject* found = FindActiveIn(*root, match)) return found;
+    }
+    return nullptr;
+}
+
+void VisitActiveIn(GameObject& object, const std::function<bool(GameObject&)>& visit, bool& keepGoing) {
+    if (!keepGoing || !object.activeInHierarchy()) return;
+    keepGoing = visit(object);
+    for (std::size_t index = 0; keepGoing && index < object.ChildCount(); ++index) {
+        VisitActiveIn(object.Child(index), visit, keepGoing);
+    }
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const {
+    const auto match = [name](const GameObject& object) { return object.name == name; };
+    if (GameObject* found = FindActive(keptRoots_, match)) return found;
+    return FindActive(sceneRoots_, match);
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    const auto match = [tag](const GameObject& object) { return object.tag == tag; };
+    if (GameObject* found = FindActive(keptRoots_, match)) return found;
+    return FindActive(sceneRoots_, match);
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    VisitActive([&](GameObject& object) {
+        if (object.tag == tag) out.push_back(&object);
+        return true;
+    });
+}
+
+void World::VisitActive(const std::function<bool(GameObject&)>& visit) const {
+    bool keepGoing = true;
+    for (const auto& root : keptRoots_) VisitActiveIn(*root, visit, keepGoing);
+    for (const auto& root : sceneRoots_) VisitActiveIn(*root, visit, keepGoing);
+}
+
+void World::ForEachRoot(const std::function<void(GameObject&)>& visit) const {
+    for (const auto& root : keptRoots_) visit(*root);
+    for (const auto& root : sceneRoots_) visit(*root);
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SequenceScheduler.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class AudioDevice;
+class Behaviour;
+class BoxCollider;
+class Camera;
+class Selectable;
+
+// A template is a named builder of an object tree; `World::Instantiate` makes a copy.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+};
+
+struct ScreenSize {
+    int width = 1080;
+    int height = 1920;
+};
+
+struct RayHit {
+    BoxCollider* collider = nullptr;
+    GameObject* object = nullptr;
+    float distance = 0.0f;
+    Vec2 point{};
+};
+
+// A background scene load. `progress` climbs to 0.9 while the scene is prepared; the
+// scene replaces the current one at the end of the frame that reaches 0.9, after
+// which `isDone` is true and `progress` is 1.
+struct LoadOperation {
+    int buildIndex = -1;
+    float progress = 0.0f;
+    bool isDone = false;
+};
+
+// The engine's runtime: the objects of the current scene and those kept across loads,
+// the clocks, the timed sequences, the colliders, input and audio.
+class World final {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    explicit World(ScreenSize screen = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- the frame -----------------------------------------------------------------
+    // Runs one frame covering `realSeconds` of real time. The order, every frame:
+    //   1. clocks: real frame time, and scaled frame time = real × time scale (the
+    //      scale as it stands at the start of the frame);
+    //   2. input: keys that went down become visible to `input().KeyDown`; queued
+    //      taps reach their buttons and toggles (their operations run here);
+    //   3. first-switch-on steps of behaviours enabled since the last frame;
+    //   4. per-frame steps of every active, enabled behaviour;
+    //   5. resumption of timed sequences whose waits have ended, in start order;
+    //   6. end of frame: destruction of objects marked for it, then the scene
+    //      replacement of a pending load (old objects unloaded, new scene created);
+    //   7. drawing, by the caller (`SceneRenderer`) once this returns.
+    void Step(double realSeconds);
+
+    const Time& time() const { return time_; }
+    void SetTimeScale(double scale) { time_.timeScale = scale; }
+    double timeScale() const { return time_.timeScale; }
+    float DeltaTime() const { return static_cast<float>(time_.deltaTime); }
+    float UnscaledDeltaTime() const { return static_cast<float>(time_.unscaledDeltaTime); }
+
+    // --- scenes ----------------------------------------------------------------------
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(int buildIndex) const;
+    // Builds a scene now (start-up only: before the first frame).
+    void LoadSceneNow(int buildIndex);
+    // Replaces the scene at the end of the current frame.
+    void LoadScene(int buildIndex);
+    // Prepares the scene over a few frames, then replaces the current one.
+    const LoadOperation& LoadSceneAsync(int buildIndex);
+    int activeSceneIndex() const { return activeScene_; }
+    const std::string& activeSceneName() const;
+    // The object (a root) survives later scene loads.
+    void KeepAcrossLoads(GameObject& object);
+
+    // --- objects ---------------------------------------------------------------------
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Builds a copy of the template under `parent` (or at the root) and, if it is
+    // switched on, runs its creation and enable steps inside this call.
+    GameObject& Instantiate(const Template& prefab, GameObject* parent = nullptr);
+    // Marks the object for destruction at the end of the frame.
+    void Destroy(GameObject& object);
+
+    // Lookups see switched-on objects only (kept objects first, then the scene's).
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        VisitActive([&found](GameObject& object) {
+            if (found == nullptr) found = object.Get<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    // Calls `visit` for every switched-on object, depth-first, until it returns false.
+    void VisitActive(const std::function<bool(GameObject&)>& visit) const;
+    // Every root: kept objects first, then the scene's, switched on or not.
+    void ForEachRoot(const std::function<void(GameObject&)>& visit) const;
+
+    // --- collision ---------------------------------------------------------------------
+    // The nearest enabled collider on a switched-on object, not on the ray-ignoring
+    // layer, that the ray enters at a distance below `length`. A ray that starts
+    // inside a collider hits it at distance 0.
+    std::optional<RayHit> RayCast(Vec2 origin, Vec2 direction, float length) const;
+
+    // --- services --------------------------------------------------------------------
+    SequenceScheduler& sequences() { return scheduler_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    AudioDevice& audio() { return *audio_; }
+    void SetAudioDevice(AudioDevice* device);
+    ScreenSize screen() const { return screen_; }
+    void SetScreen(ScreenSize screen) { screen_ = screen; }
+
+    // Registries kept by components as they are attached and deleted.
+    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    Camera* MainCamera() const;
+
+    // Runs a button's operation or flips a toggle if a finger could: switched on,
+    // interactable and enabled. Returns false (doing nothing) otherwise.
+    bool Press(Selectable& control);
+
+private:
+    friend class Behaviour;
+    friend class Component;
+    friend class GameObject;
+    friend class BoxCollider;
+    friend class Camera;
+
+    struct SceneEntry {
+        int buildIndex;
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void Adopt(GameObject& object);
+    void Awaken();
+    void ActivateSubtree(GameObject& object);
+    void DeactivateSubtree(GameObject& object);
+    void SetActiveFlags(GameObject& object, bool parentActive);
+    void RunEnableSteps(GameObject& object);
+    void RunDisableSteps(GameObject& object);
+    void CreateBehaviour(Behaviour& behaviour);
+    void EnableBehaviour(Behaviour& behaviour);
+    void DisableBehaviour(Behaviour& behaviour);
+    void BehaviourAttached(Behaviour& behaviour);
+    void RunStartSteps();
+    void RunFrameSteps();
+    void EndOfFrame();
+    void DeleteObject(GameObject& object);
+    void ForgetSubtree(GameObject& object);
+    void UnloadScene();
+    void BuildScene(int buildIndex);
+    void DispatchTaps();
+    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+
+    ScreenSize screen_;
+    Time time_;
+    SequenceScheduler scheduler_;
+    Input input_;
+    std::unique_ptr<AudioDevice> silentAudio_;
+    AudioDevice* audio_;
+
+    std::vector<SceneEntry> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    LoadOperation loadOperation_;
+    bool asyncLoading_ = false;
+    int asyncFramesLeft_ = 0;
+
+    std::vector<std::unique_ptr<GameObject>> keptRoots_;
+    std::vector<std::unique_ptr<GameObject>> sceneRoots_;
+
+    int deferDepth_ = 0;
+    std::vector<GameObject*> awaitingCreation_;
+    std::vector<Behaviour*> ticking_;
+    std::size_t tickingNulls_ = 0;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+
+    std::vector<BoxCollider*> colliders_;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace engine

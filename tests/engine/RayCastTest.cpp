@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+struct Box {
+    const char* name;
+    float x;
+    float width;
+    bool enabled = true;
+    engine::Layer layer = engine::Layer::Default;
+    bool active = true;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Box> boxes;
+    float origin;
+    float length;
+    const char* expected;  // name of the object hit, or nullptr
+    float distance = 0.0f;
+};
+
+TEST(RayCast, FindsTheNearestColliderTheRayEntersWithinItsLength) {
+    // Boxes are one unit tall, centred on y = 0; the ray runs along +x from (origin, 0).
+    const Case cases[] = {
+        {"nearest of several", {{"far", 3.0f, 1.0f}, {"near", 1.0f, 1.0f}}, 0.0f, 5.0f, "near", 0.5f},
+        {"disabled collider skipped", {{"off", 1.0f, 1.0f, false}, {"on", 2.0f, 1.0f}}, 0.0f, 5.0f, "on", 1.5f},
+        {"ray-ignoring layer skipped",
+         {{"coin", 1.0f, 1.0f, true, engine::Layer::IgnoreRaycast}, {"enemy", 2.0f, 1.0f}}, 0.0f, 5.0f, "enemy", 1.5f},
+        {"switched-off object skipped", {{"gone", 1.0f, 1.0f, true, engine::Layer::Default, false}}, 0.0f, 5.0f,
+         nullptr},
+        {"box starting exactly at the length is missed", {{"edge", 2.0f, 1.0f}}, 0.0f, 1.5f, nullptr},
+        {"box starting just inside the length is hit", {{"edge", 1.99f, 1.0f}}, 0.0f, 1.5f, "edge", 1.49f},
+        {"ray starting inside a box hits it at 0", {{"around", 0.0f, 2.0f}, {"ahead", 2.0f, 1.0f}}, 0.0f, 5.0f,
+         "around", 0.0f},
+        {"box behind the origin is missed", {{"behind", -2.0f, 1.0f}}, 0.0f, 5.0f, nullptr},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        engine::World world;
+        for (const Box& box : testCase.boxes) {
+            auto& object = world.CreateObject(box.name);
+            object.localPosition = {box.x, 0.0f};
+            object.layer = box.layer;
+            object.Add<engine::BoxCollider>(engine::Vec2{box.width, 1.0f}).SetEnabled(box.enabled);
+            object.SetActive(box.active);
+        }
+        const auto hit = world.RayCast({testCase.origin, 0.0f}, {1.0f, 0.0f}, testCase.length);
+        if (testCase.expected == nullptr) {
+            EXPECT_FALSE(hit.has_value()) << "hit " << hit->object->name;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name, testCase.expected);
+        EXPECT_NEAR(hit->distance, testCase.distance, 1e-5f);
+    }
+}
+
+TEST(RayCast, ColliderFollowsItsObjectsWorldScaleAndParent) {
+    engine::World world;
+    auto& parent = world.CreateObject("Parent");
+    parent.localPosition = {2.0f, 0.0f};
+    parent.localScale = {2.0f, 2.0f};
+    auto& child = world.CreateObject("Child", &parent);
+    child.Add<engine::BoxCollider>(engine::Vec2{1.0f, 1.0f});
+    const auto hit = world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, 5.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 1.0f, 1e-5f);  // box spans x 1..3
+}
+
+}  // namespace
