@@ -1,0 +1,52 @@
+#include "platform/Services.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Log.h"
+#include "platform/MobileServices.h"
+#include "platform/Random.h"
+#include "platform/store/MemoryStore.h"
+
+namespace platform {
+
+namespace {
+ServiceSet installed;
+
+template <class T>
+T& Required(T* service, const char* what) {
+    if (service == nullptr) {
+        Log::Line(std::string("the game asked for the ") + what + " before it was installed");
+        std::abort();
+    }
+    return *service;
+}
+}  // namespace
+
+KeyValueStore& Services::Store() { return Required(installed.store, "saved-progress store"); }
+Random& Services::GameRandom() { return Required(installed.gameRandom, "game's random stream"); }
+Random& Services::CosmeticRandom() { return Required(installed.cosmeticRandom, "cosmetic random stream"); }
+MobileServices& Services::Mobile() { return Required(installed.mobile, "mobile-services package"); }
+
+void Services::Install(const ServiceSet& services) { installed = services; }
+const ServiceSet& Services::Installed() { return installed; }
+
+struct ScopedServices::Owned {
+    MemoryStore store;
+    Random gameRandom;
+    Random cosmeticRandom;
+    LocalMobileServices mobile;
+    explicit Owned(unsigned long long seed) : gameRandom(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull) {}
+};
+
+ScopedServices::ScopedServices(unsigned long long seed)
+    : owned_(std::make_unique<Owned>(seed)), previous_(Services::Installed()) {
+    Services::Install({&owned_->store, &owned_->gameRandom, &owned_->cosmeticRandom, &owned_->mobile});
+}
+
+ScopedServices::~ScopedServices() { Services::Install(previous_); }
+
+KeyValueStore& ScopedServices::store() { return owned_->store; }
+LocalMobileServices& ScopedServices::mobile() { return owned_->mobile; }
+
+}  // namespace platform

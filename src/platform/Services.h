@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class KeyValueStore;
+class MobileServices;
+class Random;
+
+// The process-wide services the game's behaviours reach: the saved-progress store,
+// the game's random stream (seeded; the rules draw from it), a cosmetic stream for
+// effects (so drawing never changes the game), and the mobile-services package.
+// main installs the real ones; tests install in-memory ones with `ScopedServices`.
+struct ServiceSet {
+    KeyValueStore* store = nullptr;
+    Random* gameRandom = nullptr;
+    Random* cosmeticRandom = nullptr;
+    MobileServices* mobile = nullptr;
+};
+
+class Services final {
+public:
+    static KeyValueStore& Store();
+    static Random& GameRandom();
+    static Random& CosmeticRandom();
+    static MobileServices& Mobile();
+
+    static void Install(const ServiceSet& services);
+    static const ServiceSet& Installed();
+};
+
+// Installs a fresh in-memory store, seeded random streams and the local mobile
+// services for as long as it lives, then puts back what was there.
+class ScopedServices final {
+public:
+    explicit ScopedServices(unsigned long long seed = 1);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+    KeyValueStore& store();
+    class LocalMobileServices& mobile();
+
+private:
+    struct Owned;
+    std::unique_ptr<Owned> owned_;
+    ServiceSet previous_;
+};
+
+}  // namespace platform
