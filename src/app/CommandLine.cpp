@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <climits>
+
+namespace app {
+
+namespace {
+template <class Number>
+bool ParseWhole(const std::string& text, Number& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+constexpr int kLastScene = 4;
+constexpr int kSmallestSide = 100;
+constexpr int kLargestSide = 8192;
+}  // namespace
+
+const char* UsageText() {
+    return "usage: parry-pirate [options]\n"
+           "  --headless          no window and no sound; needs --script or --console\n"
+           "  --offscreen         draw without a display (for screenshots)\n"
+           "  --script FILE       run the automation commands in FILE, then exit\n"
+           "  --console           read automation commands from standard input\n"
+           "  --seed N            seed every random draw of the game\n"
+           "  --data-dir DIR      keep saved progress in DIR\n"
+           "  --size WxH          window (or screen) size in pixels, default 540x960\n"
+           "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
+           "  --set KEY=VALUE     store a saved value before start-up (repeatable)\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    Options& options = parsed.options;
+    const auto fail = [&parsed](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& flag = arguments[index];
+        const auto value = [&](std::string& out) {
+            if (index + 1 >= arguments.size()) return false;
+            out = arguments[++index];
+            return true;
+        };
+        std::string text;
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--offscreen") {
+            options.offscreen = true;
+        } else if (flag == "--console") {
+            options.console = true;
+        } else if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--version") {
+            options.version = true;
+        } else if (flag == "--script") {
+            if (!value(text)) return fail("--script needs a file name");
+            options.script = text;
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(text) || !ParseWhole(text, seed)) return fail("--seed needs a whole number, got \"" + text + "\"");
+            options.seed = seed;
+        } else if (flag == "--data-dir") {
+            if (!value(text) || text.empty()) return fail("--data-dir needs a directory");
+            options.dataDir = text;
+        } else if (flag == "--size") {
+            if (!value(text)) return fail("--size needs WIDTHxHEIGHT, such as 540x960");
+            const auto cross = text.find('x');
+            int width = 0;
+            int height = 0;
+            if (cross == std::string::npos || !ParseWhole(text.substr(0, cross), width) ||
+                !ParseWhole(text.substr(cross + 1), height) || width < kSmallestSide || height < kSmallestSide ||
+                width > kLargestSide || height > kLargestSide) {
+                return fail("--size needs WIDTHxHEIGHT with each side from 100 to 8192, got \"" + text + "\"");
+            }
+            options.width = width;
+            options.height = height;
+        } else if (flag == "--scene") {
+            int scene = -1;
+            if (!value(text) || !ParseWhole(text, scene) || scene < 0 || scene > kLastScene) {
+                return fail("--scene needs a scene number from 0 to 4, got \"" + text + "\"");
+            }
+            options.scene = scene;
+        } else if (flag == "--set") {
+            if (!value(text)) return fail("--set needs KEY=VALUE");
+            const auto equals = text.find('=');
+            long long number = 0;
+            if (equals == std::string::npos || equals == 0 || !ParseWhole(text.substr(equals + 1), number) ||
+                number < INT_MIN || number > INT_MAX) {
+                return fail("--set needs KEY=VALUE with a whole 32-bit VALUE, got \"" + text + "\"");
+            }
+            options.storedValues.emplace_back(text.substr(0, equals), static_cast<int>(number));
+        } else {
+            return fail("unknown option \"" + flag + "\"");
+        }
+    }
+    if (options.script && options.console) return fail("--script and --console cannot be used together");
+    if (options.headless && options.offscreen) return fail("--headless and --offscreen cannot be used together");
+    if (options.headless && !options.script && !options.console && !options.help && !options.version) {
+        return fail("--headless needs --script FILE or --console to drive the game");
+    }
+    return parsed;
+}
+
+}  // namespace app

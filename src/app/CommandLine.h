@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool offscreen = false;
+    bool console = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> script;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> dataDir;
+    int width = 540;
+    int height = 960;
+    int scene = 0;
+    std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#include "app/GameApp.h"
+
+#include "content/Scenes.h"
+#include "content/StateReport.h"
+#include "platform/engine/Renderer.h"
+
+namespace app {
+
+GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engine::Clock> clock,
+                 platform::KeyValueStore& store)
+    : backend_(std::move(backend)), clock_(std::move(clock)), store_(store), world_(backend_->ScreenSize()) {
+    world_.SetAudioDevice(backend_->audio());
+    content::RegisterScenes(world_);
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::Start(int scene) {
+    world_.LoadSceneNow(0);
+    if (scene != 0) {
+        world_.LoadScene(scene);
+        RunFrame();
+    }
+}
+
+bool GameApp::RunFrame() {
+    if (!backend_->PumpEvents(world_.input())) return false;
+    world_.Step(clock_->NextFrameSeconds());
+    if (engine::Renderer* renderer = backend_->renderer()) {
+        renderer_.Draw(world_, *renderer);
+        backend_->Present();
+    }
+    return true;
+}
+
+void GameApp::RunUntilClosed() {
+    while (RunFrame()) {
+    }
+}
+
+bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    return backend_->SaveScreenshot(path, error);
+}
+
+void GameApp::WriteState(console::JsonWriter& json) {
+    const engine::Time& time = world_.time();
+    json.Field("scene", world_.activeSceneIndex())
+        .Field("timeScale", time.timeScale)
+        .Field("frame", time.frameCount)
+        .Field("gameTime", time.time)
+        .Field("realTime", time.unscaledTime);
+    content::WriteGameState(world_, json);
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/backend/Backend.h"
+#include "platform/console/Console.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+
+namespace platform {
+class KeyValueStore;
+}
+
+namespace app {
+
+// The running game: one world on one backend, the frame loop, and the face the
+// automation console drives.
+class GameApp final : public console::ConsoleHost {
+public:
+    GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engine::Clock> clock,
+            platform::KeyValueStore& store);
+    ~GameApp() override;
+
+    // Builds the main menu (which creates the objects that outlive scenes) and, when
+    // another scene is asked for, moves on to it as the game would.
+    void Start(int scene);
+    // Runs frames until the window is closed.
+    void RunUntilClosed();
+
+    engine::World& world() override { return world_; }
+    bool RunFrame() override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    void WriteState(console::JsonWriter& json) override;
+    platform::KeyValueStore& store() override { return store_; }
+
+private:
+    std::unique_ptr<backend::Backend> backend_;
+    std::unique_ptr<engine::Clock> clock_;
+    platform::KeyValueStore& store_;
+    engine::World world_;
+    engine::SceneRenderer renderer_;
+};
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "content/UiKit.h"
+
+#include "platform/engine/World.h"
+
+namespace content {
+
+engine::GameObject& MakeCanvas(engine::World& world, std::string name, int sortOrder) {
+    engine::GameObject& canvas = world.CreateObject(std::move(name));
+    canvas.Add<engine::Canvas>().sortOrder = sortOrder;
+    return canvas;
+}
+
+engine::GameObject& MakeGroup(engine::GameObject& parent, std::string name, engine::Vec2 position) {
+    engine::GameObject& group = parent.world().CreateObject(std::move(name), &parent);
+    group.localPosition = position;
+    return group;
+}
+
+engine::GameObject& MakePanel(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                              engine::Color color) {
+    engine::GameObject& panel = MakeGroup(parent, std::move(name), position);
+    auto& image = panel.Add<engine::Image>(color);
+    image.size = size;
+    return panel;
+}
+
+engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string text, engine::Vec2 position,
+                       engine::Vec2 size, float fontSize, engine::Color color) {
+    engine::GameObject& object = MakeGroup(parent, std::move(name), position);
+    auto& label = object.Add<engine::Text>(std::move(text), fontSize);
+    label.size = size;
+    label.color = color;
+    return label;
+}
+
+engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
+                           engine::Vec2 size, std::function<void()> onClick, engine::Color color) {
+    engine::GameObject& object = MakeGroup(parent, std::move(name), position);
+    auto& button = object.Add<engine::Button>(std::move(onClick));
+    button.size = size;
+    button.color = color;
+    if (!label.empty()) MakeText(object, "Label", std::move(label), {}, size, size.y * 0.42f);
+    return button;
+}
+
+engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
+                           std::function<void(bool)> onChange) {
+    engine::GameObject& object = MakeGroup(parent, std::move(name), position);
+    auto& toggle = object.Add<engine::Toggle>();
+    toggle.size = {160.0f, 80.0f};
+    toggle.color = engine::Color::Bytes(40, 30, 20, 200);
+    toggle.onValueChanged = std::move(onChange);
+    if (!label.empty()) {
+        auto& text = MakeText(object, "Label", std::move(label), {-330.0f, 0.0f}, {460.0f, 80.0f}, 44.0f);
+        text.align = engine::TextAlign::Right;
+    }
+    return toggle;
+}
+
+}  // namespace content

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/JsonWriter.h"
+
+namespace engine {
+class World;
+}
+namespace platform {
+class KeyValueStore;
+}
+
+namespace console {
+
+// What the console drives: the running game.
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+    virtual engine::World& world() = 0;
+    // One whole frame: events, the world's step, drawing. False once the window closed.
+    virtual bool RunFrame() = 0;
+    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+    // The game's shared state as the fields of one JSON object (already opened).
+    virtual void WriteState(JsonWriter& json) = 0;
+    virtual platform::KeyValueStore& store() = 0;
+};
+
+// The automation console: one command per line, one JSON line per reply. Scripts and
+// end-to-end tests drive the real game through it, the way a player would: keys go
+// down in the next frame, taps reach only buttons a finger could press.
+//
+//   frames N                 run N frames
+//   wait S                   run frames until S seconds of real time have passed
+//   until CONDITION [timeout S]   run frames until the condition holds (default 10 s)
+//   expect CONDITION         fail unless the condition holds now
+//   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
+//   tap NAME                 tap the button (or toggle) object named NAME next frame
+//   toggle NAME              flip the toggle named NAME next frame
+//   ui                       the visible buttons, texts and toggles
+//   state                    the game's shared state
+//   stored KEY               a saved value, or that it is missing
+//   screenshot FILE          a PNG of the window
+//   quit
+//
+// Conditions: text NAME == "CONTENT" (also != and contains), button NAME tappable,
+// button NAME gone, state FIELD OP VALUE (OP one of == != < <= > >=).
+class Console final {
+public:
+    Console(ConsoleHost& host, std::ostream& out);
+
+    // Runs one line. Returns false when the session is over (quit, window closed).
+    bool Execute(std::string_view line);
+    // Runs every line of the stream until it ends or a command ends the session.
+    void Run(std::istream& in);
+
+    bool anyFailed() const { return failures_ > 0; }
+
+private:
+    struct Condition;
+
+    void Reply(const JsonWriter& json);
+    void Fail(std::string_view message);
+    bool RunFrames(int count);
+    bool ParseCondition(const std::vector<std::string>& words, std::size_t from, Condition& condition,
+                        std::string& error);
+    bool Holds(const Condition& condition, std::string& observed);
+    std::string StateLine();
+
+    void Frames(const std::vector<std::string>& words);
+    void Wait(const std::vector<std::string>& words);
+    void Until(const std::vector<std::string>& words, bool waitForIt);
+    void PressKey(const std::vector<std::string>& words);
+    void Tap(const std::vector<std::string>& words, bool toggleOnly);
+    void Ui();
+    void State();
+    void Stored(const std::vector<std::string>& words);
+    void Screenshot(const std::vector<std::string>& words);
+
+    ConsoleHost& host_;
+    std::ostream& out_;
+    int line_ = 0;
+    std::string command_;
+    int failures_ = 0;
+    bool over_ = false;
+};
+
+// Splits a command line into words; "double quotes" keep spaces, # starts a comment.
+std::vector<std::string> SplitCommand(std::string_view line);
+
+}  // namespace console

@@ -1,0 +1,82 @@
+#include "RunGame.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+std::string QuoteForShell(const std::string& text) {
+    std::string quoted = "'";
+    for (const char character : text) {
+        if (character == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += character;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+}  // namespace
+
+TempDataDir::TempDataDir() {
+    std::random_device device;
+    path_ = std::filesystem::temp_directory_path() /
+            ("parry-pirate-test-" + std::to_string(getpid()) + "-" + std::to_string(device()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDataDir::~TempDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
+    TempDataDir scratch;
+    std::string command = QuoteForShell(PARRY_PIRATE_BINARY);
+    for (const std::string& argument : arguments) command += " " + QuoteForShell(argument);
+    if (!script.empty()) {
+        const auto scriptPath = scratch.path() / "script.txt";
+        std::ofstream(scriptPath) << script;
+        command += " --script " + QuoteForShell(scriptPath.string());
+    }
+    const auto errorPath = scratch.path() / "stderr.txt";
+    command += " 2>" + QuoteForShell(errorPath.string()) + " </dev/null";
+
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string current;
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) current.append(buffer, count);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream stream(current);
+    std::string line;
+    while (std::getline(stream, line)) run.lines.push_back(line);
+    run.errors = ReadFile(errorPath);
+    return run;
+}
+
+std::string LineWith(const GameRun& run, const std::string& fragment) {
+    for (const std::string& line : run.lines) {
+        if (line.find(fragment) != std::string::npos) return line;
+    }
+    return {};
+}
+
+}  // namespace e2e

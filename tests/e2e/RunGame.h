@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // standard output, one entry per line
+    std::string errors;              // standard error
+};
+
+// A fresh, empty data directory under the system's temp folder, removed with the
+// object.
+class TempDataDir final {
+public:
+    TempDataDir();
+    ~TempDataDir();
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs the real game binary with these arguments, feeding `script` to it as a script
+// file (nothing when empty), and collects what it printed.
+GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script = {});
+
+// The first output line that contains `fragment`, or empty.
+std::string LineWith(const GameRun& run, const std::string& fragment);
+
+}  // namespace e2e
