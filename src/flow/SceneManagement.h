@@ -1,0 +1,193 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Sequence.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+struct LoadOperation;
+struct ShapeRecipe;
+}  // namespace engine
+
+namespace game {
+
+class PlayerController;
+class Spawner;
+
+// Drives the screens of one scene and the passage to the next. Every scene with
+// screens has one, on the object named "SceneManager"; the same class serves them
+// all and looks at the active scene's build index to know what the scene needs:
+// the main menu's screens and settings, the run's displays, pause and countdown,
+// the head-start offer, and what follows the player's death. Every reference but
+// `player` is wired by the scene's content; a scene wires only what it has.
+class SceneManagement final : public engine::Behaviour {
+public:
+    // Scene build indices. Nothing else in the game names them.
+    static constexpr int kMainMenuScene = 0;
+    static constexpr int kGameScene = 1;
+    static constexpr int kTutorialScene = 2;
+    static constexpr int kTutorial2Scene = 3;
+    static constexpr int kTrialsScene = 4;
+
+    engine::GameObject* playerController = nullptr;
+    engine::GameObject* leaderBoard = nullptr;
+    engine::GameObject* pauseMenu = nullptr;
+    engine::GameObject* pauseMenuButtons = nullptr;
+    engine::GameObject* tutorialScreen = nullptr;
+    engine::GameObject* tutorialScreen_UI = nullptr;
+    engine::GameObject* menuCharacters = nullptr;
+    engine::GameObject* storeScreen = nullptr;
+    engine::GameObject* storeScreen_UI = nullptr;
+    engine::GameObject* deathPanel = nullptr;  // carries its own animation controller
+    engine::GameObject* deathPanelButtons = nullptr;
+    engine::Text* deathPanelButton_GoldText = nullptr;
+    engine::GameObject* payButton = nullptr;  // its button's picture shows the free continue
+    engine::GameObject* endPanelButtons = nullptr;
+    engine::GameObject* inGame_UI = nullptr;
+    engine::GameObject* MainMenu_UI = nullptr;
+    engine::GameObject* creditsPanel = nullptr;
+    engine::GameObject* ceditsScreen_UI = nullptr;
+    engine::Text* tut_HighScore = nullptr;
+    engine::Text* tut_EpicScore = nullptr;
+    engine::GameObject* newEpicRunText = nullptr;
+    engine::Text* highScoreDisplay = nullptr;
+    int highScore = 0;
+    engine::Text* scoreDisplay = nullptr;
+    engine::Text* end_score_Display = nullptr;
+    engine::GameObject* newBestDisplay = nullptr;
+    engine::Text* countdownText = nullptr;
+    engine::GameObject* player = nullptr;  // the character, found by its tag on the first frame
+    engine::Toggle* tutMarkers = nullptr;
+    engine::Text* goldDisplay = nullptr;
+    engine::Text* goldGainedDisplay = nullptr;
+    // The mute toggle: the main menu's in the menu, the pause overlay's in a run. On
+    // means muted.
+    engine::Toggle* soundToggle = nullptr;
+    // A death is being shown or a continue is counting down; stays true once the run
+    // has ended. Keeps the death watch from starting a second death sequence.
+    bool respawning = false;
+    int localScore = 0;  // the last score written to `scoreDisplay`
+    engine::Button* pauseButton = nullptr;
+    engine::GameObject* HeadStartPanel_UI = nullptr;
+    engine::GameObject* croc = nullptr;  // carries its own animation controller ("CrocIsUp")
+    engine::GameObject* spawner = nullptr;
+    // The pay button's picture while the run's free continue is still there.
+    const engine::ShapeRecipe* goldButton2 = nullptr;
+    engine::GameObject* trialsMode = nullptr;
+    engine::Text* AllScoresText = nullptr;
+    engine::Text* AverageScoreText = nullptr;
+    float averageScore = 0.0f;
+    int tutorialComplete = 0;  // copy of the stored "tutorialComplete"
+
+    // The screen shown while a scene loads in the background, with its bar. Only
+    // scenes that start background loads have them.
+    engine::GameObject* loadingScreen = nullptr;
+    engine::Slider* loadingBar = nullptr;
+    // The main menu's settings panel (sound, tutorial markers, developer tools).
+    engine::GameObject* settingsPanel = nullptr;
+
+    // --- scene changes ------------------------------------------------------------
+    // The play button: the first tutorial on the very first play, the game after
+    // that; a "tutorialComplete" other than 0 or 1 leads nowhere.
+    void SelectScreen();
+    void Play();
+    void OpenTutorial();
+    void OpenTutorial2();
+    void PlayTrialsMode();
+    // Immediate loads. They leave the time scale alone: the scene they open sets it.
+    void Retry();
+    void BackToMainMenu();
+    void BackToMainMenu2();
+
+    // --- main-menu screens -----------------------------------------------------------
+    void ItemStore();
+    void Credits();
+    void OpenTutorialScreen();
+    void BackToMenu();
+    void LeaderBoard();
+    void CloseLeaderBoard();
+    void OpenSettings();
+    void CloseSettings();
+
+    // --- settings and progress -------------------------------------------------------
+    void TutorialToggle();
+    void SoundToggle();
+    void ResetHighScore();
+    void Give100Gold();
+
+    // --- the run ---------------------------------------------------------------------
+    void PauseMenu();
+    void closePauseMenu();
+    void SoundTogglePauseMenu();
+    void HeadStart();
+
+    // --- death, continue and the end of a run ----------------------------------------
+    // Switches off everything on the player's line, one ray cast at a time, nearest
+    // to the right edge first.
+    void ClearEnemies();
+    void PayGoldToContinue();
+    // Back into the run after a watched rewarded advert, with the pause overlay open.
+    void PauseMenu2();
+    void WatchAdToContinue();
+    void DoNotContinue();
+
+    // Timed sequences, each started by the operations above and run under this one.
+    engine::Sequence PlayAsync();
+    engine::Sequence TutorialAsync();
+    engine::Sequence Tutorial2Async();
+    engine::Sequence PlayTrialsModeAsync();
+    engine::Sequence Unpause();       // "3", "2", "1", "GO" on real time
+    engine::Sequence Headstart();     // the head-start offer, on game time
+    engine::Sequence ShowDeathPanel();  // on real time
+    engine::Sequence PayGoldToCont();   // "3", "2", "1", "Go" on real time
+
+    // Where the clearing ray starts, which way it runs and how far.
+    static constexpr engine::Vec2 kClearOrigin{3.9f, -0.5f};
+    static constexpr engine::Vec2 kClearDirection{-1.0f, 0.0f};
+    static constexpr float kClearLength = 20.0f;
+
+    // The loading bar's fill for a load's progress: 0.9 is a scene ready to replace
+    // the current one.
+    static float LoadingFraction(float progress);
+
+    // The references the scene with this build index must wire, by field name, that
+    // are missing. Content checks this when it builds a scene.
+    std::vector<const char*> MissingReferences(int buildIndex) const;
+
+protected:
+    // Creation, by scene: the menu restores the time scale and its music and shows the
+    // tutorial-marker setting; the game scene starts its music, clears the run's
+    // pause and best flags and offers the head start to players with 30 or more.
+    void OnCreate() override;
+    // First frame: the character by its tag, and the stored high score.
+    void OnFirstEnable() override;
+    // Every frame: Escape opens the pause overlay in a run; the gold and score
+    // displays; then the death watch.
+    void OnFrame() override;
+
+private:
+    PlayerController& Controller() const;
+    Spawner& TheSpawner() const;
+    bool InRunScene() const;
+    void ShowContinuePrice();
+    void RevivePlayer();
+    void SetDeadPose(bool dead);
+    void OpenPauseOverlay();
+    engine::Sequence LoadInBackground(int buildIndex);
+    void StartLoad(const char* kind, engine::Sequence load);
+
+    std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
+    // How the pay button looks when a continue costs gold, as the scene made it.
+    const engine::ShapeRecipe* paidButtonRecipe_ = nullptr;
+    engine::Color paidPriceColor_ = engine::Color::White();
+};
+
+}  // namespace game
