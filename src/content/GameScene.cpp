@@ -1,0 +1,354 @@
+#include "content/GameScene.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "content/CharacterArt.h"
+#include "content/EnemyArt.h"
+#include "content/UiKit.h"
+#include "enemies/Coin.h"
+#include "enemies/Enemy1.h"
+#include "platform/Log.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ShapeRecipe.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+#include "player/MissLabel.h"
+#include "player/PlayerController.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CameraShake.h"
+#include "presentation/Clouds.h"
+#include "spawning/ObjectPooler.h"
+#include "spawning/Spawner.h"
+#include "state/GameManager.h"
+#include "store/Catalogue.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ShapeRecipe;
+using engine::Vec2;
+
+// Painting order of the field, back to front.
+namespace layer {
+constexpr int kSky = -100;
+constexpr int kSun = -95;
+constexpr int kCloud = -90;
+constexpr int kSea = -80;
+constexpr int kDeck = -50;
+constexpr int kCharacter = 5;
+constexpr int kWeapon = 6;
+constexpr int kEnemy = 10;
+constexpr int kCoin = 20;
+constexpr int kMarker = 30;
+}  // namespace layer
+
+// Pool sizes: far more than are ever on the field at once, so a copy that is still
+// dying is never handed out again.
+constexpr int kSkeletonPoolSize = 12;
+constexpr int kCoinPoolSize = 8;
+
+[[noreturn]] void MissingPiece(const std::string& piece) {
+    platform::Log::Line("game scene: " + piece + " is missing; the scene cannot be built");
+    std::abort();
+}
+
+void Require(bool present, const std::string& piece) {
+    if (!present) MissingPiece(piece);
+}
+
+// --- poses ---------------------------------------------------------------------------
+
+// The latest of two triggers, by how long ago each fired.
+bool FiredLater(const engine::Animator& animator, const char* trigger, const char* other) {
+    return animator.SecondsSinceTrigger(trigger) < animator.SecondsSinceTrigger(other);
+}
+
+void CharacterPose(engine::Animator& animator, GameObject& character) {
+    if (animator.GetBool("IsDead")) {
+        character.localRotation = 75.0f;  // fallen on its back
+        return;
+    }
+    const bool missed = FiredLater(animator, "Missed", "Idle") || FiredLater(animator, "ParryMiss", "Idle");
+    const bool everMissed = animator.TriggerCount("Missed") + animator.TriggerCount("ParryMiss") > 0;
+    character.localRotation = missed && everMissed ? -8.0f : 0.0f;  // slumped forward while out of breath
+}
+
+// The weapon hangs at the hand (the character's child 0) and swings with the actions.
+void WeaponPose(engine::Animator& animator, GameObject& weapon) {
+    constexpr float kRest = -15.0f;
+    GameObject* character = weapon.parent();
+    if (character != nullptr && character->ChildCount() > 0) weapon.localPosition = character->Child(0).localPosition;
+    const double sinceAttack = animator.SecondsSinceTrigger("IsAttacking");
+    const double sinceParry = animator.SecondsSinceTrigger("IsParrying");
+    float angle = kRest;
+    if (sinceAttack < sinceParry && sinceAttack < 0.25) {
+        // A chop: up and back, down and forward, then back to rest.
+        angle = sinceAttack < 0.08 ? 40.0f - static_cast<float>(sinceAttack / 0.08) * 140.0f
+                                   : -100.0f + static_cast<float>((sinceAttack - 0.08) / 0.17) * (100.0f + kRest);
+    } else if (sinceParry < 0.3) {
+        angle = 35.0f;  // the guard: blade up across the body
+    }
+    weapon.localRotation = angle;
+}
+
+void SkeletonPose(engine::Animator& animator, GameObject& skeleton) {
+    const double sinceAttack = animator.SecondsSinceTrigger("Attack");
+    if (sinceAttack < 0.2) {
+        skeleton.localRotation = -10.0f * static_cast<float>(sinceAttack / 0.2);  // rearing back
+    } else if (sinceAttack < 0.35) {
+        skeleton.localRotation = 14.0f;  // the blow
+    } else {
+        const double clock = animator.world().time().time;
+        skeleton.localRotation = 3.0f * static_cast<float>(std::sin(clock * 14.0));  // a rattling walk
+    }
+}
+
+// --- templates -----------------------------------------------------------------------
+
+GameObject& Child(GameObject& parent, std::string name, Vec2 position = {}) {
+    GameObject& child = parent.world().CreateObject(std::move(name), &parent);
+    child.localPosition = position;
+    return child;
+}
+
+std::array<engine::Template, game::Catalogue::kCharacterCount> BuildCharacterTemplates() {
+    std::array<engine::Template, game::Catalogue::kCharacterCount> templates;
+    for (int number = 0; number < game::Catalogue::kCharacterCount; ++number) {
+        templates[static_cast<std::size_t>(number)] = {
+            game::Catalogue::characters[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
+                root.tag = "Player";
+                root.Add<engine::Sprite>(&game::CharacterDrawing(number), layer::kCharacter);
+                root.Add<engine::Animator>(CharacterPose);
+                GameObject& hand = Child(root, "Hand", game::CharacterHandPosition(number));
+                hand.Add<engine::Animator>();
+            }};
+    }
+    return templates;
+}
+
+std::array<engine::Template, game::Catalogue::kWeaponCount> BuildWeaponTemplates() {
+    std::array<engine::Template, game::Catalogue::kWeaponCount> templates;
+    for (int number = 0; number < game::Catalogue::kWeaponCount; ++number) {
+        templates[static_cast<std::size_t>(number)] = {
+            game::Catalogue::weapons[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
+                root.Add<engine::Sprite>(&game::WeaponDrawing(number), layer::kWeapon);
+                root.Add<engine::Animator>(WeaponPose);
+            }};
+    }
+    return templates;
+}
+
+// The marker group (an enemy's first child): a dark backing and the icon, whose
+// sprite colour the enemy dims and lights. Hidden until the enemy's steps show it.
+GameObject& MarkerGroup(GameObject& enemy, Vec2 position, const ShapeRecipe& icon) {
+    GameObject& group = Child(enemy, "Markers", position);
+    Child(group, "Backing").Add<engine::Sprite>(&MarkerBackingDrawing(), layer::kMarker);
+    Child(group, "MarkerIcon").Add<engine::Sprite>(&icon, layer::kMarker + 1);
+    group.SetActive(false);
+    return group;
+}
+
+// --- the field -----------------------------------------------------------------------
+
+ShapeRecipe SkyDrawing() {
+    ShapeRecipe drawing;
+    drawing.Rect({0.0f, 2.5f}, {14.0f, 5.5f}, Color::Bytes(120, 190, 232));
+    drawing.Rect({0.0f, 0.6f}, {14.0f, 1.6f}, Color::Bytes(176, 220, 240));
+    drawing.Rect({0.0f, -2.6f}, {14.0f, 5.0f}, Color::Bytes(176, 220, 240));
+    return drawing;
+}
+
+ShapeRecipe SunDrawing() {
+    ShapeRecipe drawing;
+    drawing.Circle({}, 0.7f, Color::Bytes(255, 236, 170, 120));
+    drawing.Circle({}, 0.5f, Color::Bytes(255, 226, 120));
+    return drawing;
+}
+
+ShapeRecipe CloudDrawing() {
+    ShapeRecipe drawing;
+    const Color white = Color::Bytes(250, 252, 255, 235);
+    drawing.Ellipse({-0.45f, 0.0f}, {0.8f, 0.45f}, white);
+    drawing.Ellipse({0.05f, 0.15f}, {0.9f, 0.65f}, white);
+    drawing.Ellipse({0.5f, 0.0f}, {0.8f, 0.45f}, white);
+    drawing.Rect({0.02f, -0.12f}, {1.5f, 0.22f}, white);
+    return drawing;
+}
+
+ShapeRecipe SeaDrawing() {
+    ShapeRecipe drawing;
+    drawing.Rect({0.0f, -2.55f}, {14.0f, 5.5f}, Color::Bytes(28, 96, 150));
+    drawing.Rect({0.0f, 0.12f}, {14.0f, 0.16f}, Color::Bytes(60, 140, 190));
+    for (int crest = 0; crest < 9; ++crest) {
+        const float x = -5.6f + 1.4f * static_cast<float>(crest);
+        drawing.Ellipse({x, -0.35f - 0.12f * static_cast<float>(crest % 3)}, {0.5f, 0.06f},
+                        Color::Bytes(150, 205, 235, 200));
+    }
+    return drawing;
+}
+
+ShapeRecipe DeckDrawing() {
+    // The pier the fight happens on: its top is the line everyone stands on.
+    ShapeRecipe drawing;
+    drawing.Rect({0.0f, -1.3f}, {14.0f, 0.6f}, Color::Bytes(132, 88, 52));
+    drawing.Rect({0.0f, -1.04f}, {14.0f, 0.08f}, Color::Bytes(168, 118, 72));
+    for (int post = 0; post < 8; ++post) {
+        const float x = -6.0f + 1.7f * static_cast<float>(post);
+        drawing.Rect({x, -2.3f}, {0.22f, 1.6f}, Color::Bytes(96, 62, 36));
+    }
+    return drawing;
+}
+
+// A field drawing, built the first time it is asked for.
+template <ShapeRecipe (*Make)()>
+const ShapeRecipe& Drawing() {
+    static const ShapeRecipe drawing = Make();
+    return drawing;
+}
+
+void BuildBackdrop(engine::World& world) {
+    world.CreateObject("Sky").Add<engine::Sprite>(&Drawing<SkyDrawing>(), layer::kSky);
+    GameObject& sun = world.CreateObject("Sun");
+    sun.localPosition = {1.6f, 3.4f};
+    sun.Add<engine::Sprite>(&Drawing<SunDrawing>(), layer::kSun);
+
+    // The clouds drift in local coordinates: they wrap to (5.77, −2) under this group,
+    // which puts the wrapped cloud high in the sky.
+    GameObject& clouds = world.CreateObject("Clouds");
+    clouds.localPosition = {0.0f, 4.6f};
+    struct CloudPlace {
+        Vec2 position;
+        float speed;
+        float scale;
+    };
+    constexpr std::array<CloudPlace, 3> kClouds{{
+        {{-1.6f, -1.1f}, 0.35f, 1.0f},
+        {{1.2f, -2.0f}, 0.5f, 0.8f},
+        {{4.0f, -1.6f}, 0.42f, 1.2f},
+    }};
+    for (std::size_t index = 0; index < kClouds.size(); ++index) {
+        GameObject& cloud = Child(clouds, "Cloud" + std::to_string(index + 1), kClouds[index].position);
+        cloud.localScale = {kClouds[index].scale, kClouds[index].scale};
+        cloud.Add<engine::Sprite>(&Drawing<CloudDrawing>(), layer::kCloud);
+        cloud.Add<game::Clouds>().moveSpeed = kClouds[index].speed;
+    }
+
+    world.CreateObject("Sea").Add<engine::Sprite>(&Drawing<SeaDrawing>(), layer::kSea);
+    world.CreateObject("Deck").Add<engine::Sprite>(&Drawing<DeckDrawing>(), layer::kDeck);
+}
+
+void BuildCamera(engine::World& world) {
+    GameObject& camera = world.CreateObject("Main Camera");
+    auto& view = camera.Add<engine::Camera>();
+    view.halfHeight = 5.0f;
+    view.background = Color::Bytes(120, 190, 232);
+    camera.Add<game::CameraShake>();
+}
+
+// The controller and its on-screen controls: two thumb-sized buttons along the
+// bottom (parry under the left thumb, attack under the right), the miss label over
+// the character, and the shade.
+void BuildPlayer(engine::World& world) {
+    GameObject& controllerObject = world.CreateObject("PlayerController");
+    auto& controller = controllerObject.Add<game::PlayerController>();
+
+    GameObject& canvas = MakeCanvas(world, "Canvas");
+    MakeButton(canvas, "BlockButton", "PARRY", {-275.0f, -740.0f}, {500.0f, 320.0f},
+               [&controller] { controller.BlockButton(); }, palette::kSeaButton);
+    MakeButton(canvas, "AttackButton", "ATTACK", {275.0f, -740.0f}, {500.0f, 320.0f},
+               [&controller] { controller.AttackButton(); }, palette::kRedButton);
+    MakeText(canvas, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+
+    engine::Text& miss = MakeText(canvas, "MissText", "MISS!", {-365.0f, 300.0f}, {360.0f, 120.0f}, 96.0f,
+                                  Color::Bytes(255, 90, 70));
+    GameObject& missLabel = miss.gameObject();
+    missLabel.Add<game::MissLabel>();
+    missLabel.SetActive(false);
+    controller.missText = &missLabel;
+
+    GameObject& shade = MakePanel(canvas, "Shade", {}, {1080.0f, 1920.0f}, palette::kShade);
+    shade.SetActive(false);
+    controller.Shade = &shade;
+}
+
+void BuildSpawning(engine::World& world) {
+    GameObject& spawnerObject = world.CreateObject("Spawner");
+    spawnerObject.localPosition = kSpawnPoint;
+    auto& spawner = spawnerObject.Add<game::Spawner>();
+    spawner.s_position = kCharacterPosition;
+    for (int number = 0; number < game::Catalogue::kCharacterCount; ++number) {
+        spawner.characters[static_cast<std::size_t>(number)] = &CharacterTemplate(number);
+    }
+    for (int number = 0; number < game::Catalogue::kWeaponCount; ++number) {
+        spawner.weapons[static_cast<std::size_t>(number)] = &WeaponTemplate(number);
+    }
+
+    // The other kinds' pools join these as the kinds are released.
+    auto& pooler = world.CreateObject("ObjectPooler").Add<game::ObjectPooler>();
+    pooler.pools = {
+        {"Enemy", &SkeletonTemplate(), kSkeletonPoolSize},
+        {"Coin", &CoinTemplate(), kCoinPoolSize},
+    };
+    for (const game::ObjectPooler::Pool& pool : pooler.pools) {
+        Require(pool.prefab != nullptr && pool.prefab->build, "the template of the pool \"" + pool.tag + "\"");
+        Require(pool.size >= 1, "a size of at least 1 for the pool \"" + pool.tag + "\"");
+    }
+}
+
+}  // namespace
+
+const engine::Template& CharacterTemplate(int number) {
+    static const auto templates = BuildCharacterTemplates();
+    if (!game::Catalogue::IsCharacter(number)) MissingPiece("a template for character " + std::to_string(number));
+    return templates[static_cast<std::size_t>(number)];
+}
+
+const engine::Template& WeaponTemplate(int number) {
+    static const auto templates = BuildWeaponTemplates();
+    if (!game::Catalogue::IsWeapon(number)) MissingPiece("a template for weapon " + std::to_string(number));
+    return templates[static_cast<std::size_t>(number)];
+}
+
+const engine::Template& SkeletonTemplate() {
+    static const engine::Template skeleton{"Skeleton", [](GameObject& root) {
+        root.tag = "Enemy";
+        root.Add<engine::Sprite>(&SkeletonDrawing(), layer::kEnemy);
+        // From just under the feet to the top of the skull, so the ray along the
+        // feet line meets it.
+        root.Add<engine::BoxCollider>(Vec2{0.5f, 1.5f}, Vec2{0.0f, 0.6f});
+        root.Add<engine::Animator>(SkeletonPose);
+        GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
+        root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
+    }};
+    return skeleton;
+}
+
+const engine::Template& CoinTemplate() {
+    static const engine::Template coin{"Coin", [](GameObject& root) {
+        root.layer = engine::Layer::IgnoreRaycast;
+        root.Add<engine::Sprite>(&CoinDrawing(), layer::kCoin);
+        root.Add<game::Coin>();
+    }};
+    return coin;
+}
+
+void BuildGameScene(engine::World& world) {
+    Require(game::GameManager::Instance != nullptr, "the game manager (made by the main menu, scene 0)");
+    Require(game::AudioManager::instance != nullptr, "the audio manager (made by the main menu, scene 0)");
+
+    BuildCamera(world);
+    BuildBackdrop(world);
+    BuildPlayer(world);
+    BuildSpawning(world);
+}
+
+}  // namespace content

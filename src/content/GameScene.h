@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+class World;
+struct Template;
+}  // namespace engine
+
+namespace content {
+
+// The game scene (build index 1): a run from its start to the player's death. It
+// relies on the game manager and the audio manager that the main menu created and
+// kept, and stops with a message naming whatever piece is missing.
+void BuildGameScene(engine::World& world);
+
+// The field's geometry, in world units. The view is 10 units high, centred on the
+// origin; a portrait screen shows x from about −2.8 to 2.8.
+inline constexpr engine::Vec2 kCharacterPosition{-1.9f, -1.0f};
+// Just beyond the right edge of a portrait view, on the character's line.
+inline constexpr engine::Vec2 kSpawnPoint{3.4f, -1.0f};
+
+// Templates of the run scenes (the game scene and the trials scene).
+const engine::Template& CharacterTemplate(int number);  // tagged "Player", the hand as child 0
+const engine::Template& WeaponTemplate(int number);
+const engine::Template& SkeletonTemplate();
+const engine::Template& CoinTemplate();
+
+}  // namespace content

@@ -1,0 +1,14 @@
+#include "player/CombatContact.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+
+namespace game {
+
+void StopSequencesUnder(engine::GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get())) behaviour->StopAllSequences();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,248 @@
+#include "player/PlayerController.h"
+
+#include <string>
+
+#include "enemies/Enemy1.h"
+#include "platform/Log.h"
+#include "platform/MobileServices.h"
+#include "platform/Services.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "player/CombatContact.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CameraShake.h"
+#include "state/GameManager.h"
+#include "state/StoredKeys.h"
+
+namespace game {
+
+namespace {
+using O = PlayerController::Outcome;
+using K = PlayerController::KillBy;
+
+// The name the epic high score is reported under.
+constexpr char kLeaderboard[] = "highscore";
+
+constexpr engine::Vec2 kAhead{1.0f, 0.0f};
+}  // namespace
+
+// In short: the skeleton dies to one attack, the arrow to one parry, the ghoul to an
+// attack then a parry, the shield skeleton to a parry then an attack, the squid to
+// two attacks and the shark to two parries; the wrong action dazes the player, and a
+// second attack on a staggered ghoul counts as a miss without the label.
+const std::array<PlayerController::KindOutcomes, 6> PlayerController::outcomes{{
+    // tag            attack      attack, blocked  parry       parry, blocked
+    {"Enemy",        O::Kill,    O::Kill,    O::Daze,    O::Daze,    K::Death,
+     &GameManager::basic_Killed, &GameManager::totalskeletonkilled, StoredKeys::kTotalSkeletonKilled},
+    {"Projectile1",  O::Daze,    O::Daze,    O::Kill,    O::Kill,    K::Dead,
+     &GameManager::projectile_1_Killed, nullptr, nullptr},
+    {"Projectile2",  O::Stagger, O::Exhaust, O::Daze,    O::Kill,    K::Dead,
+     &GameManager::projectile_2_Killed, &GameManager::totalghoulkilled, StoredKeys::kTotalGhoulKilled},
+    {"ShieldEnemy",  O::Daze,    O::Kill,    O::Stagger, O::Daze,    K::Dead,
+     &GameManager::shield_Killed, &GameManager::totalshieldkilled, StoredKeys::kTotalShieldKilled},
+    {"FleshDemon",   O::Stagger, O::Kill,    O::Daze,    O::Daze,    K::Dead,
+     &GameManager::meat_Killed, &GameManager::totalsquidkilled, StoredKeys::kTotalSquidKilled},
+    {"Shark",        O::Daze,    O::Daze,    O::Stagger, O::Kill,    K::Dead,
+     &GameManager::shark_Killed, nullptr, nullptr},
+}};
+
+const PlayerController::KindOutcomes* PlayerController::OutcomesFor(std::string_view tag) {
+    for (const KindOutcomes& row : outcomes) {
+        if (row.tag == tag) return &row;
+    }
+    return nullptr;
+}
+
+void PlayerController::OnCreate() {
+    world().SetTimeScale(1.0);
+    cameraShake = world().Find("Main Camera");
+    atkBtn = world().Find("AttackButton");
+    pryBtn = world().Find("BlockButton");
+}
+
+void PlayerController::OnFirstEnable() {
+    playerCharacter = world().FindWithTag("Player");
+    dazed = false;
+    GameManager& state = *GameManager::Instance;
+    state.playerAlive = true;
+    state.score = 0;
+    if (playerCharacter != nullptr) {
+        anim = playerCharacter->Get<engine::Animator>();
+        handAnim = playerCharacter->ChildCount() > 0 ? playerCharacter->Child(0).Get<engine::Animator>() : nullptr;
+        weaponAnim = playerCharacter->ChildCount() > 1 ? playerCharacter->Child(1).Get<engine::Animator>() : nullptr;
+    }
+    state.startGold = state.gold;
+    health = 2;
+    gameEnded = false;
+    state.epic_run = true;
+    continues = 1;
+}
+
+bool PlayerController::CanAct() const {
+    return !dazed && !GameManager::Instance->gamePaused && health >= 1 && canAttack;
+}
+
+void PlayerController::OnFrame() {
+    const engine::Input& input = world().input();
+    if (input.KeyDown(engine::Key::X) && CanAct()) Attack();
+    if (input.KeyDown(engine::Key::Z) && CanAct()) Block();
+    if (health <= 0) {
+        GameManager::Instance->PlayerDead();
+        Death();
+    }
+}
+
+void PlayerController::AttackButton() {
+    if (!CanAct()) return;
+    Attack();
+    StartSequence("ButtonDrop", GameManager::Instance->ButtonDrop(atkBtn, 0.15f));
+}
+
+void PlayerController::BlockButton() {
+    if (!CanAct()) return;
+    Block();
+    StartSequence("ButtonDrop", GameManager::Instance->ButtonDrop(pryBtn, 0.15f));
+}
+
+void PlayerController::Attack() { Act(Action::Attack); }
+
+void PlayerController::Block() { Act(Action::Parry); }
+
+void PlayerController::Act(Action action) {
+    const bool attack = action == Action::Attack;
+    FireOnAll(attack ? "IsAttacking" : "IsParrying");
+    StartSequence("AttackDelay", AttackDelay());
+
+    const std::optional<engine::RayHit> hit =
+        playerCharacter != nullptr ? world().RayCast(playerCharacter->Position(), kAhead, kReach) : std::nullopt;
+    if (hit) {
+        AudioManager::instance->Play(attack ? "AttackHit" : "ParryHit");
+        if (cameraShake != nullptr) {
+            if (auto* shake = cameraShake->Get<CameraShake>()) StartSequence("CamShake", shake->CamShake());
+        }
+        Resolve(action, *hit->object);
+    } else {
+        FireOnAll(attack ? "Missed" : "ParryMiss");
+        StartSequence("Exhausted", Exhausted());
+        if (missText != nullptr) missText->SetActive(true);
+    }
+}
+
+void PlayerController::Resolve(Action action, engine::GameObject& target) {
+    const KindOutcomes* row = OutcomesFor(target.tag);
+    if (row == nullptr) return;  // scenery: the sound and the shake only
+
+    Staggerable* staggerable = target.Get<Staggerable>();
+    const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
+    const Outcome outcome = action == Action::Attack ? (blocked ? row->attackWhenBlocked : row->attack)
+                                                     : (blocked ? row->parryWhenBlocked : row->parry);
+    switch (outcome) {
+        case Outcome::Daze:
+            StartSequence("Dazed", Dazed());
+            break;
+        case Outcome::Exhaust:
+            FireOnAll("Missed");
+            StartSequence("Exhausted", Exhausted());
+            break;
+        case Outcome::Stagger:
+            if (staggerable == nullptr) {
+                platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
+                                    "\" but cannot be staggered");
+                return;
+            }
+            staggerable->StaggerFlag() = true;
+            StartSequence("Blocked", staggerable->Blocked());
+            break;
+        case Outcome::Kill:
+            Kill(*row, target);
+            break;
+    }
+}
+
+void PlayerController::Kill(const KindOutcomes& row, engine::GameObject& target) {
+    if (row.kill == KillBy::Death) {
+        auto* skeleton = target.Get<Enemy1>();
+        if (skeleton == nullptr) {
+            platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
+                                "\" but is no skeleton");
+            return;
+        }
+        // First, so that a hit still winding up never lands.
+        StopSequencesUnder(target);
+        skeleton->Death();
+    } else {
+        auto* slayable = target.Get<Slayable>();
+        if (slayable == nullptr) {
+            platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
+                                "\" but cannot be killed");
+            return;
+        }
+        StartSequence("Dead", slayable->Dead());
+    }
+
+    GameManager& state = *GameManager::Instance;
+    state.score += 1;
+    state.*row.kindCounter += 1;
+    if (row.total != nullptr) {
+        state.*row.total += 1;
+        platform::Services::Store().Write(row.totalKey, state.*row.total);
+    }
+}
+
+void PlayerController::FireOnAll(std::string_view trigger) {
+    for (engine::Animator* animator : {anim, handAnim, weaponAnim}) {
+        if (animator != nullptr) animator->SetTrigger(trigger);
+    }
+}
+
+void PlayerController::Death() {
+    for (engine::Animator* animator : {anim, handAnim, weaponAnim}) {
+        if (animator != nullptr) animator->SetBool("IsDead", true);
+    }
+    if (!hasFlashed) StartSequence("Flash", Flash());
+
+    GameManager& state = *GameManager::Instance;
+    if (state.score > state.highScore) {
+        auto& store = platform::Services::Store();
+        state.newBestScore = true;
+        state.highScore = state.score;
+        store.Write(StoredKeys::kHighScore, state.highScore);
+        if (state.epic_run) {
+            state.epic_highScore = state.score;
+            platform::Services::Mobile().ReportScore(kLeaderboard, state.epic_highScore);
+            store.Write(StoredKeys::kEpicHighScore, state.epic_highScore);
+        }
+    }
+}
+
+engine::Sequence PlayerController::AttackDelay() {
+    canAttack = false;
+    co_await engine::WaitSeconds(0.2);
+    canAttack = true;
+}
+
+engine::Sequence PlayerController::Dazed() {
+    dazed = true;
+    co_await engine::WaitSeconds(1.0);
+    dazed = false;
+}
+
+engine::Sequence PlayerController::Exhausted() {
+    dazed = true;
+    co_await engine::WaitRealSeconds(2.0);
+    dazed = false;
+    FireOnAll("Idle");
+}
+
+engine::Sequence PlayerController::Flash() {
+    engine::Sprite* sprite = playerCharacter != nullptr ? playerCharacter->Get<engine::Sprite>() : nullptr;
+    if (sprite != nullptr) sprite->SetVisible(false);
+    co_await engine::WaitRealSeconds(0.05);
+    if (sprite != nullptr) sprite->SetVisible(true);
+    hasFlashed = true;
+}
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Sequence.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+
+// The player's two actions, attack and parry, and what they do to the enemy right in
+// front of the character. Lives on the object named "PlayerController" of each scene
+// where runs are played; works on the character that the spawner places there
+// (tagged "Player", the hand as its child 0 and the weapon as its child 1). Keeps the
+// player's health, which only the enemies lower, and marks the player dead at 0.
+class PlayerController final : public engine::Behaviour {
+public:
+    // What an action does to an enemy of one kind, by the kind's stagger flag.
+    enum class Outcome {
+        Daze,     // the wrong action: the player is dazed for 1 s of game time
+        Kill,     // the enemy dies; the player scores and counts the kill
+        Stagger,  // `blocked` is set and the enemy's `Blocked` starts
+        Exhaust,  // counted as a miss, without the miss label
+    };
+    // How a kill is carried out on the kind.
+    enum class KillBy {
+        Death,  // stop the skeleton's sequences, then its immediate `Death()`
+        Dead,   // the kind's `Dead` sequence, run under this controller
+    };
+    // One row of the outcome table, by object tag. Counters are fields of the game
+    // manager; `total` (with its stored key) is the lifetime count, when the kind has one.
+    struct KindOutcomes {
+        std::string_view tag;
+        Outcome attack;
+        Outcome attackWhenBlocked;
+        Outcome parry;
+        Outcome parryWhenBlocked;
+        KillBy kill;
+        int GameManager::*kindCounter;
+        int GameManager::*total;
+        const char* totalKey;
+    };
+    static const std::array<KindOutcomes, 6> outcomes;
+    // The row for a tag, or nullptr for a tag that is no enemy kind.
+    static const KindOutcomes* OutcomesFor(std::string_view tag);
+
+    // How far ahead of the character the actions reach, in world units.
+    static constexpr float kReach = 1.5f;
+
+    engine::GameObject* playerCharacter = nullptr;
+    engine::Animator* handAnim = nullptr;
+    engine::Animator* weaponAnim = nullptr;
+
+private:
+    bool dazed = false;
+
+public:
+    int health = 0;
+    int fatigueRegen = 50;
+    engine::GameObject* cameraShake = nullptr;
+    engine::Animator* anim = nullptr;
+
+private:
+    bool hasFlashed = false;
+    bool canAttack = true;
+
+public:
+    engine::GameObject* atkBtn = nullptr;
+    engine::GameObject* pryBtn = nullptr;
+    engine::GameObject* Shade = nullptr;
+    // Switched on at every miss; the label hides itself.
+    engine::GameObject* missText = nullptr;
+    int continues = 0;
+    bool gameEnded = false;
+
+    // The on-screen buttons: the action and the button's press movement, or nothing
+    // at all (no movement either) while the action is refused.
+    void AttackButton();
+    void BlockButton();
+
+    // The two actions: cast the ray and apply the outcome for the hit kind.
+    void Attack();
+    void Block();
+
+    // Every frame while health is 0 or less: the death pose, the flash, and a new
+    // high score (and, on an epic run, the epic high score and its leaderboard report).
+    void Death();
+
+    // Timed sequences, each run under this controller.
+    engine::Sequence AttackDelay();  // 0.2 s of game time without actions
+    engine::Sequence Dazed();        // 1 s of game time without actions
+    engine::Sequence Exhausted();    // 2 s of real time without actions, then "Idle"
+    engine::Sequence Flash();        // the character hidden for 0.05 s of real time
+
+    // Whether an action would be taken now, by key or button.
+    bool CanAct() const;
+    bool IsDazed() const { return dazed; }
+
+protected:
+    // Creation: time runs again; the camera and the two buttons are found by name.
+    void OnCreate() override;
+    // Run start: the character and its three animation controllers, the game state's
+    // run fields, 2 health and one free continue.
+    void OnFirstEnable() override;
+    // Every frame: X attacks and Z parries (an attack only when both go down in one
+    // frame, as the attack's recovery has already begun); death while health is 0.
+    void OnFrame() override;
+
+private:
+    enum class Action { Attack, Parry };
+
+    void Act(Action action);
+    void Resolve(Action action, engine::GameObject& target);
+    void Kill(const KindOutcomes& row, engine::GameObject& target);
+    void FireOnAll(std::string_view trigger);
+};
+
+}  // namespace game
