@@ -10,8 +10,8 @@ namespace game {
 
 // The game's eight sounds, synthesised once from note tables and envelopes: the
 // one-shots "AttackHit", "ParryHit", "Miss", "Death", "Coin", "Click" and the music
-// loops "MenuMusic" and "GameMusic". The clips live for the whole process; the same
-// seed-free recipes give the same samples every run.
+// loops "MenuMusic" and "GameMusic". The clips live for the whole process; every run
+// makes the same samples.
 struct SoundClips {
     engine::AudioClip attackHit;
     engine::AudioClip parryHit;
@@ -25,6 +25,10 @@ struct SoundClips {
 
 // Builds every clip on the first call (main calls it at start-up) and returns them.
 const SoundClips& GameSoundClips();
+
+// Makes a fresh set of the clips: what `GameSoundClips` keeps. The same samples on
+// every call.
+SoundClips SynthesiseSoundClips();
 
 // The clip with this sound name, or nullptr.
 const engine::AudioClip* SoundClip(std::string_view name);

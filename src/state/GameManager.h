@@ -93,7 +93,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void LoadSavedProgress();
+    void LoadSavedProgress(bool reportOddValues);
     void TakeScreenShape();
     void CheckTasks();
 };

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/Sounds.h"
+
+namespace {
+
+struct Shape {
+    float peak = 0.0f;
+    double rms = 0.0;
+    bool finite = true;
+};
+
+Shape Measure(const engine::AudioClip& clip) {
+    Shape shape;
+    double sum = 0.0;
+    for (const float sample : clip.samples) {
+        if (!std::isfinite(sample)) shape.finite = false;
+        shape.peak = std::max(shape.peak, std::abs(sample));
+        sum += static_cast<double>(sample) * sample;
+    }
+    shape.rms = clip.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples.size()));
+    return shape;
+}
+
+TEST(SoundClips, EveryNameHasAnAudibleClipOfASensibleLength) {
+    struct Case {
+        const char* name;
+        double shortest;
+        double longest;
+        bool loops;
+    };
+    const Case cases[] = {
+        {"AttackHit", 0.1, 0.5, false}, {"ParryHit", 0.2, 0.8, false}, {"Miss", 0.1, 0.5, false},
+        {"Death", 0.6, 2.0, false},     {"Coin", 0.2, 0.8, false},     {"Click", 0.02, 0.1, false},
+        {"MenuMusic", 4.0, 15.0, true}, {"GameMusic", 4.0, 15.0, true},
+    };
+    const auto table = game::MainMenuSoundTable();
+    ASSERT_EQ(table.size(), std::size(cases));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& row = cases[index];
+        SCOPED_TRACE(row.name);
+        const engine::AudioClip* clip = game::SoundClip(row.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, row.name);
+        EXPECT_GE(clip->Seconds(), row.shortest);
+        EXPECT_LE(clip->Seconds(), row.longest);
+        const Shape shape = Measure(*clip);
+        EXPECT_TRUE(shape.finite);
+        EXPECT_LE(shape.peak, 1.0f) << "would clip";
+        EXPECT_GE(shape.peak, 0.3f) << "too quiet to hear";
+        EXPECT_GE(shape.rms, 0.02) << "mostly silence";
+
+        const game::Sound& entry = table[index];
+        EXPECT_EQ(entry.name, row.name);
+        EXPECT_EQ(entry.clip, clip);
+        EXPECT_EQ(entry.loop, row.loops);
+        EXPECT_GT(entry.volume, 0.0f);
+        EXPECT_LE(entry.volume, 1.0f);
+        EXPECT_EQ(entry.pitch, 1.0f);
+        EXPECT_EQ(entry.source, nullptr);
+    }
+    EXPECT_EQ(game::SoundClip("Cannon"), nullptr);
+}
+
+TEST(SoundClips, MusicLoopsJoinWithoutAClick) {
+    for (const char* name : {"MenuMusic", "GameMusic"}) {
+        SCOPED_TRACE(name);
+        const engine::AudioClip& clip = *game::SoundClip(name);
+        ASSERT_GT(clip.samples.size(), 2u);
+        // Across the seam the wave moves no more than it does between neighbouring
+        // samples anywhere inside the loop.
+        float largestStep = 0.0f;
+        for (std::size_t index = 1; index < clip.samples.size(); ++index) {
+            largestStep = std::max(largestStep, std::abs(clip.samples[index] - clip.samples[index - 1]));
+        }
+        EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), largestStep);
+    }
+}
+
+TEST(SoundClips, OneShotsStartAndEndQuietly) {
+    for (const char* name : {"AttackHit", "ParryHit", "Miss", "Death", "Coin", "Click"}) {
+        SCOPED_TRACE(name);
+        const engine::AudioClip& clip = *game::SoundClip(name);
+        EXPECT_LE(std::abs(clip.samples.front()), 0.01f);
+        EXPECT_LE(std::abs(clip.samples.back()), 0.01f);
+    }
+}
+
+TEST(SoundClips, TheSameSamplesEveryTime) {
+    const game::SoundClips again = game::SynthesiseSoundClips();
+    const game::SoundClips& kept = game::GameSoundClips();
+    EXPECT_EQ(again.attackHit.samples, kept.attackHit.samples);
+    EXPECT_EQ(again.parryHit.samples, kept.parryHit.samples);
+    EXPECT_EQ(again.miss.samples, kept.miss.samples);
+    EXPECT_EQ(again.death.samples, kept.death.samples);
+    EXPECT_EQ(again.coin.samples, kept.coin.samples);
+    EXPECT_EQ(again.click.samples, kept.click.samples);
+    EXPECT_EQ(again.menuMusic.samples, kept.menuMusic.samples);
+    EXPECT_EQ(again.gameMusic.samples, kept.gameMusic.samples);
+}
+
+}  // namespace
