@@ -100,6 +100,7 @@ void GameManager::PlayerDead() { playerAlive = false; }
 
 engine::Sequence GameManager::ButtonDrop(engine::GameObject* button, float drop) {
     constexpr engine::Vec2 kOwnVertical{0.0f, 1.0f};
+    if (button == nullptr) co_return;
     MoveAlongOwnAxis(*button, kOwnVertical, -drop);
     co_await engine::WaitRealSeconds(0.1);
     MoveAlongOwnAxis(*button, kOwnVertical, drop);
