@@ -1,0 +1,132 @@
+#include "platform/backend/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/backend/sdl/ClipResampler.h"
+
+namespace backend {
+
+namespace {
+
+constexpr int kPreferredRate = 44100;
+constexpr int kBufferSamples = 1024;  // about 23 ms at 44.1 kHz: short enough for a parry's clang
+constexpr int kFirstMixerChannels = 16;
+constexpr float kPitchSteps = 200.0f;
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kPreferredRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        error = Mix_GetError();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(rate, format, channels));
+}
+
+SdlAudioDevice::SdlAudioDevice(int outputRate, std::uint16_t outputFormat, int outputChannels)
+    : outputRate_(outputRate), outputFormat_(outputFormat), outputChannels_(outputChannels) {
+    mixerChannels_ = Mix_AllocateChannels(kFirstMixerChannels);
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudioDevice::OpenChannel() {
+    const int channel = channelCount_++;
+    if (channelCount_ > mixerChannels_) {
+        // Growing keeps what the existing channels are playing.
+        mixerChannels_ = Mix_AllocateChannels(std::max(channelCount_, mixerChannels_ * 2));
+    }
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    return channel;
+}
+
+void SdlAudioDevice::Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) {
+    if (!IsOpen(channel)) return;
+    Mix_Chunk* chunk = ChunkFor(clip, pitch);
+    if (chunk == nullptr) {
+        Mix_HaltChannel(channel);
+        return;
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioDevice::Stop(int channel) {
+    if (IsOpen(channel)) Mix_HaltChannel(channel);
+}
+
+bool SdlAudioDevice::IsPlaying(int channel) const { return IsOpen(channel) && Mix_Playing(channel) != 0; }
+
+void SdlAudioDevice::SetChannelVolume(int channel, float volume) {
+    if (IsOpen(channel)) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void SdlAudioDevice::SetMasterVolume(float volume) {
+    masterVolume_ = volume;
+    Mix_MasterVolume(MixerVolume(volume));
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const engine::AudioClip& clip, float pitch) {
+    if (!(pitch > 0.0f)) pitch = 1.0f;
+    const int pitchStep = std::max(1, static_cast<int>(std::lround(pitch * kPitchSteps)));
+    const auto key = std::make_pair(&clip, pitchStep);
+    if (const auto found = chunks_.find(key); found != chunks_.end()) return found->second;
+
+    ClipResampler::Resample(clip.samples, clip.sampleRate, outputRate_, static_cast<float>(pitchStep) / kPitchSteps,
+                            resampled_);
+    Mix_Chunk* chunk = nullptr;
+    SDL_AudioCVT conversion;
+    if (!resampled_.empty() &&
+        SDL_BuildAudioCVT(&conversion, AUDIO_F32SYS, 1, outputRate_, outputFormat_,
+                          static_cast<Uint8>(outputChannels_), outputRate_) >= 0) {
+        conversion.len = static_cast<int>(resampled_.size() * sizeof(float));
+        auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(conversion.len) *
+                                                      static_cast<std::size_t>(std::max(1, conversion.len_mult))));
+        if (buffer != nullptr) {
+            std::memcpy(buffer, resampled_.data(), static_cast<std::size_t>(conversion.len));
+            conversion.buf = buffer;
+            int length = conversion.len;
+            if (conversion.needed == 0 || SDL_ConvertAudio(&conversion) == 0) {
+                if (conversion.needed != 0) length = conversion.len_cvt;
+                chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(length));
+            }
+            if (chunk != nullptr) {
+                chunk->allocated = 1;  // Mix_FreeChunk frees the samples with the chunk
+            } else {
+                SDL_free(buffer);
+            }
+        }
+    }
+    // A clip that cannot be converted is remembered as silent, not retried each play.
+    chunks_.emplace(key, chunk);
+    return chunk;
+}
+
+}  // namespace backend

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Audio.h"
+
+struct Mix_Chunk;
+
+namespace backend {
+
+// Sound through SDL_mixer: each engine channel is one mixer channel. A clip is
+// converted to the device's format the first time it is played at a pitch, and
+// kept: pitch is a resampling done once, at conversion. Clips must outlive the
+// device (the game makes them at start-up and keeps them).
+class SdlAudioDevice final : public engine::AudioDevice {
+public:
+    // Opens the default output device, or returns nullptr with the reason.
+    static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int OpenChannel() override;
+    void Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) override;
+    void Stop(int channel) override;
+    bool IsPlaying(int channel) const override;
+    void SetChannelVolume(int channel, float volume) override;
+    void SetMasterVolume(float volume) override;
+    float MasterVolume() const override { return masterVolume_; }
+
+    int outputRate() const { return outputRate_; }
+    // Converted clips held, one per clip and pitch played.
+    std::size_t convertedClips() const { return chunks_.size(); }
+
+private:
+    SdlAudioDevice(int outputRate, std::uint16_t outputFormat, int outputChannels);
+    Mix_Chunk* ChunkFor(const engine::AudioClip& clip, float pitch);
+    bool IsOpen(int channel) const { return channel >= 0 && channel < channelCount_; }
+
+    int outputRate_;
+    std::uint16_t outputFormat_;
+    int outputChannels_;
+    int channelCount_ = 0;   // channels handed out
+    int mixerChannels_ = 0;  // channels allocated in the mixer, at least channelCount_
+    float masterVolume_ = 1.0f;
+    // Keyed by clip and pitch in steps of 1/200: pitches that close sound the same,
+    // and randomised pitches then share a bounded number of conversions.
+    std::map<std::pair<const engine::AudioClip*, int>, Mix_Chunk*> chunks_;
+    std::vector<float> resampled_;
+};
+
+}  // namespace backend

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/sdl/PngWriter.h"
+#include "platform/backend/sdl/SdlWallClock.h"  // the clock that goes with a window
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace backend {
+
+class SdlRenderer;
+
+struct SdlOptions {
+    int width = 540;  // window size in screen points; portrait, like a phone
+    int height = 960;
+    std::string title = "Parry Pirate";
+    // Draw into memory with SDL's dummy video driver and software renderer: no
+    // window and no display needed, and the same frame gives the same pixels on any
+    // machine (screenshots in CI).
+    bool offscreen = false;
+    // Play sound on the default output device (the game runs silent without one).
+    bool audio = true;
+};
+
+// The desktop backend: a window drawn with SDL's renderer (or offscreen), text from
+// SDL_ttf, sound from SDL_mixer, keys, mouse and touch. Made by CreateSdlBackend.
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    engine::ScreenSize ScreenSize() const override { return screen_; }
+    engine::Renderer* renderer() override;
+    engine::AudioDevice* audio() override { return audio_.get(); }
+    // Keys X, Z, left Alt, left Control and Escape as they go down (not their
+    // repeats); a left click or a finger touching the window as a tap, once.
+    bool PumpEvents(engine::Input& input) override;
+    // Shows the frame; without vsync, waits so that frames come at most 60 a second.
+    void Present() override;
+    bool FollowsWallClock() const override { return true; }
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+
+    // The last frame drawn, as it was shown.
+    bool CaptureFrame(RgbaImage& image, std::string& error);
+
+    bool offscreen() const { return window_ == nullptr; }
+    bool vsync() const { return vsync_; }
+    // Text textures made so far; steady frames do not add to it.
+    std::uint64_t textTexturesCreated() const;
+
+private:
+    friend std::unique_ptr<SdlBackend> CreateSdlBackend(const SdlOptions& options, std::string& error);
+    SdlBackend() = default;
+    bool Start(const SdlOptions& options, std::string& error);
+
+    engine::ScreenSize screen_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // what an offscreen renderer draws into
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<engine::AudioDevice> audio_;
+    bool videoStarted_ = false;
+    bool textStarted_ = false;
+    bool vsync_ = false;
+    bool closed_ = false;
+    std::uint64_t lastPresent_ = 0;
+};
+
+// Starts SDL and opens the window (or the offscreen target). Returns nullptr with a
+// message for the player when that is impossible, such as when there is no display.
+// Without an audio device the backend still starts, silent, and says so in the log.
+std::unique_ptr<SdlBackend> CreateSdlBackend(const SdlOptions& options, std::string& error);
+
+}  // namespace backend

@@ -1,0 +1,96 @@
+#include "platform/backend/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace backend {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(engine::Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textCache_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    vertices_.reserve(4096);
+    commands_.reserve(64);
+}
+
+void SdlRenderer::BeginFrame(engine::Color clear) {
+    clear_ = ToSdl(clear);
+    clear_.a = 255;
+    vertices_.clear();
+    commands_.clear();
+    textCount_ = 0;
+}
+
+void SdlRenderer::DrawTriangles(const engine::Vertex* vertices, std::size_t count) {
+    count -= count % 3;
+    if (count == 0) return;
+    if (commands_.empty() || commands_.back().isText) commands_.push_back({false, vertices_.size(), 0});
+    for (std::size_t index = 0; index < count; ++index) {
+        const engine::Vertex& vertex = vertices[index];
+        vertices_.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {0.0f, 0.0f}});
+    }
+    commands_.back().count += count;
+}
+
+void SdlRenderer::DrawText(const engine::TextDraw& text) {
+    const int pixelSize = static_cast<int>(std::lround(text.pixelSize));
+    if (text.text.empty() || pixelSize <= 0 || text.color.a <= 0.0f) return;
+    if (textCount_ == texts_.size()) texts_.emplace_back();
+    TextRun& run = texts_[textCount_];
+    run.text.assign(text.text);
+    run.center = text.center;
+    run.box = text.box;
+    run.pixelSize = pixelSize;
+    run.color = ToSdl(text.color);
+    run.align = text.align;
+    run.outline = text.outline;
+    commands_.push_back({true, textCount_, 0});
+    ++textCount_;
+}
+
+void SdlRenderer::EndFrame() { Redraw(); }
+
+void SdlRenderer::Redraw() {
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    for (const Command& command : commands_) {
+        if (command.isText) {
+            DrawRun(texts_[command.first]);
+        } else {
+            SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + command.first, static_cast<int>(command.count),
+                               nullptr, 0);
+        }
+    }
+}
+
+void SdlRenderer::DrawRun(const TextRun& run) {
+    const SdlTextCache::Texture* texture = textCache_.Get(
+        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)), run.align);
+    if (texture == nullptr) return;
+
+    // The glyphs (not their rim) line up with the box's edges; lines sit in the
+    // middle of the box's height.
+    const float left = run.center.x - run.box.x * 0.5f;
+    const float right = run.center.x + run.box.x * 0.5f;
+    float x = run.center.x - static_cast<float>(texture->width) * 0.5f;
+    if (run.align == engine::TextAlign::Left) x = left - static_cast<float>(texture->rim);
+    if (run.align == engine::TextAlign::Right) x = right - static_cast<float>(texture->width - texture->rim);
+    const float y = run.center.y - static_cast<float>(texture->height) * 0.5f;
+    // Whole pixels keep the glyphs as sharp as the font drew them.
+    const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), texture->width,
+                          texture->height};
+    SDL_SetTextureColorMod(texture->texture, run.color.r, run.color.g, run.color.b);
+    SDL_SetTextureAlphaMod(texture->texture, run.color.a);
+    SDL_RenderCopy(renderer_, texture->texture, nullptr, &target);
+}
+
+}  // namespace backend
+

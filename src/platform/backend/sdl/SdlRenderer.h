@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/SdlTextCache.h"
+#include "platform/engine/Renderer.h"
+
+namespace backend {
+
+// Draws the engine's triangles and texts with an SDL renderer. A frame is recorded
+// between BeginFrame and EndFrame and drawn at EndFrame: runs of triangles become
+// one SDL_RenderGeometry call each, texts come from the text cache. The recording
+// is kept until the next frame, so the last frame can be drawn again for a
+// screenshot after it has been presented.
+class SdlRenderer final : public engine::Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    void BeginFrame(engine::Color clear) override;
+    void DrawTriangles(const engine::Vertex* vertices, std::size_t count) override;
+    void DrawText(const engine::TextDraw& text) override;
+    void EndFrame() override;
+
+    // Draws the last recorded frame again, into the target that will be shown next.
+    void Redraw();
+
+    SdlTextCache& textCache() { return textCache_; }
+
+private:
+    struct TextRun {
+        std::string text;
+        engine::Vec2 center;
+        engine::Vec2 box;
+        int pixelSize = 0;
+        SDL_Color color{};
+        engine::TextAlign align = engine::TextAlign::Center;
+        bool outline = false;
+    };
+    struct Command {
+        bool isText = false;
+        std::size_t first = 0;  // first vertex, or the index of the text run
+        std::size_t count = 0;  // vertices
+    };
+
+    void DrawRun(const TextRun& run);
+
+    SDL_Renderer* renderer_;
+    SdlTextCache textCache_;
+    SDL_Color clear_{0, 0, 0, 255};
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<Command> commands_;
+    std::vector<TextRun> texts_;  // slots kept between frames so their strings keep their memory
+    std::size_t textCount_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/backend/sdl/LruCache.h"
+#include "platform/engine/Text.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace backend {
+
+// Text as textures, made from the embedded font. A texture holds one text at one
+// size, in white (over its near-black rim when outlined); the colour and the
+// fading are applied when it is drawn, so a text that changes colour or fades
+// reuses its texture. Fonts are opened per whole-pixel size when first needed.
+// Needs SDL_ttf to be initialised while it lives.
+class SdlTextCache final {
+public:
+    static constexpr std::size_t kDefaultCapacity = 256;
+
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;   // pixels, rim included
+        int height = 0;
+        int rim = 0;     // pixels of outline around the glyphs on every side
+    };
+
+    explicit SdlTextCache(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity);
+    ~SdlTextCache();
+    SdlTextCache(const SdlTextCache&) = delete;
+    SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+    // The texture of `text` (UTF-8) at `pixelSize`, lines aligned among themselves
+    // by `align`. Lines break at line breaks, and at spaces when the text does not
+    // fit `boxWidth` pixels on one line (a single long word is left whole rather
+    // than split between letters). The box width is part of what is cached, so a
+    // text whose box changes width every frame makes a texture every frame.
+    // nullptr when there is nothing to draw or the font cannot draw it.
+    const Texture* Get(std::string_view text, int pixelSize, bool outline, int boxWidth, engine::TextAlign align);
+
+    // Outline thickness for a font size.
+    static int RimFor(int pixelSize);
+
+    std::size_t size() const { return textures_.size(); }
+    // Textures made since construction: steady frames must not add to it.
+    std::uint64_t texturesCreated() const { return texturesCreated_; }
+
+private:
+    _TTF_Font* FontFor(int pixelSize, bool outline);
+    void LogFailure(std::string_view what);
+    Texture Render(std::string_view text, int pixelSize, bool outline, int boxWidth, engine::TextAlign align);
+
+    SDL_Renderer* renderer_;
+    LruCache<Texture> textures_;
+    std::unordered_map<int, _TTF_Font*> fonts_;
+    std::unordered_map<int, _TTF_Font*> outlineFonts_;
+    std::string key_;   // reused for lookups so that a hit allocates nothing
+    std::string text_;  // NUL-terminated copy for SDL_ttf, reused
+    std::uint64_t texturesCreated_ = 0;
+    bool failureLogged_ = false;  // one log line is enough; the next frame would repeat it
+};
+
+}  // namespace backend
