@@ -7,6 +7,7 @@
 
 #include "content/CharacterArt.h"
 #include "content/EnemyArt.h"
+#include "content/RunUi.h"
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
@@ -349,6 +350,7 @@ void BuildGameScene(engine::World& world) {
     BuildBackdrop(world);
     BuildPlayer(world);
     BuildSpawning(world);
+    AddRunUi(world, *world.Find("PlayerController"), *world.Find("Spawner"));
 }
 
 }  // namespace content

@@ -1,8 +1,13 @@
 #include "content/MainMenuScene.h"
 
+#include "content/CharacterArt.h"
+#include "content/RunUi.h"
+#include "content/ScreenArt.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
+#include "flow/SceneManagement.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "services/ConsentScript.h"
@@ -11,53 +16,257 @@
 namespace content {
 
 namespace {
-constexpr engine::Color kMenuSky = engine::Color::Bytes(64, 140, 190);
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color kMenuSky = Color::Bytes(64, 140, 190);
+constexpr Color kNightSea = Color::Bytes(12, 34, 58, 250);
+constexpr Vec2 kScreen{1080.0f, 1920.0f};
+constexpr Vec2 kBackButtonSize{460.0f, 140.0f};
+constexpr Vec2 kBackButtonPosition{0.0f, -800.0f};
 
 void BuildCamera(engine::World& world) {
     auto& camera = world.CreateObject("Main Camera");
     camera.Add<engine::Camera>().background = kMenuSky;
 }
 
+// The sea, the island and the ship behind everything, drawn in the world so that the
+// equipped character stands in front of it.
+void BuildBackdrop(engine::World& world) {
+    auto& backdrop = world.CreateObject("Backdrop");
+    backdrop.localScale = {engine::Canvas::kUnitsPerPixel, engine::Canvas::kUnitsPerPixel};
+    backdrop.Add<engine::Sprite>(&art::MenuBackdrop(), -100);
+}
+
+// Where the equipped character stands on the menu, between the title and PLAY.
+GameObject& BuildMenuCharacters(engine::World& world) {
+    auto& figures = world.CreateObject("MenuCharacters");
+    figures.localPosition = {0.0f, 0.3f};
+    figures.localScale = {1.1f, 1.1f};
+    const int equipped = 0;  // the display of the equipped character replaces this figure
+    figures.Add<engine::Sprite>(&game::CharacterDrawing(equipped), 10);
+    return figures;
+}
+
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
-    auto& panel = MakePanel(canvas, "ConsentPanel", {}, {1080.0f, 1920.0f}, palette::kShade);
-    auto& card = MakePanel(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
+    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kScreen, palette::kShade);
+    auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
     MakeText(card, "ConsentTitle", "Adverts", {0.0f, 280.0f}, {800.0f, 110.0f}, 84.0f, palette::kInk);
     MakeText(card, "ConsentQuestion",
              "Rewarded videos keep the gold flowing.\nMay they be picked for you,\nor shown to all alike?",
              {0.0f, 60.0f}, {820.0f, 300.0f}, 46.0f, palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
-    MakeButton(card, "GiveConsent1", "Pick for me", {0.0f, -150.0f}, {640.0f, 140.0f},
-               [&consent] { consent.GiveConsent(1); }, palette::kGoldButton);
-    MakeButton(card, "GiveConsent0", "Same for all", {0.0f, -310.0f}, {640.0f, 140.0f},
-               [&consent] { consent.GiveConsent(0); });
+    MakeFacedButton(card, "GiveConsent1", "Pick for me", {0.0f, -150.0f}, {640.0f, 140.0f},
+                    [&consent] { consent.GiveConsent(1); }, palette::kGoldButton);
+    MakeFacedButton(card, "GiveConsent0", "Same for all", {0.0f, -310.0f}, {640.0f, 140.0f},
+                    [&consent] { consent.GiveConsent(0); });
     panel.SetActive(false);
     return panel;
+}
+
+// Gold held, always in view at the top of the menu and its screens.
+void BuildGoldBar(GameObject& canvas, game::SceneManagement& screens) {
+    auto& bar = MakeGroup(canvas, "GoldBar", {-290.0f, 860.0f});
+    auto& backing = bar.Add<engine::Image>(Color::Bytes(20, 30, 50, 170));
+    backing.size = {420.0f, 110.0f};
+    backing.blocksTaps = false;
+    MakePicture(bar, "GoldCoin", {-150.0f, 0.0f}, {80.0f, 80.0f}, art::Coin(80.0f));
+    auto& gold = MakeText(bar, "GoldDisplay", "0", {50.0f, 0.0f}, {280.0f, 100.0f}, 64.0f, palette::kGold);
+    gold.align = engine::TextAlign::Left;
+    screens.goldDisplay = &gold;
+}
+
+void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
+    auto& face = MakeGroup(canvas, "MainMenu_UI");
+    screens.MainMenu_UI = &face;
+    MakePicture(face, "JollyRoger", {0.0f, 700.0f}, {300.0f, 300.0f}, art::JollyRoger());
+    MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
+    MakeText(face, "Tagline", "X ATTACKS  -  Z PARRIES", {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
+
+    MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
+                    [&screens] { screens.OpenSettings(); });
+    MakeFacedButton(face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f},
+                    [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
+    const Vec2 small{460.0f, 150.0f};
+    MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); });
+    MakeFacedButton(face, "OpenTutorialScreen", "HOW TO PLAY", {245.0f, -350.0f}, small,
+                    [&screens] { screens.OpenTutorialScreen(); });
+    MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
+                    [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton);
+    MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); });
+    MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {0.0f, -710.0f}, {600.0f, 140.0f},
+                    [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140));
+}
+
+GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
+    MakeFacedButton(screenUi, "BackToMenu", "BACK", kBackButtonPosition, kBackButtonSize,
+                    [&screens] { screens.BackToMenu(); }, palette::kRedButton);
+    return screenUi;
+}
+
+void BuildStoreScreen(GameObject& canvas, game::SceneManagement& screens) {
+    auto& store = MakeCard(canvas, "StoreScreen", {0.0f, 20.0f}, {980.0f, 1440.0f});
+    MakeText(store, "StoreTitle", "SHIP'S STORE", {0.0f, 620.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(store, "StoreNote", "New crew and new blades\nare on their way to port.", {0.0f, 100.0f},
+             {860.0f, 260.0f}, 54.0f, palette::kInk);
+    store.SetActive(false);
+    screens.storeScreen = &store;
+
+    auto& storeUi = MakeGroup(canvas, "StoreScreen_UI");
+    BuildBackButton(storeUi, screens);
+    storeUi.SetActive(false);
+    screens.storeScreen_UI = &storeUi;
+}
+
+void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
+    auto& pages = MakeCard(canvas, "TutorialScreen", {0.0f, 60.0f}, {980.0f, 1360.0f});
+    MakeText(pages, "TutorialTitle", "HOW TO PLAY", {0.0f, 580.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(pages, "TutorialPage",
+             "X or the sword ATTACKS.\nZ or the shield PARRIES.\n\n"
+             "Skeletons fall to one attack,\narrows to one parry.\n"
+             "Ghouls: attack, then parry.\nShield skeletons: parry, then attack.\n"
+             "Squids: two attacks.\nSharks: two parries.\n\n"
+             "The wrong move dazes you,\na swing at nothing tires you out.",
+             {0.0f, 60.0f}, {900.0f, 860.0f}, 46.0f, palette::kInk);
+    pages.SetActive(false);
+    screens.tutorialScreen = &pages;
+
+    auto& pagesUi = MakeGroup(canvas, "TutorialScreen_UI");
+    screens.tut_HighScore =
+        &MakeText(pagesUi, "TutHighScore", "HIGH SCORE 0", {0.0f, -440.0f}, {860.0f, 80.0f}, 56.0f, palette::kInk);
+    screens.tut_EpicScore =
+        &MakeText(pagesUi, "TutEpicScore", "EPIC SCORE 0", {0.0f, -530.0f}, {860.0f, 80.0f}, 56.0f, palette::kInk);
+    BuildBackButton(pagesUi, screens);
+    pagesUi.SetActive(false);
+    screens.tutorialScreen_UI = &pagesUi;
+}
+
+void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
+    auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
+    MakeText(credits, "CreditsTitle", "CREDITS", {0.0f, 500.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(credits, "CreditsText",
+             "PARRY PIRATE\n\nMade by the Parry Pirate crew.\n\n"
+             "Every picture is drawn and every\nnote is played by the game's own code.",
+             {0.0f, 40.0f}, {900.0f, 700.0f}, 48.0f, palette::kInk);
+    credits.SetActive(false);
+    screens.creditsPanel = &credits;
+
+    auto& creditsUi = MakeGroup(canvas, "CreditsScreen_UI");
+    BuildBackButton(creditsUi, screens);
+    creditsUi.SetActive(false);
+    screens.ceditsScreen_UI = &creditsUi;
+}
+
+void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
+    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kScreen, palette::kShade);
+    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 700.0f});
+    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", {0.0f, 240.0f}, {820.0f, 110.0f}, 80.0f, palette::kInk);
+    MakeText(card, "LeaderBoardNote",
+             "Your best epic run goes up\non the board of all pirates.\nNo continue bought: still epic.",
+             {0.0f, 20.0f}, {820.0f, 260.0f}, 46.0f, palette::kInk);
+    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -230.0f}, {420.0f, 130.0f},
+                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
+    board.SetActive(false);
+    screens.leaderBoard = &board;
+}
+
+// Toggle labels on a parchment card read in ink.
+void InkLabel(engine::Toggle& toggle) {
+    if (GameObject* label = toggle.gameObject().FindChild("Label")) {
+        if (auto* text = label->Get<engine::Text>()) text->color = palette::kInk;
+    }
+}
+
+void BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::ConsentScript& consent) {
+    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kScreen, palette::kShade);
+    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, {940.0f, 1400.0f});
+    MakeText(card, "SettingsTitle", "OPTIONS", {0.0f, 600.0f}, {820.0f, 110.0f}, 84.0f, palette::kInk);
+
+    auto& mute = MakeToggle(card, "SoundToggle", "Mute sound", {260.0f, 400.0f}, [&screens](bool) {
+        screens.SoundToggle();
+    });
+    mute.SetIsOnWithoutNotify(false);  // on means muted; every scene starts unmuted
+    InkLabel(mute);
+    screens.soundToggle = &mute;
+    auto& markers = MakeToggle(card, "TutorialToggle", "Tutorial markers", {260.0f, 260.0f}, [&screens](bool) {
+        screens.TutorialToggle();
+    });
+    InkLabel(markers);
+    screens.tutMarkers = &markers;
+    MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", {0.0f, 100.0f}, {600.0f, 130.0f},
+                    [&consent] { consent.changeConsent(); });
+
+    // Tools for trying the game out, kept off the menu's face.
+    MakePanel(card, "DeveloperRule", {0.0f, -30.0f}, {800.0f, 6.0f}, Color::Bytes(150, 110, 70));
+    MakeText(card, "DeveloperTitle", "DEVELOPER", {0.0f, -100.0f}, {800.0f, 80.0f}, 50.0f,
+             Color::Bytes(120, 80, 50));
+    MakeFacedButton(card, "ResetHighScore", "RESET HIGH SCORES", {0.0f, -230.0f}, {640.0f, 130.0f},
+                    [&screens] { screens.ResetHighScore(); }, palette::kRedButton);
+    MakeFacedButton(card, "Give100Gold", "+100 GOLD", {0.0f, -390.0f}, {640.0f, 130.0f},
+                    [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
+    MakeFacedButton(card, "CloseSettings", "DONE", {0.0f, -580.0f}, {420.0f, 130.0f},
+                    [&screens] { screens.CloseSettings(); });
+    settings.SetActive(false);
+    screens.settingsPanel = &settings;
+}
+
+void BuildLoadingScreen(GameObject& canvas, game::SceneManagement& screens) {
+    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kScreen, kNightSea);
+    MakePicture(loading, "LoadingEmblem", {0.0f, 360.0f}, {300.0f, 300.0f}, art::JollyRoger());
+    MakeText(loading, "LoadingText", "HOIST THE SAILS...", {0.0f, 80.0f}, {1000.0f, 110.0f}, 72.0f, palette::kGold);
+    MakePicture(loading, "LoadingShip", {0.0f, -80.0f}, {150.0f, 130.0f}, art::LoadingShip());
+    auto& barObject = MakeGroup(loading, "LoadingBar", {0.0f, -200.0f});
+    auto& bar = barObject.Add<engine::Slider>();
+    bar.size = {820.0f, 70.0f};
+    loading.SetActive(false);
+    screens.loadingScreen = &loading;
+    screens.loadingBar = &bar;
 }
 }  // namespace
 
 void BuildMainMenuScene(engine::World& world) {
     BuildCamera(world);
-
-    auto& canvas = MakeCanvas(world, "Canvas");
-    MakeText(canvas, "Title", "PARRY PIRATE", {0.0f, 560.0f}, {1000.0f, 200.0f}, 130.0f, palette::kGold);
-    auto& play = MakeButton(canvas, "PlayAsync", "PLAY", {0.0f, -200.0f}, {560.0f, 180.0f},
-                            [&world] { world.LoadSceneAsync(1); }, palette::kGoldButton);
-    (void)play;
-    engine::GameObject& consentPanel = BuildConsentPanel(canvas);
-
+    // The sound table and the game state come first: every later object's creation
+    // step may use them.
     auto& audio = world.CreateObject("AudioManager");
     audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
+    auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
 
-    auto& state = world.CreateObject("GameManager");
-    state.Add<game::GameManager>().consentPanel = &consentPanel;
+    BuildBackdrop(world);
+    GameObject& figures = BuildMenuCharacters(world);
+
+    auto& sceneManager = world.CreateObject("SceneManager");
+    auto& screens = sceneManager.Add<game::SceneManagement>();
+    screens.menuCharacters = &figures;
+
+    auto& canvas = MakeCanvas(world, "Canvas");
+    BuildMenuFace(canvas, screens);
+    BuildStoreScreen(canvas, screens);
+    BuildTutorialScreen(canvas, screens);
+    BuildCredits(canvas, screens);
+    BuildGoldBar(canvas, screens);
+    BuildLeaderBoard(canvas, screens);
+
+    auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
+    engine::GameObject& consentPanel = BuildConsentPanel(overlays);
+    state.consentPanel = &consentPanel;
+    BuildSettings(overlays, screens, *consentPanel.Get<game::ConsentScript>());
+    BuildLoadingScreen(overlays, screens);
+
+    CheckSceneManagerWiring(screens, game::SceneManagement::kMainMenuScene, "Main Menu");
 }
 
 void BuildShellScene(engine::World& world, const char* title) {
     BuildCamera(world);
+    auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
     auto& canvas = MakeCanvas(world, "Canvas");
+    MakePicture(canvas, "JollyRoger", {0.0f, 560.0f}, {300.0f, 300.0f}, art::JollyRoger());
     MakeText(canvas, "Title", title, {0.0f, 300.0f}, {1000.0f, 160.0f}, 90.0f, palette::kGold);
-    MakeButton(canvas, "BackToMainMenu", "MENU", {0.0f, -300.0f}, {480.0f, 160.0f}, [&world] { world.LoadScene(0); });
+    MakeText(canvas, "ShellNote", "These waters are still being charted.", {0.0f, 120.0f}, {1000.0f, 80.0f}, 44.0f);
+    MakeFacedButton(canvas, "BackToMainMenu", "MENU", {0.0f, -300.0f}, {480.0f, 160.0f},
+                    [&screens] { screens.BackToMainMenu(); });
 }
 
 }  // namespace content

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "content/UiKit.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ShapeRecipe.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace content {
+
+// Drawings for the menu and run screens, in reference pixels centred on the widget
+// that draws them. Each is built once and lives for the whole process, so widgets
+// may keep pointers to them.
+namespace art {
+
+// A rounded button face of this size and colour, with a darker rim and a shine.
+const engine::ShapeRecipe& ButtonFace(engine::Vec2 size, engine::Color color);
+// A rounded parchment card with a wooden frame.
+const engine::ShapeRecipe& Card(engine::Vec2 size);
+// The pay-to-continue button: gold with a coin; and its free look, a green ribbon.
+const engine::ShapeRecipe& PaidContinueButton(engine::Vec2 size);
+const engine::ShapeRecipe& FreeContinueButton(engine::Vec2 size);
+// A gold coin of this diameter.
+const engine::ShapeRecipe& Coin(float diameter);
+// The round pause button with its two bars.
+const engine::ShapeRecipe& PauseButton(float diameter);
+// A crocodile's head rising out of the water, mouth open, about 520 × 360.
+const engine::ShapeRecipe& Croc();
+// A skull over crossed cutlasses, about 260 × 260.
+const engine::ShapeRecipe& JollyRoger();
+// The menu's backdrop over the whole 1080 × 1920 screen: sky, sun, island, ship, sea.
+const engine::ShapeRecipe& MenuBackdrop();
+// A small ship that sails along the loading bar, about 150 × 130.
+const engine::ShapeRecipe& LoadingShip();
+
+}  // namespace art
+
+// Widgets drawn with these.
+// A button with the rounded face of its colour and a centred label.
+engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, std::string label,
+                                engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick,
+                                engine::Color color = palette::kSeaButton);
+// A parchment card that blocks taps to what lies beneath it.
+engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position,
+                             engine::Vec2 size);
+// A drawing that taps go through.
+void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                 const engine::ShapeRecipe& drawing);
+
+}  // namespace content

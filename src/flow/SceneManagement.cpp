@@ -1,0 +1,573 @@
+#include "flow/SceneManagement.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/MobileServices.h"
+#include "platform/Services.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "player/PlayerController.h"
+#include "presentation/AudioManager.h"
+#include "spawning/Spawner.h"
+#include "state/GameManager.h"
+#include "state/StoredKeys.h"
+
+namespace game {
+
+namespace {
+// Price of a continue, and of the head start, in gold.
+constexpr int kContinuePrice = 100;
+constexpr int kHeadStartPrice = 100;
+// The head start is offered from this high score on, and what it buys.
+constexpr int kHeadStartHighScore = 30;
+constexpr int kHeadStartPoints = 30;
+constexpr int kHeadStartClockTicks = 30;
+constexpr float kHeadStartSpawnTime = 1.25f;
+constexpr float kHeadStartSpeedFactor = 5.0f;
+// Each step of both countdowns, in real seconds.
+constexpr double kCountdownStep = 0.5;
+// A load's progress reaches this when the scene is ready to replace the current one.
+constexpr float kLoadReadyProgress = 0.9f;
+// The ratings prompt is asked for from this ended run on.
+constexpr int kRatingFromGamesPlayed = 5;
+
+AudioManager& Audio() { return *AudioManager::instance; }
+GameManager& State() { return *GameManager::Instance; }
+platform::KeyValueStore& Store() { return platform::Services::Store(); }
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr) object->SetActive(shown);
+}
+
+void Write(engine::Text* display, const std::string& text) {
+    if (display != nullptr) display->text = text;
+}
+}  // namespace
+
+float SceneManagement::LoadingFraction(float progress) {
+    return std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f);
+}
+
+PlayerController& SceneManagement::Controller() const { return *playerController->Get<PlayerController>(); }
+
+Spawner& SceneManagement::TheSpawner() const { return *spawner->Get<Spawner>(); }
+
+bool SceneManagement::InRunScene() const {
+    const int scene = world().activeSceneIndex();
+    return scene == kGameScene || scene == kTrialsScene;
+}
+
+// --- engine steps ------------------------------------------------------------------------
+
+void SceneManagement::OnCreate() {
+    switch (world().activeSceneIndex()) {
+        case kMainMenuScene:
+            // A run may have been left with time stopped (paused, or after a death).
+            world().SetTimeScale(1.0);
+            Audio().Play("MenuMusic");
+            Audio().Stop("GameMusic");
+            if (tutMarkers != nullptr) tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
+            break;
+        case kGameScene:
+            Audio().Play("GameMusic");
+            Audio().Stop("MenuMusic");
+            State().newBestScore = false;
+            State().gamePaused = false;
+            if (State().highScore >= kHeadStartHighScore) StartSequence("Headstart", Headstart());
+            break;
+        default:
+            break;
+    }
+    if (payButton != nullptr) {
+        if (const auto* button = payButton->Get<engine::Button>()) paidButtonRecipe_ = button->recipe;
+    }
+    if (deathPanelButton_GoldText != nullptr) paidPriceColor_ = deathPanelButton_GoldText->color;
+}
+
+void SceneManagement::OnFirstEnable() {
+    player = world().FindWithTag("Player");
+    highScore = Store().Read(StoredKeys::kHighScore);
+    if (world().activeSceneIndex() == kGameScene) Write(highScoreDisplay, std::to_string(highScore));
+}
+
+void SceneManagement::OnFrame() {
+    GameManager& state = State();
+    const bool inRun = InRunScene();
+
+    // Escape is the pause button's key: it works exactly when a tap on the button would.
+    if (inRun && pauseButton != nullptr && world().input().KeyDown(engine::Key::Escape)) world().Press(*pauseButton);
+
+    Write(goldDisplay, std::to_string(state.gold));
+    if (inRun && localScore < state.score) {
+        localScore = state.score;
+        Write(scoreDisplay, std::to_string(state.score));
+    }
+
+    // The death watch. A scene without a player controller has no run to watch.
+    if (inRun && !state.playerAlive && !respawning && playerController != nullptr) {
+        respawning = true;
+        Audio().Stop("GameMusic");
+        StartSequence("ShowDeathPanel", ShowDeathPanel());
+    }
+}
+
+// --- scene changes -------------------------------------------------------------------------
+
+void SceneManagement::SelectScreen() {
+    tutorialComplete = Store().Read(StoredKeys::kTutorialComplete, 0);
+    if (tutorialComplete == 1) {
+        Play();
+    } else if (tutorialComplete == 0) {
+        OpenTutorial();
+        // Marked as done when the tutorial is asked for, so leaving it early still
+        // lets the next press start a run.
+        tutorialComplete = 1;
+        Store().Write(StoredKeys::kTutorialComplete, 1);
+    }
+}
+
+void SceneManagement::StartLoad(const char* kind, engine::Sequence load) {
+    Audio().Play("Click");
+    StartSequence(kind, std::move(load));
+}
+
+void SceneManagement::Play() { StartLoad("PlayAsync", PlayAsync()); }
+void SceneManagement::OpenTutorial() { StartLoad("TutorialAsync", TutorialAsync()); }
+void SceneManagement::OpenTutorial2() { StartLoad("Tutorial2Async", Tutorial2Async()); }
+void SceneManagement::PlayTrialsMode() { StartLoad("PlayTrialsModeAsync", PlayTrialsModeAsync()); }
+
+engine::Sequence SceneManagement::PlayAsync() { return LoadInBackground(kGameScene); }
+engine::Sequence SceneManagement::TutorialAsync() { return LoadInBackground(kTutorialScene); }
+engine::Sequence SceneManagement::Tutorial2Async() { return LoadInBackground(kTutorial2Scene); }
+engine::Sequence SceneManagement::PlayTrialsModeAsync() { return LoadInBackground(kTrialsScene); }
+
+engine::Sequence SceneManagement::LoadInBackground(int buildIndex) {
+    // The loaded scene replaces this one, which ends this sequence with it.
+    const engine::LoadOperation& load = world().LoadSceneAsync(buildIndex);
+    SetShown(loadingScreen, true);
+    while (!load.isDone) {
+        if (loadingBar != nullptr) loadingBar->value = LoadingFraction(load.progress);
+        co_await engine::NextFrame();
+    }
+}
+
+void SceneManagement::Retry() { world().LoadScene(kGameScene); }
+void SceneManagement::BackToMainMenu() { world().LoadScene(kMainMenuScene); }
+void SceneManagement::BackToMainMenu2() { world().LoadScene(kMainMenuScene); }
+
+// --- main-menu screens ---------------------------------------------------------------------
+
+void SceneManagement::ItemStore() {
+    Audio().Play("Click");
+    SetShown(MainMenu_UI, false);
+    SetShown(storeScreen, true);
+    SetShown(storeScreen_UI, true);
+    SetShown(menuCharacters, false);
+}
+
+void SceneManagement::Credits() {
+    Audio().Play("Click");
+    SetShown(creditsPanel, true);
+    SetShown(MainMenu_UI, false);
+    SetShown(ceditsScreen_UI, true);
+    SetShown(menuCharacters, false);
+}
+
+void SceneManagement::OpenTutorialScreen() {
+    Audio().Play("Click");
+    SetShown(menuCharacters, false);
+    SetShown(tutorialScreen, true);
+    SetShown(MainMenu_UI, false);
+    SetShown(tutorialScreen_UI, true);
+    Write(tut_HighScore, "HIGH SCORE " + std::to_string(State().highScore));
+    Write(tut_EpicScore, "EPIC SCORE " + std::to_string(State().epic_highScore));
+}
+
+void SceneManagement::BackToMenu() {
+    Audio().Play("Click");
+    SetShown(MainMenu_UI, true);
+    SetShown(tutorialScreen_UI, false);
+    SetShown(ceditsScreen_UI, false);
+    SetShown(creditsPanel, false);
+    SetShown(tutorialScreen, false);
+    SetShown(storeScreen, false);
+    SetShown(storeScreen_UI, false);
+    SetShown(menuCharacters, true);
+}
+
+void SceneManagement::LeaderBoard() { SetShown(leaderBoard, true); }
+void SceneManagement::CloseLeaderBoard() { SetShown(leaderBoard, false); }
+
+void SceneManagement::OpenSettings() {
+    Audio().Play("Click");
+    SetShown(settingsPanel, true);
+}
+
+void SceneManagement::CloseSettings() {
+    Audio().Play("Click");
+    SetShown(settingsPanel, false);
+}
+
+// --- settings and progress -----------------------------------------------------------------
+
+void SceneManagement::TutorialToggle() {
+    GameManager& state = State();
+    if (tutMarkers->isOn()) {
+        state.tutorialMarkersenabled = 1;
+        Store().Write(StoredKeys::kTutorialMarkersOn, 1);
+        // Every kind shows its marker again for its next few enemies. Sharks keep theirs.
+        state.basic_Killed = 0;
+        state.shield_Killed = 0;
+        state.projectile_1_Killed = 0;
+        state.projectile_2_Killed = 0;
+        state.meat_Killed = 0;
+    } else {
+        state.tutorialMarkersenabled = 0;
+        Store().Write(StoredKeys::kTutorialMarkersOn, 0);
+    }
+}
+
+void SceneManagement::SoundToggle() {
+    if (soundToggle->isOn()) {
+        world().audio().SetMasterVolume(0.0f);
+        Audio().Stop("MenuMusic");
+    } else {
+        world().audio().SetMasterVolume(1.0f);
+        Audio().Play("MenuMusic");
+    }
+}
+
+void SceneManagement::ResetHighScore() {
+    GameManager& state = State();
+    state.highScore = 0;
+    Store().Write(StoredKeys::kHighScore, 0);
+    state.epic_highScore = 0;
+    Store().Write(StoredKeys::kEpicHighScore, 0);
+}
+
+void SceneManagement::Give100Gold() {
+    GameManager& state = State();
+    state.gold += 100;
+    Store().Write(StoredKeys::kGold, state.gold);
+}
+
+// --- pause, countdown and head start -------------------------------------------------------
+
+void SceneManagement::PauseMenu() {
+    // Not while dead, nor while a continue counts down: its "Go" would set the game
+    // running under the overlay.
+    if (!State().playerAlive || respawning) return;
+    OpenPauseOverlay();
+}
+
+void SceneManagement::OpenPauseOverlay() {
+    State().gamePaused = true;
+    SetShown(pauseMenu, true);
+    SetShown(inGame_UI, false);
+    SetShown(pauseMenuButtons, true);
+    pauseButton->interactable = false;
+    // The music plays on under the overlay.
+    world().SetTimeScale(0.0);
+}
+
+void SceneManagement::closePauseMenu() {
+    SetShown(pauseMenu, false);
+    SetShown(pauseMenuButtons, false);
+    SetShown(inGame_UI, true);
+    if (player != nullptr) {
+        if (auto* sprite = player->Get<engine::Sprite>()) sprite->SetVisible(true);
+    }
+    StartSequence("Unpause", Unpause());
+}
+
+engine::Sequence SceneManagement::Unpause() {
+    Audio().Stop("MenuMusic");
+    countdownText->text = "3";
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text = "2";
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text = "1";
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text = "GO";
+    State().gamePaused = false;
+    world().SetTimeScale(1.0);
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text.clear();
+    pauseButton->interactable = true;
+    Audio().Play("GameMusic");
+}
+
+void SceneManagement::SoundTogglePauseMenu() {
+    if (soundToggle->isOn()) {
+        platform::Log::Line("Sound Off");
+        world().audio().SetMasterVolume(0.0f);
+        Audio().Stop("GameMusic");
+    } else {
+        platform::Log::Line("Sound On");
+        world().audio().SetMasterVolume(1.0f);
+        Audio().Play("GameMusic");
+    }
+}
+
+engine::Sequence SceneManagement::Headstart() {
+    engine::Animator* crocAnimator = croc->Get<engine::Animator>();
+    // The pause button sleeps while the offer is up: a tap on it does nothing.
+    pauseButton->SetEnabled(false);
+    croc->SetActive(true);
+    crocAnimator->SetBool("CrocIsUp", true);
+    SetShown(HeadStartPanel_UI, true);
+    co_await engine::WaitSeconds(2.5);
+    SetShown(HeadStartPanel_UI, false);
+    pauseButton->SetEnabled(true);
+    crocAnimator->SetBool("CrocIsUp", false);
+    co_await engine::WaitSeconds(0.65);
+    croc->SetActive(false);
+}
+
+void SceneManagement::HeadStart() {
+    GameManager& state = State();
+    if (state.gold < kHeadStartPrice) return;
+    state.gold -= kHeadStartPrice;
+    Store().Write(StoredKeys::kGold, state.gold);
+    state.score += kHeadStartPoints;
+    Spawner& pace = TheSpawner();
+    pace.time += kHeadStartClockTicks;
+    pace.spawnTime = kHeadStartSpawnTime;
+    state.baseMovementSpeed = state.speedModifier * kHeadStartSpeedFactor;
+    SetShown(HeadStartPanel_UI, false);
+}
+
+// --- death, continue and the end of a run ----------------------------------------------------
+
+engine::Sequence SceneManagement::ShowDeathPanel() {
+    co_await engine::WaitRealSeconds(0.5);
+    SetShown(deathPanel, true);
+    SetShown(inGame_UI, false);
+    ClearEnemies();
+    co_await engine::WaitRealSeconds(1.5);
+    SetShown(deathPanelButtons, true);
+    ShowContinuePrice();
+    // The trials scene hands the run's score to its trials mode here, once that
+    // scene has its run.
+}
+
+void SceneManagement::ShowContinuePrice() {
+    auto* button = payButton->Get<engine::Button>();
+    if (Controller().continues == 1) {
+        button->recipe = goldButton2;
+        deathPanelButton_GoldText->text = "Free";
+        deathPanelButton_GoldText->color = engine::Color::White();
+    } else if (world().activeSceneIndex() != kTrialsScene) {
+        // A later death of the same run costs gold: the button looks paid again.
+        button->recipe = paidButtonRecipe_;
+        deathPanelButton_GoldText->color = paidPriceColor_;
+        deathPanelButton_GoldText->text = std::to_string(kContinuePrice);
+    }
+}
+
+void SceneManagement::ClearEnemies() {
+    // Switching an object off may switch something back on (its own switch-off step,
+    // or a pool refilling itself). A cast that meets an object already cleared here
+    // carries on from just beyond it, and the number of casts is bounded, so the
+    // loop always ends.
+    constexpr float kStepPast = 1e-4f;
+    clearedScratch_.clear();
+    const std::size_t maxCasts = 2 * world().colliders().size() + 2;
+    engine::Vec2 origin = kClearOrigin;
+    float remaining = kClearLength;
+    for (std::size_t cast = 0; cast < maxCasts && remaining > 0.0f; ++cast) {
+        const auto hit = world().RayCast(origin, kClearDirection, remaining);
+        if (!hit) return;
+        engine::GameObject* object = hit->object;
+        if (std::find(clearedScratch_.begin(), clearedScratch_.end(), object) == clearedScratch_.end()) {
+            clearedScratch_.push_back(object);
+            object->SetActive(false);
+            continue;
+        }
+        // Beyond the far (left) side of the object's box, along the ray.
+        const float farSide = hit->collider->WorldBounds().min.x - kStepPast;
+        const float travelled = origin.x - farSide;
+        origin.x = farSide;
+        remaining -= travelled;
+    }
+}
+
+void SceneManagement::RevivePlayer() {
+    SetShown(deathPanelButtons, false);
+    SetShown(player, true);
+    Controller().health = 1;
+}
+
+void SceneManagement::PayGoldToContinue() {
+    GameManager& state = State();
+    PlayerController& controller = Controller();
+    if (controller.continues == 0 && state.gold >= kContinuePrice) {
+        state.epic_run = false;
+        StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
+        RevivePlayer();
+        state.playerAlive = true;
+        state.gold -= kContinuePrice;
+        Store().Write(StoredKeys::kGold, state.gold);
+        StartSequence("PayGoldToCont", PayGoldToCont());
+    } else if (controller.continues == 1) {
+        // The run's free continue: no gold, and the run stays epic.
+        StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
+        RevivePlayer();
+        controller.continues = 0;
+        state.playerAlive = true;
+        StartSequence("PayGoldToCont", PayGoldToCont());
+    }
+}
+
+void SceneManagement::WatchAdToContinue() {
+    GameManager& state = State();
+    state.epic_run = false;
+    RevivePlayer();
+    state.playerAlive = true;
+    StartSequence("PayGoldToCont", PayGoldToCont());
+}
+
+void SceneManagement::SetDeadPose(bool dead) {
+    PlayerController& controller = Controller();
+    for (engine::Animator* animator : {controller.anim, controller.handAnim, controller.weaponAnim}) {
+        if (animator != nullptr) animator->SetBool("IsDead", dead);
+    }
+}
+
+engine::Sequence SceneManagement::PayGoldToCont() {
+    SetDeadPose(false);
+    SetShown(inGame_UI, true);
+    SetShown(deathPanel, false);
+    countdownText->text = "3";
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text = "2";
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text = "1";
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text = "Go";
+    world().SetTimeScale(1.0);
+    co_await engine::WaitRealSeconds(kCountdownStep);
+    countdownText->text.clear();
+    Audio().Stop("MenuMusic");
+    Audio().Play("GameMusic");
+    respawning = false;
+}
+
+void SceneManagement::PauseMenu2() {
+    GameManager& state = State();
+    state.epic_run = false;
+    SetShown(deathPanel, false);
+    SetShown(deathPanelButtons, false);
+    SetShown(player, true);
+    Controller().health = 1;
+    state.playerAlive = true;
+    SetDeadPose(false);
+    Audio().Play("MenuMusic");
+    respawning = false;
+    OpenPauseOverlay();
+}
+
+void SceneManagement::DoNotContinue() {
+    GameManager& state = State();
+    SetShown(deathPanelButtons, false);
+    Controller().gameEnded = true;
+    if (auto* panelAnimator = deathPanel->Get<engine::Animator>()) panelAnimator->SetTrigger("EndGame");
+    SetShown(endPanelButtons, true);
+    state.goldGained = state.gold - state.startGold;
+    Write(goldGainedDisplay, "+ " + std::to_string(state.goldGained));
+    if (world().activeSceneIndex() == kGameScene) {
+        Write(end_score_Display, std::to_string(state.score));
+        Write(highScoreDisplay, std::to_string(state.highScore));
+        if (state.newBestScore) {
+            SetShown(state.epic_run ? newEpicRunText : newBestDisplay, true);
+        } else {
+            SetShown(newBestDisplay, false);
+        }
+    }
+    ++state.gamesPlayed;
+    Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
+
+    // The package decides whether a rating may be asked for now; the game asks from
+    // its fifth ended run on.
+    platform::MobileServices& services = platform::Services::Mobile();
+    const bool mayAsk = services.CanAskForRating();
+    if (mayAsk && state.gamesPlayed >= kRatingFromGamesPlayed) {
+        services.RequestRatingPrompt();
+        services.ShowRatingPrompt();
+    }
+}
+
+}  // namespace game
+
+namespace game {
+
+std::vector<const char*> SceneManagement::MissingReferences(int buildIndex) const {
+    std::vector<const char*> missing;
+    auto need = [&missing](const void* reference, const char* name) {
+        if (reference == nullptr) missing.push_back(name);
+    };
+    switch (buildIndex) {
+        case kMainMenuScene:
+            need(leaderBoard, "leaderBoard");
+            need(tutorialScreen, "tutorialScreen");
+            need(tutorialScreen_UI, "tutorialScreen_UI");
+            need(menuCharacters, "menuCharacters");
+            need(storeScreen, "storeScreen");
+            need(storeScreen_UI, "storeScreen_UI");
+            need(MainMenu_UI, "MainMenu_UI");
+            need(creditsPanel, "creditsPanel");
+            need(ceditsScreen_UI, "ceditsScreen_UI");
+            need(tut_HighScore, "tut_HighScore");
+            need(tut_EpicScore, "tut_EpicScore");
+            need(tutMarkers, "tutMarkers");
+            need(goldDisplay, "goldDisplay");
+            need(soundToggle, "soundToggle");
+            need(loadingScreen, "loadingScreen");
+            need(loadingBar, "loadingBar");
+            need(settingsPanel, "settingsPanel");
+            break;
+        case kGameScene:
+            need(playerController, "playerController");
+            if (playerController != nullptr) need(playerController->Get<PlayerController>(), "playerController's PlayerController");
+            need(pauseMenu, "pauseMenu");
+            need(pauseMenuButtons, "pauseMenuButtons");
+            need(deathPanel, "deathPanel");
+            if (deathPanel != nullptr) need(deathPanel->Get<engine::Animator>(), "deathPanel's Animator");
+            need(deathPanelButtons, "deathPanelButtons");
+            need(deathPanelButton_GoldText, "deathPanelButton_GoldText");
+            need(payButton, "payButton");
+            if (payButton != nullptr) need(payButton->Get<engine::Button>(), "payButton's Button");
+            need(endPanelButtons, "endPanelButtons");
+            need(inGame_UI, "inGame_UI");
+            need(newEpicRunText, "newEpicRunText");
+            need(highScoreDisplay, "highScoreDisplay");
+            need(scoreDisplay, "scoreDisplay");
+            need(end_score_Display, "end_score_Display");
+            need(newBestDisplay, "newBestDisplay");
+            need(countdownText, "countdownText");
+            need(goldDisplay, "goldDisplay");
+            need(goldGainedDisplay, "goldGainedDisplay");
+            need(soundToggle, "soundToggle");
+            need(pauseButton, "pauseButton");
+            need(HeadStartPanel_UI, "HeadStartPanel_UI");
+            need(croc, "croc");
+            if (croc != nullptr) need(croc->Get<engine::Animator>(), "croc's Animator");
+            need(spawner, "spawner");
+            if (spawner != nullptr) need(spawner->Get<Spawner>(), "spawner's Spawner");
+            need(goldButton2, "goldButton2");
+            break;
+        default:
+            break;
+    }
+    return missing;
+}
+
+}  // namespace game
