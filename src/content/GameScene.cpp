@@ -11,6 +11,7 @@
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
+#include "flow/SceneManagement.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
@@ -255,33 +256,35 @@ void BuildCamera(engine::World& world) {
     camera.Add<game::CameraShake>();
 }
 
-// The controller and its on-screen controls: two thumb-sized buttons along the
-// bottom (parry under the left thumb, attack under the right), the miss label over
-// the character, and the shade.
-void BuildPlayer(engine::World& world) {
-    GameObject& controllerObject = world.CreateObject("PlayerController");
-    auto& controller = controllerObject.Add<game::PlayerController>();
+// The player's on-screen controls, in the run's display group (which hides at a death
+// and comes back with a continue): two thumb-sized buttons along the bottom (parry
+// under the left thumb, attack under the right), the miss label over the character,
+// and the shade.
+void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
+    constexpr Vec2 kButtonSize{500.0f, 300.0f};
+    constexpr float kLabelSize = 92.0f;
+    for (engine::Button* button :
+         {&MakeButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize,
+                      [&controller] { controller.BlockButton(); }, palette::kSeaButton),
+          &MakeButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize,
+                      [&controller] { controller.AttackButton(); }, palette::kRedButton)}) {
+        if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
+    }
+    MakeText(inGameUi, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
 
-    GameObject& canvas = MakeCanvas(world, "Canvas");
-    MakeButton(canvas, "BlockButton", "PARRY", {-275.0f, -740.0f}, {500.0f, 320.0f},
-               [&controller] { controller.BlockButton(); }, palette::kSeaButton);
-    MakeButton(canvas, "AttackButton", "ATTACK", {275.0f, -740.0f}, {500.0f, 320.0f},
-               [&controller] { controller.AttackButton(); }, palette::kRedButton);
-    MakeText(canvas, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
-
-    engine::Text& miss = MakeText(canvas, "MissText", "MISS!", {-365.0f, 300.0f}, {360.0f, 120.0f}, 96.0f,
+    engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-365.0f, 300.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));
     GameObject& missLabel = miss.gameObject();
     missLabel.Add<game::MissLabel>();
     missLabel.SetActive(false);
     controller.missText = &missLabel;
 
-    GameObject& shade = MakePanel(canvas, "Shade", {}, {1080.0f, 1920.0f}, palette::kShade);
+    GameObject& shade = MakePanel(inGameUi, "Shade", {}, {1080.0f, 1920.0f}, palette::kShade);
     shade.SetActive(false);
     controller.Shade = &shade;
 }
 
-void BuildSpawning(engine::World& world) {
+GameObject& BuildSpawning(engine::World& world) {
     GameObject& spawnerObject = world.CreateObject("Spawner");
     spawnerObject.localPosition = kSpawnPoint;
     auto& spawner = spawnerObject.Add<game::Spawner>();
@@ -303,6 +306,7 @@ void BuildSpawning(engine::World& world) {
         Require(pool.prefab != nullptr && pool.prefab->build, "the template of the pool \"" + pool.tag + "\"");
         Require(pool.size >= 1, "a size of at least 1 for the pool \"" + pool.tag + "\"");
     }
+    return spawnerObject;
 }
 
 }  // namespace
@@ -348,9 +352,12 @@ void BuildGameScene(engine::World& world) {
 
     BuildCamera(world);
     BuildBackdrop(world);
-    BuildPlayer(world);
-    BuildSpawning(world);
-    AddRunUi(world, *world.Find("PlayerController"), *world.Find("Spawner"));
+    GameObject& controllerObject = world.CreateObject("PlayerController");
+    auto& controller = controllerObject.Add<game::PlayerController>();
+    GameObject& spawner = BuildSpawning(world);
+    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner);
+    Require(screens.inGame_UI != nullptr, "the run's display group");
+    BuildControls(*screens.inGame_UI, controller);
 }
 
 }  // namespace content
