@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// A seedable stream of random integers, the same sequence for the same seed on every
+// compiler and platform (xoshiro256**, its state filled from the seed by splitmix64).
+// Not for anything that needs to be unpredictable; for the game's rules and effects.
+class Random final {
+public:
+    explicit Random(std::uint64_t seed);
+
+    // A uniform draw from [minInclusive, maxExclusive), without modulo bias. An empty
+    // or reversed range gives minInclusive, so a caller's degenerate range never hangs
+    // or crashes a frame.
+    int Range(int minInclusive, int maxExclusive);
+
+    // The next raw 64 bits of the stream.
+    std::uint64_t Next();
+
+private:
+    std::uint64_t state_[4] = {};
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// Saved progress: 32-bit signed integers under case-sensitive text keys. A write is
+// seen by every later read at once and survives the game being closed or killed;
+// nothing needs flushing. Used from the frame-loop thread only.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    // The stored value, or nothing when the key has never been written; for tools
+    // that must tell a missing key from a stored 0.
+    virtual std::optional<int> Find(std::string_view key) const = 0;
+
+    // The stored value, or 0 when the key has never been written.
+    virtual int Read(std::string_view key) const { return Find(key).value_or(0); }
+
+    // The stored value, or `fallback` when the key has never been written.
+    virtual int Read(std::string_view key, int fallback) const { return Find(key).value_or(fallback); }
+
+    virtual void Write(std::string_view key, int value) = 0;
+
+protected:
+    KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = default;
+    KeyValueStore& operator=(const KeyValueStore&) = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/store/MemoryStore.h"
+
+namespace platform {
+
+std::optional<int> MemoryStore::Find(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+void MemoryStore::Write(std::string_view key, int value) {
+    const auto found = values_.find(key);
+    if (found != values_.end()) {
+        found->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+}
+
+}  // namespace platform
