@@ -286,7 +286,7 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
     std::string observed;
     int frames = 0;
     bool holds = Holds(condition, observed);
-    while (waitForIt && !holds && world.time().unscaledTime - start < condition.timeout &&
+    while (waitForIt && !holds && world.time().unscaledTime - start + 1e-7 < condition.timeout &&
            frames < kMaxFramesPerCommand) {
         if (!RunFrames(1)) break;
         ++frames;

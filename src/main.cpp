@@ -1,0 +1,113 @@
+// Parry Pirate: the command line, the choice of backend, and the frame loop.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "platform/DataDirectory.h"
+#include "platform/Log.h"
+#include "platform/MobileServices.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/console/Console.h"
+#include "platform/store/ProgressStore.h"
+
+#ifndef PARRY_PIRATE_VERSION
+#define PARRY_PIRATE_VERSION "dev"
+#endif
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+constexpr int kCannotStart = 1;
+
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "parry-pirate: %s\n\n%s", parsed.error.c_str(), app::UsageText());
+        return kBadCommandLine;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("parry-pirate %s\n", PARRY_PIRATE_VERSION);
+        return 0;
+    }
+
+    std::ifstream script;
+    if (options.script) {
+        script.open(*options.script);
+        if (!script) {
+            std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
+            return kBadCommandLine;
+        }
+    }
+
+    const std::filesystem::path dataDir =
+        options.dataDir ? std::filesystem::path(*options.dataDir) : platform::DefaultDataDirectory();
+    std::unique_ptr<platform::KeyValueStore> store = platform::OpenProgressStore(dataDir);
+    for (const auto& [key, value] : options.storedValues) store->Write(key, value);
+
+    const std::uint64_t seed = options.seed.value_or(FreshSeed());
+    platform::Random gameRandom(seed);
+    platform::Random cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull);
+    platform::LocalMobileServices mobile;
+    platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile});
+
+    std::unique_ptr<backend::Backend> backend;
+    std::unique_ptr<engine::Clock> clock;
+    const engine::ScreenSize size{options.width, options.height};
+    if (options.headless) {
+        backend = std::make_unique<backend::HeadlessBackend>(size);
+        clock = std::make_unique<engine::FixedClock>();
+    } else {
+        backend::SdlOptions sdlOptions;
+        sdlOptions.width = options.width;
+        sdlOptions.height = options.height;
+        sdlOptions.offscreen = options.offscreen;
+        // Offscreen runs draw for screenshots and checks; they have nobody to play to.
+        sdlOptions.audio = !options.offscreen;
+        std::string error;
+        auto sdl = backend::CreateSdlBackend(sdlOptions, error);
+        if (!sdl) {
+            std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+            return kCannotStart;
+        }
+        // Offscreen runs are for tools and tests: a fixed step keeps them repeatable.
+        if (options.offscreen) {
+            clock = std::make_unique<engine::FixedClock>();
+        } else {
+            clock = std::make_unique<backend::SdlWallClock>();
+        }
+        backend = std::move(sdl);
+    }
+
+    app::GameApp game(std::move(backend), std::move(clock), *store);
+    game.Start(options.scene);
+
+    if (options.script || options.console) {
+        console::Console console(game, std::cout);
+        console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        return console.anyFailed() ? 1 : 0;
+    }
+    game.RunUntilClosed();
+    return 0;
+}
