@@ -1,0 +1,162 @@
+// The main menu's way into play, driven on the real game through its console, each
+// from a fresh data directory and a fixed seed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunGame.h"
+
+namespace {
+
+using e2e::LineWith;
+using e2e::RunGame;
+
+std::string Transcript(const e2e::GameRun& run) {
+    std::string text;
+    for (const std::string& line : run.lines) text += line + "\n";
+    return text + run.errors;
+}
+
+std::vector<std::string> Launch(const e2e::TempDataDir& data, std::vector<std::string> stored = {}) {
+    std::vector<std::string> arguments{"--headless", "--seed", "17", "--data-dir", data.path().string()};
+    for (std::string& setting : stored) {
+        arguments.push_back("--set");
+        arguments.push_back(std::move(setting));
+    }
+    return arguments;
+}
+
+TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
+    e2e::TempDataDir data;
+    const auto run = RunGame(Launch(data),
+                             "frames 1\n"
+                             "tap GiveConsent1\n"
+                             "frames 1\n"
+                             "stored tutorialComplete\n"
+                             "tap SelectScreen\n"
+                             "frames 1\n"
+                             "expect text LoadingText == \"HOIST THE SAILS...\"\n"
+                             "expect state scene == 0\n"
+                             "until state scene == 2 timeout 1\n"
+                             "stored tutorialComplete\n"
+                             "tap BackToMainMenu\n"
+                             "until state scene == 0 timeout 1\n"
+                             "expect text LoadingText != \"HOIST THE SAILS...\"\n"
+                             "tap SelectScreen\n"
+                             "until state scene == 1 timeout 1\n"
+                             "frames 60\n"
+                             "expect state scene == 1\n"
+                             "stored tutorialComplete\n");
+    ASSERT_EQ(run.exitCode, 0) << Transcript(run);
+    ASSERT_EQ(run.lines.size(), 18u) << Transcript(run);
+    EXPECT_EQ(run.lines[3], R"({"key":"tutorialComplete","missing":true})");
+    EXPECT_EQ(run.lines[9], R"({"key":"tutorialComplete","value":1})");
+    EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1})");
+}
+
+TEST(FlowMenu, PlayDoesNothingWhenTheStoredTutorialFlagIsNeitherZeroNorOne) {
+    e2e::TempDataDir data;
+    const auto run = RunGame(Launch(data, {"consentAsked=1", "tutorialComplete=2"}),
+                             "frames 1\n"
+                             "tap SelectScreen\n"
+                             "frames 60\n"
+                             "expect state scene == 0\n"
+                             "expect text LoadingText != \"HOIST THE SAILS...\"\n"
+                             "expect button SelectScreen tappable\n"
+                             "stored tutorialComplete\n");
+    EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":2})"), "") << Transcript(run);
+}
+
+TEST(FlowMenu, LeavingAPausedOrEndedRunStartsTheMenuWithTimeRunning) {
+    struct Case {
+        const char* name;
+        const char* leave;
+    };
+    const Case cases[] = {
+        {"from the pause overlay",
+         "tap PauseMenu\n"
+         "frames 1\n"
+         "expect state timeScale == 0\n"
+         "tap BackToMainMenu\n"},
+        {"from the end panel",
+         "until state playerAlive == false timeout 60\n"
+         "until button DoNotContinue tappable timeout 3\n"
+         "tap DoNotContinue\n"
+         "frames 1\n"
+         "expect state timeScale == 0\n"
+         "tap BackToMainMenu\n"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        e2e::TempDataDir data;
+        const auto run = RunGame(Launch(data, {"consentAsked=1", "tutorialComplete=1"}),
+                                 std::string("tap SelectScreen\n"
+                                             "until state scene == 1 timeout 1\n"
+                                             "frames 30\n") +
+                                     testCase.leave +
+                                     "frames 1\n"
+                                     "expect state scene == 0\n"
+                                     "expect state timeScale == 1\n"
+                                     "expect button SelectScreen tappable\n"
+                                     "frames 30\n"
+                                     "expect state gameTime > 0\n");
+        EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    }
+}
+
+TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
+    e2e::TempDataDir data;
+    const auto run = RunGame(Launch(data, {"consentAsked=1", "highscore=42", "epichighscore=17"}),
+                             "frames 1\n"
+                             "tap OpenTutorialScreen\n"
+                             "frames 1\n"
+                             "expect text TutHighScore == \"HIGH SCORE 42\"\n"
+                             "expect text TutEpicScore == \"EPIC SCORE 17\"\n"
+                             "expect button SelectScreen gone\n"
+                             "tap BackToMenu\n"
+                             "frames 1\n"
+                             "tap ItemStore\n"
+                             "frames 1\n"
+                             "expect text StoreTitle == \"SHIP'S STORE\"\n"
+                             "expect button SelectScreen gone\n"
+                             "tap BackToMenu\n"
+                             "frames 1\n"
+                             "tap Credits\n"
+                             "frames 1\n"
+                             "expect text CreditsTitle == \"CREDITS\"\n"
+                             "tap BackToMenu\n"
+                             "frames 1\n"
+                             "expect text CreditsTitle != \"CREDITS\"\n"
+                             "tap LeaderBoard\n"
+                             "frames 1\n"
+                             "expect text LeaderBoardTitle == \"LEADERBOARD\"\n"
+                             "tap CloseLeaderBoard\n"
+                             "frames 1\n"
+                             "expect button ResetHighScore gone\n"
+                             "tap OpenSettings\n"
+                             "frames 1\n"
+                             "tap Give100Gold\n"
+                             "frames 1\n"
+                             "expect text GoldDisplay == \"100\"\n"
+                             "tap ResetHighScore\n"
+                             "frames 1\n"
+                             "toggle TutorialToggle\n"
+                             "frames 1\n"
+                             "tap CloseSettings\n"
+                             "frames 1\n"
+                             "expect button SelectScreen tappable\n"
+                             "stored gold\n"
+                             "stored highscore\n"
+                             "stored epichighscore\n"
+                             "stored TutorialMarkers_ON\n");
+    EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gold","value":100})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"epichighscore","value":0})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"TutorialMarkers_ON","value":0})"), "") << Transcript(run);
+}
+
+}  // namespace
