@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace console {
@@ -34,17 +35,20 @@ public:
     const std::string& str() const { return out_; }
 
 private:
-    JsonWriter& Value(bool value) { return Bool(value); }
-    JsonWriter& Value(int value) { return Int(value); }
-    JsonWriter& Value(long value) { return Int(value); }
-    JsonWriter& Value(long long value) { return Int(value); }
-    JsonWriter& Value(unsigned value) { return Int(value); }
-    JsonWriter& Value(unsigned long value) { return Int(static_cast<std::int64_t>(value)); }
-    JsonWriter& Value(float value) { return Float(value); }
-    JsonWriter& Value(double value) { return Double(value); }
-    JsonWriter& Value(const char* value) { return String(value); }
-    JsonWriter& Value(const std::string& value) { return String(value); }
-    JsonWriter& Value(std::string_view value) { return String(value); }
+    template <class T>
+    JsonWriter& Value(const T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return Bool(value);
+        } else if constexpr (std::is_integral_v<T>) {
+            return Int(static_cast<std::int64_t>(value));
+        } else if constexpr (std::is_same_v<T, float>) {
+            return Float(value);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return Double(static_cast<double>(value));
+        } else {
+            return String(std::string_view(value));
+        }
+    }
 
     void BeforeValue();
 
