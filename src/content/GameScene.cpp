@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "content/CharacterArt.h"
@@ -116,6 +117,16 @@ void SkeletonPose(engine::Animator& animator, GameObject& skeleton) {
 
 // --- templates -----------------------------------------------------------------------
 
+// Gives an animation controller an entry for every parameter its pose reads, so that
+// none has to be added (and allocated) the first time it is used in a run.
+void DeclareParameters(engine::Animator& animator, std::initializer_list<const char*> names) {
+    for (const char* name : names) animator.SetBool(name, false);
+}
+
+// The parameters the player controller drives on the character, hand and weapon.
+constexpr std::initializer_list<const char*> kPlayerParameters = {"IsAttacking", "IsParrying", "Missed",
+                                                                  "ParryMiss",   "Idle",       "IsDead"};
+
 GameObject& Child(GameObject& parent, std::string name, Vec2 position = {}) {
     GameObject& child = parent.world().CreateObject(std::move(name), &parent);
     child.localPosition = position;
@@ -129,9 +140,9 @@ std::array<engine::Template, game::Catalogue::kCharacterCount> BuildCharacterTem
             game::Catalogue::characters[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
                 root.tag = "Player";
                 root.Add<engine::Sprite>(&game::CharacterDrawing(number), layer::kCharacter);
-                root.Add<engine::Animator>(CharacterPose);
+                DeclareParameters(root.Add<engine::Animator>(CharacterPose), kPlayerParameters);
                 GameObject& hand = Child(root, "Hand", game::CharacterHandPosition(number));
-                hand.Add<engine::Animator>();
+                DeclareParameters(hand.Add<engine::Animator>(), kPlayerParameters);
             }};
     }
     return templates;
@@ -143,7 +154,7 @@ std::array<engine::Template, game::Catalogue::kWeaponCount> BuildWeaponTemplates
         templates[static_cast<std::size_t>(number)] = {
             game::Catalogue::weapons[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
                 root.Add<engine::Sprite>(&game::WeaponDrawing(number), layer::kWeapon);
-                root.Add<engine::Animator>(WeaponPose);
+                DeclareParameters(root.Add<engine::Animator>(WeaponPose), kPlayerParameters);
             }};
     }
     return templates;
@@ -330,7 +341,7 @@ const engine::Template& SkeletonTemplate() {
         // From just under the feet to the top of the skull, so the ray along the
         // feet line meets it.
         root.Add<engine::BoxCollider>(Vec2{0.5f, 1.5f}, Vec2{0.0f, 0.6f});
-        root.Add<engine::Animator>(SkeletonPose);
+        DeclareParameters(root.Add<engine::Animator>(SkeletonPose), {"Attack", "Walk"});
         GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
         root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
     }};
