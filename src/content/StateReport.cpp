@@ -1,7 +1,13 @@
 #include "content/StateReport.h"
 
+#include <array>
+#include <string_view>
+
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/World.h"
+#include "player/CombatContact.h"
+#include "player/PlayerController.h"
+#include "spawning/Spawner.h"
 #include "state/GameManager.h"
 
 namespace content {
@@ -44,10 +50,45 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
         .Field("secondScore", state.secondScore)
         .Field("thirdScore", state.thirdScore);
 }
+
+constexpr std::array<std::string_view, 6> kEnemyTags{"Enemy",      "Projectile1", "Projectile2",
+                                                     "ShieldEnemy", "FleshDemon",  "Shark"};
+
+bool IsEnemy(const engine::GameObject& object) {
+    for (const std::string_view tag : kEnemyTags) {
+        if (object.tag == tag) return true;
+    }
+    return false;
+}
+
+void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
+    json.Key("enemies").BeginArray();
+    world.VisitActive([&json](engine::GameObject& object) {
+        if (!IsEnemy(object)) return true;
+        bool blocked = false;
+        for (const auto& component : object.components()) {
+            if (auto* staggerable = dynamic_cast<game::Staggerable*>(component.get())) {
+                blocked = staggerable->StaggerFlag();
+            }
+        }
+        json.BeginObject().Field("tag", object.tag).Field("x", object.Position().x).Field("blocked", blocked).EndObject();
+        return true;
+    });
+    json.EndArray();
+}
 }  // namespace
 
-void WriteGameState(const engine::World& /*world*/, console::JsonWriter& json) {
+void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     if (const game::GameManager* state = game::GameManager::Instance) WriteGameManager(*state, json);
+    if (const auto* controller = world.FindObjectOfType<game::PlayerController>()) {
+        json.Field("health", controller->health)
+            .Field("continues", controller->continues)
+            .Field("gameEnded", controller->gameEnded);
+    }
+    if (const auto* spawner = world.FindObjectOfType<game::Spawner>()) {
+        json.Field("time", spawner->time).Field("spawnTime", spawner->spawnTime);
+    }
+    WriteEnemies(world, json);
 }
 
 }  // namespace content

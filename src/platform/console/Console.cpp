@@ -89,12 +89,26 @@ std::string Unquoted(const std::string& word) {
 }  // namespace
 
 struct Console::Condition {
-    enum class Kind { Text, ButtonTappable, ButtonGone, State } kind = Kind::State;
+    enum class Kind { Text, ButtonTappable, ButtonGone, State, Tagged } kind = Kind::State;
     std::string subject;
     std::string op;
     std::string expected;
     double timeout = kDefaultTimeout;
+    char axis = 'x';
 };
+
+namespace {
+bool Compare(double actual, const std::string& op, double expected) {
+    const double slack = 1e-4 * std::max(1.0, std::fabs(expected));
+    const double difference = actual - expected;
+    if (op == "==") return std::fabs(difference) <= slack;
+    if (op == "!=") return std::fabs(difference) > slack;
+    if (op == "<") return difference < -slack;
+    if (op == "<=") return difference <= slack;
+    if (op == ">") return difference > slack;
+    return difference >= -slack;
+}
+}  // namespace
 
 Console::Console(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {}
 
@@ -213,8 +227,18 @@ bool Console::ParseCondition(const std::vector<std::string>& words, std::size_t 
             return true;
         }
     }
+    if (rest.size() == 5 && rest[0] == "tagged" && (rest[2] == "x" || rest[2] == "y")) {
+        for (const char* op : kOperators) {
+            if (rest[3] != op) continue;
+            double number = 0.0;
+            if (!ParseNumber(rest[4], number)) break;
+            condition = {Condition::Kind::Tagged, rest[1], rest[3], rest[4], condition.timeout};
+            condition.axis = rest[2][0];
+            return true;
+        }
+    }
     error = "conditions: text NAME == \"CONTENT\" | button NAME tappable | button NAME gone | "
-            "state FIELD OP VALUE, optionally followed by timeout SECONDS";
+            "state FIELD OP VALUE | tagged TAG x OP NUMBER, optionally followed by timeout SECONDS";
     return false;
 }
 
@@ -259,19 +283,27 @@ bool Console::Holds(const Condition& condition, std::string& observed) {
             double actualNumber = 0.0;
             double expectedNumber = 0.0;
             if (ParseNumber(value, actualNumber) && ParseNumber(condition.expected, expectedNumber)) {
-                const double slack = 1e-4 * std::max(1.0, std::fabs(expectedNumber));
-                const double difference = actualNumber - expectedNumber;
-                if (condition.op == "==") return std::fabs(difference) <= slack;
-                if (condition.op == "!=") return std::fabs(difference) > slack;
-                if (condition.op == "<") return difference < -slack;
-                if (condition.op == "<=") return difference <= slack;
-                if (condition.op == ">") return difference > slack;
-                return difference >= -slack;
+                return Compare(actualNumber, condition.op, expectedNumber);
             }
             if (condition.op == "==") return value == condition.expected;
             if (condition.op == "!=") return value != condition.expected;
             observed += " (not a number)";
             return false;
+        }
+        case Condition::Kind::Tagged: {
+            double expected = 0.0;
+            ParseNumber(condition.expected, expected);
+            bool any = false;
+            observed = "none with tag " + condition.subject;
+            world.VisitActive([&](engine::GameObject& object) {
+                if (object.tag != condition.subject) return true;
+                const engine::Vec2 position = object.Position();
+                const double coordinate = condition.axis == 'x' ? position.x : position.y;
+                observed = std::string(1, condition.axis) + " " + std::to_string(coordinate);
+                any = Compare(coordinate, condition.op, expected);
+                return !any;
+            });
+            return any;
         }
     }
     return false;

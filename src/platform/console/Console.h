@@ -36,7 +36,8 @@ public:
 //
 //   frames N                 run N frames
 //   wait S                   run frames until S seconds of real time have passed
-//   until CONDITION [timeout S]   run frames until the condition holds (default 10 s)
+//   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
+//                            of real time)
 //   expect CONDITION         fail unless the condition holds now
 //   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
 //   tap NAME                 tap the button (or toggle) object named NAME next frame
@@ -48,7 +49,8 @@ public:
 //   quit
 //
 // Conditions: text NAME == "CONTENT" (also != and contains), button NAME tappable,
-// button NAME gone, state FIELD OP VALUE (OP one of == != < <= > >=).
+// button NAME gone, state FIELD OP VALUE (OP one of == != < <= > >=), and
+// tagged TAG x OP NUMBER (some switched-on object with that tag, by its world x or y).
 class Console final {
 public:
     Console(ConsoleHost& host, std::ostream& out);
