@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Color kMenuSky = Color::Bytes(64, 140, 190);
-constexpr Color kNightSea = Color::Bytes(12, 34, 58, 250);
+constexpr Color kNightSea = Color::Bytes(12, 34, 58);
 constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr Vec2 kBackButtonSize{460.0f, 140.0f};
 constexpr Vec2 kBackButtonPosition{0.0f, -800.0f};

@@ -87,7 +87,7 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
 
 void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
     auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kScreen, palette::kShade);
-    MakeCard(overlay, "Card", {0.0f, 60.0f}, {820.0f, 980.0f});
+    MakeCard(overlay, "Card", {0.0f, 110.0f}, {820.0f, 780.0f});
     MakeText(overlay, "PausedTitle", "PAUSED", {0.0f, 430.0f}, {760.0f, 130.0f}, 100.0f, palette::kInk);
     overlay.SetActive(false);
     screens.pauseMenu = &overlay;

@@ -43,7 +43,7 @@ struct Body {
 
 struct Field {
     platform::ScopedServices services;
-    Journal switchedOff;  // outlives the world, whose teardown switches nothing off
+    Journal switchedOff;  // outlives the world, whose teardown still runs switch-off steps
     engine::World world;
     game::SceneManagement* screens = nullptr;
 
@@ -113,16 +113,23 @@ TEST(ClearEnemies, SwitchesOffEverythingOnThePlayersLineFromTheRightEdge) {
 TEST(ClearEnemies, PassesBeyondAnObjectThatComesBackOnTheLine) {
     // Two enemies that bring each other back when switched off. The ray meets the
     // first one a second time; it goes on beyond it and clears the rest of the line.
-    Field field;
+    // Declared before the field: the world's teardown still runs switch-off steps.
+    bool reviving = true;
     engine::GameObject* twin = nullptr;
     engine::GameObject* revenant = nullptr;
-    twin = &field.Add({"Twin", {1.0f, -1.0f}}, [&revenant](engine::GameObject&) { revenant->SetActive(true); });
-    revenant = &field.Add({"Revenant", {0.0f, -1.0f}}, [&twin](engine::GameObject&) { twin->SetActive(true); });
+    Field field;
+    twin = &field.Add({"Twin", {1.0f, -1.0f}}, [&](engine::GameObject&) {
+        if (reviving) revenant->SetActive(true);
+    });
+    revenant = &field.Add({"Revenant", {0.0f, -1.0f}}, [&](engine::GameObject&) {
+        if (reviving) twin->SetActive(true);
+    });
     field.Add({"Behind", {-3.0f, -1.0f}});
     revenant->SetActive(false);
     field.switchedOff.clear();
 
     field.screens->ClearEnemies();
+    reviving = false;
 
     EXPECT_EQ(field.switchedOff, (Journal{"Twin", "Revenant", "Behind"}));
     EXPECT_TRUE(field.Active("Twin")) << "brought back by the revenant, and left alone";
@@ -132,10 +139,13 @@ TEST(ClearEnemies, PassesBeyondAnObjectThatComesBackOnTheLine) {
 
 TEST(ClearEnemies, EndsEvenWhenEverySwitchOffPutsANewEnemyOnTheLine) {
     // A pool gone wrong: each enemy switched off puts a fresh one in its place.
-    Field field;
+    // Declared before the field: the world's teardown still runs switch-off steps.
+    bool refilling = true;
     int made = 0;
     std::function<void(engine::GameObject&)> refill;
+    Field field;
     refill = [&](engine::GameObject&) {
+        if (!refilling) return;
         ++made;
         field.Add({"Refill", {0.0f, -1.0f}}, refill);
     };
@@ -143,6 +153,7 @@ TEST(ClearEnemies, EndsEvenWhenEverySwitchOffPutsANewEnemyOnTheLine) {
     const std::size_t collidersAtDeath = field.world.colliders().size();
 
     field.screens->ClearEnemies();
+    refilling = false;
 
     EXPECT_GT(made, 0);
     EXPECT_LE(field.switchedOff.size(), 2 * collidersAtDeath + 2) << "casts were not bounded";
