@@ -8,10 +8,16 @@
 
 #include "content/CharacterArt.h"
 #include "content/EnemyArt.h"
+#include "content/EnemyKindsArt.h"
 #include "content/RunUi.h"
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
+#include "enemies/FleshDemon.h"
+#include "enemies/Projectile1.h"
+#include "enemies/Projectile2.h"
+#include "enemies/Shark.h"
+#include "enemies/ShieldEnemy.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
@@ -57,6 +63,7 @@ constexpr int kMarker = 30;
 // Pool sizes: far more than are ever on the field at once, so a copy that is still
 // dying is never handed out again.
 constexpr int kSkeletonPoolSize = 12;
+constexpr int kOtherKindPoolSize = 8;
 constexpr int kCoinPoolSize = 8;
 
 [[noreturn]] void MissingPiece(const std::string& piece) {
@@ -169,6 +176,32 @@ GameObject& MarkerGroup(GameObject& enemy, Vec2 position, const ShapeRecipe& ico
     group.SetActive(false);
     return group;
 }
+
+// The marker group of a kind that takes two actions: the icon of the first action on
+// the left, lit as the enemy comes close, and that of the second on the right, lit
+// while it is staggered.
+GameObject& MarkerPair(GameObject& enemy, Vec2 position, const ShapeRecipe& firstIcon,
+                       const ShapeRecipe& secondIcon) {
+    constexpr float kApart = 0.26f;
+    GameObject& group = Child(enemy, "Markers", position);
+    Child(group, "Backing1", {-kApart, 0.0f}).Add<engine::Sprite>(&MarkerBackingDrawing(), layer::kMarker);
+    Child(group, "MarkerIcon1", {-kApart, 0.0f}).Add<engine::Sprite>(&firstIcon, layer::kMarker + 1);
+    Child(group, "Backing2", {kApart, 0.0f}).Add<engine::Sprite>(&MarkerBackingDrawing(), layer::kMarker);
+    Child(group, "MarkerIcon2", {kApart, 0.0f}).Add<engine::Sprite>(&secondIcon, layer::kMarker + 1);
+    group.SetActive(false);
+    return group;
+}
+
+// Wires a two-marker kind's icons and returns it.
+template <class Kind>
+Kind& WithMarkerPair(Kind& kind, GameObject& markers) {
+    kind.tutorialMarker1 = markers.FindChild("MarkerIcon1");
+    kind.tutorialMarker2 = markers.FindChild("MarkerIcon2");
+    return kind;
+}
+
+// The walkers' animation parameters.
+constexpr std::initializer_list<const char*> kWalkerParameters = {"Attack", "Walk", "IsStaggered"};
 
 // --- the field -----------------------------------------------------------------------
 
@@ -307,10 +340,14 @@ GameObject& BuildSpawning(engine::World& world) {
         spawner.weapons[static_cast<std::size_t>(number)] = &WeaponTemplate(number);
     }
 
-    // The other kinds' pools join these as the kinds are released.
     auto& pooler = world.CreateObject("ObjectPooler").Add<game::ObjectPooler>();
     pooler.pools = {
         {"Enemy", &SkeletonTemplate(), kSkeletonPoolSize},
+        {"Arrow1", &ArrowTemplate(), kOtherKindPoolSize},
+        {"Arrow2", &GhoulTemplate(), kOtherKindPoolSize},
+        {"ShieldEnemy", &ShieldSkeletonTemplate(), kOtherKindPoolSize},
+        {"FleshDemon", &SquidTemplate(), kOtherKindPoolSize},
+        {"Shark", &SharkTemplate(), kOtherKindPoolSize},
         {"Coin", &CoinTemplate(), kCoinPoolSize},
     };
     for (const game::ObjectPooler::Pool& pool : pooler.pools) {
@@ -346,6 +383,71 @@ const engine::Template& SkeletonTemplate() {
         root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
     }};
     return skeleton;
+}
+
+// The colliders reach from just under the feet line, which the player's ray follows,
+// to the top of each figure (or, for the fliers, well above them).
+
+const engine::Template& ArrowTemplate() {
+    static const engine::Template arrow{"Arrow", [](GameObject& root) {
+        root.tag = "Projectile1";
+        root.Add<engine::Sprite>(&ArrowDrawing(), layer::kEnemy);
+        root.Add<engine::BoxCollider>(Vec2{1.0f, 1.0f}, Vec2{0.0f, 0.4f});
+        // Hidden here: the arrow's own steps never hide it when markers are off.
+        GameObject& markers = MarkerGroup(root, {0.0f, 1.15f}, ParryMarkerDrawing());
+        root.Add<game::Projectile1>().tutorialMarker = markers.FindChild("MarkerIcon");
+    }};
+    return arrow;
+}
+
+const engine::Template& GhoulTemplate() {
+    static const engine::Template ghoul{"Ghoul", [](GameObject& root) {
+        root.tag = "Projectile2";
+        root.Add<engine::Sprite>(&GhoulDrawing(), layer::kEnemy);
+        root.Add<engine::BoxCollider>(Vec2{0.7f, 1.5f}, Vec2{0.0f, 0.65f});
+        GameObject& markers = MarkerPair(root, {0.0f, 1.8f}, AttackMarkerDrawing(), ParryMarkerDrawing());
+        GameObject& claws = Child(root, "Claws");
+        claws.Add<engine::Sprite>(&GhoulClawsDrawing(), layer::kEnemy + 1);
+        DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose), {"ghoul_Is_Hit"});
+        WithMarkerPair(root.Add<game::Projectile2>(), markers);
+    }};
+    return ghoul;
+}
+
+const engine::Template& ShieldSkeletonTemplate() {
+    static const engine::Template shieldSkeleton{"ShieldSkeleton", [](GameObject& root) {
+        root.tag = "ShieldEnemy";
+        root.Add<engine::Sprite>(&ShieldSkeletonDrawing(), layer::kEnemy);
+        root.Add<engine::BoxCollider>(Vec2{0.8f, 1.6f}, Vec2{-0.05f, 0.65f});
+        DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose), kWalkerParameters);
+        GameObject& markers = MarkerPair(root, {0.0f, 1.9f}, ParryMarkerDrawing(), AttackMarkerDrawing());
+        WithMarkerPair(root.Add<game::ShieldEnemy>(), markers);
+    }};
+    return shieldSkeleton;
+}
+
+const engine::Template& SquidTemplate() {
+    static const engine::Template squid{"Squid", [](GameObject& root) {
+        root.tag = "FleshDemon";
+        root.Add<engine::Sprite>(&SquidDrawing(), layer::kEnemy);
+        root.Add<engine::BoxCollider>(Vec2{0.7f, 1.9f}, Vec2{0.0f, 0.8f});
+        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
+        GameObject& markers = MarkerPair(root, {0.0f, 2.05f}, AttackMarkerDrawing(), AttackMarkerDrawing());
+        WithMarkerPair(root.Add<game::FleshDemon>(), markers);
+    }};
+    return squid;
+}
+
+const engine::Template& SharkTemplate() {
+    static const engine::Template shark{"Shark", [](GameObject& root) {
+        root.tag = "Shark";
+        root.Add<engine::Sprite>(&SharkDrawing(), layer::kEnemy);
+        root.Add<engine::BoxCollider>(Vec2{0.66f, 1.7f}, Vec2{0.0f, 0.75f});
+        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
+        GameObject& markers = MarkerPair(root, {0.0f, 1.85f}, ParryMarkerDrawing(), ParryMarkerDrawing());
+        WithMarkerPair(root.Add<game::Shark>(), markers);
+    }};
+    return shark;
 }
 
 const engine::Template& CoinTemplate() {

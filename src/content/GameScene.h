@@ -24,6 +24,11 @@ inline constexpr engine::Vec2 kSpawnPoint{3.4f, -1.0f};
 const engine::Template& CharacterTemplate(int number);  // tagged "Player", the hand as child 0
 const engine::Template& WeaponTemplate(int number);
 const engine::Template& SkeletonTemplate();
+const engine::Template& ArrowTemplate();           // pooled under "Arrow1"
+const engine::Template& GhoulTemplate();           // pooled under "Arrow2"
+const engine::Template& ShieldSkeletonTemplate();  // pooled under "ShieldEnemy"
+const engine::Template& SquidTemplate();           // pooled under "FleshDemon"
+const engine::Template& SharkTemplate();           // pooled under "Shark"
 const engine::Template& CoinTemplate();
 
 }  // namespace content

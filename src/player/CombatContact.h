@@ -19,6 +19,10 @@ namespace game {
 class Slayable {
 public:
     virtual engine::Sequence Dead() = 0;
+    // Whether this appearance has already been killed and is dying. A kind whose body
+    // stays in the ray's way while it dies takes the action, but it is not killed, and
+    // so not counted, a second time.
+    virtual bool Dying() const { return false; }
 
 protected:
     Slayable() = default;

@@ -180,6 +180,8 @@ void PlayerController::Kill(const KindOutcomes& row, engine::GameObject& target)
                                 "\" but cannot be killed");
             return;
         }
+        // A body that is already dying takes the blow, but dies and counts only once.
+        if (slayable->Dying()) return;
         StartSequence("Dead", slayable->Dead());
     }
 
