@@ -61,24 +61,31 @@ TEST(FlowRun, TheHeadStartIsOfferedFromAHighScoreOf30AndCostsExactly100Gold) {
         {"high score 30 with 99 gold: the button does nothing",
          {"highscore=30", "gold=99"},
          "frames 1\n"
+         "expect state time == 1\n"
          "tap HeadStart\n"
          "frames 1\n"
          "expect state gold == 99\n"
          "expect state score == 0\n"
+         "expect state time == 1\n"
+         "expect state spawnTime == 1\n"
          "expect button HeadStart tappable\n",
          R"({"key":"gold","value":99})"},
-        {"high score 30 with 100 gold: 30 points, no gold left",
+        {"high score 30 with 100 gold: 30 points, 30 ticks of the spawner's clock, a quicker period, no gold left",
          {"highscore=30", "gold=100"},
          "frames 1\n"
+         "expect state time == 1\n"
          "tap HeadStart\n"
          "frames 1\n"
          "expect state gold == 0\n"
          "expect state score == 30\n"
+         "expect state time == 31\n"
+         "expect state spawnTime == 1.25\n"
          "expect button HeadStart gone\n"
          "frames 1\n"
          "expect text ScoreDisplay == \"30\"\n",
          R"({"key":"gold","value":0})"},
     };
+    // The spawner's clock (`time` in the state) has ticked once when the run begins.
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         e2e::TempDataDir data;
