@@ -3,7 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "flow/SceneManagement.h"
+#include "platform/MobileServices.h"
+#include "platform/Services.h"
 #include "platform/console/JsonWriter.h"
+#include "platform/engine/Audio.h"
+#include "presentation/AudioManager.h"
 #include "platform/engine/World.h"
 #include "player/CombatContact.h"
 #include "player/PlayerController.h"
@@ -76,6 +81,30 @@ void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
     });
     json.EndArray();
 }
+void WriteSound(const engine::World& world, console::JsonWriter& json) {
+    json.Field("masterVolume", world.audio().MasterVolume());
+    json.Key("playing").BeginArray();
+    if (const game::AudioManager* audio = game::AudioManager::instance) {
+        for (const game::Sound& sound : audio->sounds) {
+            if (sound.source != nullptr && sound.source->IsPlaying()) json.String(sound.name);
+        }
+    }
+    json.EndArray();
+}
+
+// What the stand-in for the phone's game services was asked, for checks of the
+// leaderboard and the rating prompt.
+void WriteMobileServices(console::JsonWriter& json) {
+    const auto* local = dynamic_cast<const platform::LocalMobileServices*>(platform::Services::Installed().mobile);
+    if (local == nullptr) return;
+    int ratingPrompts = 0;
+    int scoreReports = 0;
+    for (const std::string& call : local->journal()) {
+        if (call == "show rating prompt") ++ratingPrompts;
+        if (call.rfind("report ", 0) == 0) ++scoreReports;
+    }
+    json.Field("ratingPrompts", ratingPrompts).Field("scoreReports", scoreReports);
+}
 }  // namespace
 
 void WriteGameState(const engine::World& world, console::JsonWriter& json) {
@@ -88,7 +117,12 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     if (const auto* spawner = world.FindObjectOfType<game::Spawner>()) {
         json.Field("time", spawner->time).Field("spawnTime", spawner->spawnTime);
     }
+    if (const engine::GameObject* manager = world.Find("SceneManager")) {
+        if (const auto* flow = manager->Get<game::SceneManagement>()) json.Field("respawning", flow->respawning);
+    }
     WriteEnemies(world, json);
+    WriteSound(world, json);
+    WriteMobileServices(json);
 }
 
 }  // namespace content

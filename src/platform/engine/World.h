@@ -130,6 +130,7 @@ public:
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     AudioDevice& audio() { return *audio_; }
+    const AudioDevice& audio() const { return *audio_; }
     void SetAudioDevice(AudioDevice* device);
     ScreenSize screen() const { return screen_; }
     void SetScreen(ScreenSize screen) { screen_ = screen; }
