@@ -54,13 +54,13 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
     MakeText(card, "ConsentTitle", "Adverts", {0.0f, 280.0f}, {800.0f, 110.0f}, 84.0f, palette::kInk);
     MakeText(card, "ConsentQuestion",
-             "Rewarded videos keep the gold flowing.\nMay they be picked for you,\nor shown to all alike?",
-             {0.0f, 60.0f}, {820.0f, 300.0f}, 46.0f, palette::kInk);
+             "Videos can earn you gold.\nMay they be chosen from what\nour advert partner knows about\nyou, or be the same for everyone?\nYou can change this in OPTIONS.",
+             {0.0f, 90.0f}, {840.0f, 320.0f}, 40.0f, palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
-    MakeFacedButton(card, "GiveConsent1", "Pick for me", {0.0f, -150.0f}, {640.0f, 140.0f},
+    MakeFacedButton(card, "GiveConsent1", "Personalised", {0.0f, -150.0f}, {640.0f, 140.0f},
                     [&consent] { consent.GiveConsent(1); }, palette::kGoldButton);
-    MakeFacedButton(card, "GiveConsent0", "Same for all", {0.0f, -310.0f}, {640.0f, 140.0f},
+    MakeFacedButton(card, "GiveConsent0", "Not personalised", {0.0f, -310.0f}, {640.0f, 140.0f},
                     [&consent] { consent.GiveConsent(0); });
     panel.SetActive(false);
     return panel;

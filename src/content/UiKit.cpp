@@ -30,6 +30,9 @@ engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string
     auto& label = object.Add<engine::Text>(std::move(text), fontSize);
     label.size = size;
     label.color = color;
+    // A dark rim keeps light text readable over sea and sky; dark ink on a light
+    // panel reads best without one.
+    label.outline = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.5f;
     return label;
 }
 
