@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "platform/DataDirectory.h"
@@ -17,6 +18,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
+#include "platform/console/JsonWriter.h"
 #include "platform/store/ProgressStore.h"
 
 #ifndef PARRY_PIRATE_VERSION
@@ -101,6 +103,11 @@ int main(int argc, char** argv) {
     }
 
     app::GameApp game(std::move(backend), std::move(clock), *store);
+    std::unique_ptr<app::AutoPlayer> autoPlayer;
+    if (options.autoplay) {
+        autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
+        game.SetAutoPlayer(autoPlayer.get());
+    }
     game.Start(options.scene);
 
     if (options.script || options.console) {
@@ -108,6 +115,23 @@ int main(int argc, char** argv) {
         console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
         return console.anyFailed() ? 1 : 0;
     }
-    game.RunUntilClosed();
+    if (!autoPlayer && !options.frames) {
+        game.RunUntilClosed();
+        return 0;
+    }
+    // A run played by the built-in player ends with the run (or the frame limit) and
+    // reports what it saw, as one JSON line.
+    std::uint64_t frames = 0;
+    while ((!options.frames || frames < *options.frames) && !(autoPlayer && autoPlayer->RunOver()) &&
+           game.RunFrame()) {
+        ++frames;
+    }
+    if (autoPlayer) {
+        console::JsonWriter json;
+        json.BeginObject().Key("autoplay").BeginObject();
+        autoPlayer->WriteSummary(game.world(), json);
+        json.EndObject().EndObject();
+        std::cout << json.str() << '\n' << std::flush;
+    }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -12,6 +14,26 @@ bool ParseWhole(const std::string& text, Number& value) {
     return !text.empty() && result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
+// The built-in player's skill by name, or a number from 1 (perfect) to 0 (clumsy).
+bool ParseSkill(const std::string& text, double& skill) {
+    struct Named {
+        const char* name;
+        double skill;
+    };
+    constexpr Named kNamed[] = {{"perfect", 1.0}, {"good", 0.75}, {"fair", 0.5}, {"clumsy", 0.0}};
+    for (const Named& named : kNamed) {
+        if (text == named.name) {
+            skill = named.skill;
+            return true;
+        }
+    }
+    if (text.empty()) return false;
+    char* end = nullptr;
+    skill = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && skill >= 0.0 && skill <= 1.0;
+}
+
+constexpr int kGameScene = 1;
 constexpr int kLastScene = 4;
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
@@ -19,7 +41,7 @@ constexpr int kLargestSide = 8192;
 
 const char* UsageText() {
     return "usage: parry-pirate [options]\n"
-           "  --headless          no window and no sound; needs --script or --console\n"
+           "  --headless          no window and no sound; needs --script, --console or --autoplay\n"
            "  --offscreen         draw without a display (for screenshots)\n"
            "  --script FILE       run the automation commands in FILE, then exit\n"
            "  --console           read automation commands from standard input\n"
@@ -28,6 +50,10 @@ const char* UsageText() {
            "  --size WxH          window (or screen) size in pixels, default 540x960\n"
            "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
            "  --set KEY=VALUE     store a saved value before start-up (repeatable)\n"
+           "  --autoplay[=SKILL]  the built-in player plays a run (in the game scene unless\n"
+           "                      --scene says otherwise) until it ends; SKILL is perfect\n"
+           "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
+           "  --frames N          stop after N frames\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -39,6 +65,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         parsed.error = std::move(message);
         return parsed;
     };
+    bool sceneGiven = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& flag = arguments[index];
         const auto value = [&](std::string& out) {
@@ -85,6 +112,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--scene needs a scene number from 0 to 4, got \"" + text + "\"");
             }
             options.scene = scene;
+            sceneGiven = true;
         } else if (flag == "--set") {
             if (!value(text)) return fail("--set needs KEY=VALUE");
             const auto equals = text.find('=');
@@ -94,15 +122,31 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--set needs KEY=VALUE with a whole 32-bit VALUE, got \"" + text + "\"");
             }
             options.storedValues.emplace_back(text.substr(0, equals), static_cast<int>(number));
+        } else if (flag == "--autoplay" || flag.rfind("--autoplay=", 0) == 0) {
+            double skill = 1.0;
+            const std::string named = flag.size() > 10 ? flag.substr(11) : "perfect";
+            if (!ParseSkill(named, skill)) {
+                return fail("--autoplay=SKILL needs perfect, good, fair, clumsy or a number from 0 to 1, got \"" +
+                            named + "\"");
+            }
+            options.autoplay = skill;
+        } else if (flag == "--frames") {
+            std::uint64_t frames = 0;
+            if (!value(text) || !ParseWhole(text, frames) || frames == 0) {
+                return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
+            }
+            options.frames = frames;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
     }
     if (options.script && options.console) return fail("--script and --console cannot be used together");
     if (options.headless && options.offscreen) return fail("--headless and --offscreen cannot be used together");
-    if (options.headless && !options.script && !options.console && !options.help && !options.version) {
-        return fail("--headless needs --script FILE or --console to drive the game");
+    if (options.headless && !options.script && !options.console && !options.autoplay && !options.help &&
+        !options.version) {
+        return fail("--headless needs --script FILE or --console (or --autoplay) to drive the game");
     }
+    if (options.autoplay && !sceneGiven) options.scene = kGameScene;
     return parsed;
 }
 

@@ -21,6 +21,8 @@ struct Options {
     int height = 960;
     int scene = 0;
     std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
+    std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
+    std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
 };
 
 struct ParsedCommandLine {

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/AutoPlayer.h"
 #include "content/Scenes.h"
 #include "content/StateReport.h"
 #include "platform/engine/Renderer.h"
@@ -25,6 +26,7 @@ void GameApp::Start(int scene) {
 
 bool GameApp::RunFrame() {
     if (!backend_->PumpEvents(world_.input())) return false;
+    if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     world_.Step(clock_->NextFrameSeconds());
     if (engine::Renderer* renderer = backend_->renderer()) {
         renderer_.Draw(world_, *renderer);

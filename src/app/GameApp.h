@@ -14,6 +14,8 @@ class KeyValueStore;
 
 namespace app {
 
+class AutoPlayer;
+
 // The running game: one world on one backend, the frame loop, and the face the
 // automation console drives.
 class GameApp final : public console::ConsoleHost {
@@ -27,6 +29,8 @@ public:
     void Start(int scene);
     // Runs frames until the window is closed.
     void RunUntilClosed();
+    // Lets the built-in player take the keys before every frame (nullptr: nobody).
+    void SetAutoPlayer(AutoPlayer* player) { autoPlayer_ = player; }
 
     engine::World& world() override { return world_; }
     bool RunFrame() override;
@@ -40,6 +44,7 @@ private:
     platform::KeyValueStore& store_;
     engine::World world_;
     engine::SceneRenderer renderer_;
+    AutoPlayer* autoPlayer_ = nullptr;
 };
 
 }  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Random.h"
+
+namespace console {
+class JsonWriter;
+}
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace app {
+
+// The built-in player: between two frames it watches the field as the last frame
+// left it and, like a person at the keys, presses X or Z for the next frame through
+// the world's input. It answers each kind with its actions (the skeleton one attack,
+// the arrow one parry, the ghoul an attack then a parry, the shield skeleton a parry
+// then an attack, the squid two attacks, the shark two parries), as soon as the
+// enemy is within the reach of the player's ray and the player can act.
+//
+// `skill` runs from 1 (perfect: no delay, never wrong) to 0 (clumsy: slow to react,
+// now and then the wrong key or a swing at nothing). The bot draws on its own random
+// stream, so it never changes the game's draws.
+class AutoPlayer final {
+public:
+    static constexpr double kPerfect = 1.0;
+    static constexpr double kClumsy = 0.0;
+
+    AutoPlayer(double skill, std::uint64_t seed);
+
+    // Call before every frame of the world.
+    void BeforeFrame(engine::World& world);
+
+    // The run has ended: the player has been dead for a few seconds of real time.
+    bool RunOver() const { return deadFrames_ >= kFramesToWatchTheEnd; }
+
+    // What the bot saw and did: its skill, frames watched, keys pressed, the
+    // spawner's clock, the score, and per kind the enemies that came onto the field
+    // and those killed (the game state's counters).
+    void WriteSummary(const engine::World& world, console::JsonWriter& json) const;
+
+    // The six enemy tags, in the order of the summary.
+    static constexpr std::array<std::string_view, 6> kTags{"Enemy",      "Projectile1", "Projectile2",
+                                                           "ShieldEnemy", "FleshDemon",  "Shark"};
+
+private:
+    enum class Action { None, Attack, Parry };
+
+    static constexpr int kFramesToWatchTheEnd = 180;
+
+    void CountArrivals(engine::World& world);
+    Action Answer(engine::GameObject& enemy) const;
+    bool Chance(double probability);
+    double Clumsiness() const { return (1.0 - skill_) * (1.0 - skill_); }
+
+    double skill_;
+    platform::Random random_;
+
+    // Reaction: the enemy being answered and the frames still to wait before acting.
+    engine::GameObject* target_ = nullptr;
+    int reactionLeft_ = 0;
+
+    int deadFrames_ = 0;
+    std::uint64_t frames_ = 0;
+    std::uint64_t keysPressed_ = 0;
+    std::array<int, kTags.size()> seen_{};
+    // Enemies on the field in the last frame and in this one, to spot arrivals.
+    std::vector<engine::GameObject*> present_;
+    std::vector<engine::GameObject*> previous_;
+};
+
+}  // namespace app
