@@ -1,5 +1,7 @@
 // One engine frame with a hundred active behaviours and fifty timed sequences, with
 // sequences finishing and starting every frame, and the heap allocations it makes.
+// A dozen of the walkers carry colliders, as the enemies on a busy field do, and the
+// frame ends with the player's ray cast through them.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kBehaviours = 100;
 constexpr int kSequences = 50;
+constexpr int kColliders = 12;
 
 // Moves a little each frame, like an enemy walking in.
 class Walker final : public engine::Behaviour {
@@ -52,7 +55,7 @@ struct Field {
             auto& object = world.CreateObject("Walker");
             object.localPosition = {static_cast<float>(index % 8), 0.0f};
             object.Add<Walker>().speed = 1.0f + static_cast<float>(index % 5);
-            object.Add<engine::BoxCollider>();
+            if (index < kColliders) object.Add<engine::BoxCollider>();
         }
         for (int index = 0; index < kSequences; ++index) {
             world.CreateObject("Blinker").Add<Blinker>().frames = 1 + index % 4;

@@ -57,6 +57,8 @@ struct Affine {
     float ty = 0.0f;
 
     static Affine Compose(Vec2 translation, float rotationDegrees, Vec2 scale) {
+        // Most objects never turn: skip the trigonometry for them.
+        if (rotationDegrees == 0.0f) return {scale.x, 0.0f, 0.0f, scale.y, translation.x, translation.y};
         constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
         const float cosine = std::cos(rotationDegrees * kDegreesToRadians);
         const float sine = std::sin(rotationDegrees * kDegreesToRadians);
@@ -83,7 +85,10 @@ struct Affine {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     // Length of the mapped x and y unit vectors: how much the map scales along each axis.
-    Vec2 AxisScale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
+    Vec2 AxisScale() const {
+        if (b == 0.0f && c == 0.0f) return {std::fabs(a), std::fabs(d)};
+        return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)};
+    }
 };
 
 }  // namespace engine
