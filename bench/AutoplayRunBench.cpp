@@ -1,0 +1,88 @@
+// A realistic busy run: the game scene with every enemy kind released, played by the
+// built-in player at perfect skill through the keys, frame after frame. The spawner's
+// clock is held where all six kinds are on offer and the player is kept alive, so the
+// run never ends; everything else is the game as it plays. Each measured frame is the
+// bot's look at the field and its key, then the world's step. Target: at most 2 µs per
+// frame and no heap allocation in steady play.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "AllocationCounter.h"
+#include "app/AutoPlayer.h"
+#include "content/Scenes.h"
+#include "platform/Services.h"
+#include "platform/engine/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "player/PlayerController.h"
+#include "spawning/Spawner.h"
+#include "state/GameManager.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kAllKindsOut = 50;
+constexpr int kWarmUpFrames = 3600;
+
+struct AutoplayedRun {
+    platform::ScopedServices services{11};
+    engine::World world;
+    app::AutoPlayer player{app::AutoPlayer::kPerfect, 11};
+    game::PlayerController* controller = nullptr;
+    game::Spawner* spawner = nullptr;
+
+    AutoplayedRun() {
+        // A returning player: the keys a run writes already exist.
+        for (const char* key : {"gold", "highscore", "epichighscore", "totalskeletonkilled", "totalsquidkilled",
+                                "totalshieldkilled", "totalghoulkilled", "rubyTaskComplete", "rogueTaskComplete",
+                                "mimicTaskComplete", "mermaidTaskComplete", "deadbonesTaskComplete",
+                                "poseidonTaskComplete"}) {
+            services.store().Write(key, 0);
+        }
+        services.store().Write("consentAsked", 1);
+        services.store().Write("tutorialComplete", 1);
+        content::RegisterScenes(world);
+        world.LoadSceneNow(content::kMainMenu);
+        world.LoadScene(content::kGame);
+        world.Step(kStep);
+        controller = world.FindObjectOfType<game::PlayerController>();
+        spawner = world.FindObjectOfType<game::Spawner>();
+        for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) Frame();
+    }
+
+    void Frame() {
+        player.BeforeFrame(world);
+        world.Step(kStep);
+        // Two hits in one frame would end the run: undo the second one's stop.
+        if (controller->health <= 0) {
+            world.SetTimeScale(1.0);
+            game::GameManager::Instance->playerAlive = true;
+        }
+        controller->health = 2;
+        spawner->time = kAllKindsOut;
+    }
+};
+
+void BM_AutoplayedRunFrame(benchmark::State& state) {
+    AutoplayedRun run;
+    const int scoreBefore = game::GameManager::Instance->score;
+    double sequencesSum = 0.0;
+    std::int64_t frames = 0;
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        run.Frame();
+        ++frames;
+        sequencesSum += static_cast<double>(run.world.sequences().RunningCount());
+    }
+    const std::uint64_t allocations = bench::AllocationCount() - before;
+    const double count = static_cast<double>(frames);
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / count;
+    state.counters["sequences_running"] = sequencesSum / count;
+    state.counters["kills_per_second"] =
+        static_cast<double>(game::GameManager::Instance->score - scoreBefore) / (count * kStep);
+    if (allocations != 0) state.SkipWithError("steady autoplayed frames allocated on the heap");
+}
+BENCHMARK(BM_AutoplayedRunFrame);
+
+}  // namespace
