@@ -86,6 +86,9 @@ void SceneManagement::OnCreate() {
         default:
             break;
     }
+    // The mute setting outlives scenes in the master volume; each scene's toggle
+    // shows it as it stands ("on" is muted) without acting on it.
+    if (soundToggle != nullptr) soundToggle->SetIsOnWithoutNotify(world().audio().MasterVolume() == 0.0f);
     if (payButton != nullptr) {
         if (const auto* button = payButton->Get<engine::Button>()) paidButtonRecipe_ = button->recipe;
     }

@@ -103,13 +103,13 @@ TEST(Music, FollowsTheLoopFromTheMenuThroughARunAndBack) {
         {"the run starts silent after muting in the menu",
          [](Game& g) {
              g.Load(SceneManagement::kGameScene);
-             EXPECT_FALSE(g.Screens().soundToggle->isOn()) << "the overlay's toggle starts unmuted";
+             EXPECT_TRUE(g.Screens().soundToggle->isOn()) << "the overlay's toggle shows the sound muted";
          },
          false, true, 0.0f},
         {"back in the menu, unmuting plays the menu music",
          [](Game& g) {
              g.Load(SceneManagement::kMainMenuScene);
-             g.Screens().soundToggle->SetIsOn(true);
+             EXPECT_TRUE(g.Screens().soundToggle->isOn()) << "the menu's toggle shows the sound muted";
              g.Screens().soundToggle->SetIsOn(false);
          },
          true, false},
