@@ -45,9 +45,12 @@ public:
         tapsOut.swap(pendingTaps_);
         pendingTaps_.clear();
     }
+    // A control that is going away: taps still queued for it land nowhere.
     void Forget(const Selectable& control) {
         for (Tap& tap : pendingTaps_) {
-            if (tap.control == &control) tap.control = nullptr, tap.windowPixels = {-1.0f, -1.0f};
+            if (tap.control != &control) continue;
+            tap.control = nullptr;
+            tap.windowPixels = {-1.0f, -1.0f};
         }
     }
 
