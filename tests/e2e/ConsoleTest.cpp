@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "RunGame.h"
 
 namespace {
@@ -75,6 +78,40 @@ TEST(CommandLine, SavedValuesSurviveIntoTheNextLaunch) {
     const auto second = RunGame({"--headless", "--data-dir", data.path().string()}, "stored highscore\n");
     EXPECT_EQ(second.exitCode, 0) << second.errors;
     EXPECT_NE(LineWith(second, R"({"key":"highscore","value":12})"), "");
+}
+
+TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {
+    e2e::TempDataDir data;
+    const auto shot = data.path() / "menu.png";
+    const auto run = e2e::RunGameWithoutDisplay(
+        {"--offscreen", "--size", "360x640", "--data-dir", data.path().string()},
+        "frames 3\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::ifstream png(shot, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto bigEndian = [&bytes](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 360) << "width from the header chunk";
+    EXPECT_EQ(bigEndian(20), 640) << "height from the header chunk";
+}
+
+TEST(Display, AWindowedRunWithoutADisplayNamesTheWaysOut) {
+    e2e::TempDataDir data;
+    const auto run = e2e::RunGameWithoutDisplay({"--data-dir", data.path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+}
+
+TEST(Display, HeadlessRunsCannotTakeScreenshots) {
+    e2e::TempDataDir data;
+    const auto run = RunGame({"--headless", "--data-dir", data.path().string()},
+                             "screenshot " + (data.path() / "x.png").string() + "\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(LineWith(run, "use --offscreen"), "") << (run.lines.empty() ? "" : run.lines[0]);
 }
 
 }  // namespace

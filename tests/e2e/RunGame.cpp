@@ -44,9 +44,10 @@ TempDataDir::~TempDataDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
+namespace {
+GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments, const std::string& script) {
     TempDataDir scratch;
-    std::string command = QuoteForShell(PARRY_PIRATE_BINARY);
+    std::string command = prefix + QuoteForShell(PARRY_PIRATE_BINARY);
     for (const std::string& argument : arguments) command += " " + QuoteForShell(argument);
     if (!script.empty()) {
         const auto scriptPath = scratch.path() / "script.txt";
@@ -70,6 +71,15 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::string& sc
     while (std::getline(stream, line)) run.lines.push_back(line);
     run.errors = ReadFile(errorPath);
     return run;
+}
+}  // namespace
+
+GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
+    return Run("", arguments, script);
+}
+
+GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script) {
+    return Run("env -u DISPLAY -u WAYLAND_DISPLAY ", arguments, script);
 }
 
 std::string LineWith(const GameRun& run, const std::string& fragment) {

@@ -30,6 +30,9 @@ private:
 // file (nothing when empty), and collects what it printed.
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script = {});
 
+// The same, as on a machine with no display at all.
+GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script = {});
+
 // The first output line that contains `fragment`, or empty.
 std::string LineWith(const GameRun& run, const std::string& fragment);
 
