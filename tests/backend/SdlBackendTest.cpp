@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/ScopedEnvironment.h"
 #include "platform/Log.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -34,31 +35,7 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 854;
 
-// Sets (or removes) an environment variable for one test and puts it back after.
-class ScopedEnvironment final {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnvironment;
 
 struct Rgba {
     int r, g, b, a;

@@ -4,35 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "support/ScopedEnvironment.h"
 #include "platform/DataDirectory.h"
 
 namespace {
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnvironment final {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) previous_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
+using testsupport::ScopedEnvironment;
 
 TEST(DataDirectoryTest, FollowsXdgDataHomeThenHome) {
     struct Case {
