@@ -18,6 +18,7 @@
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
+#include "support/EnterGameScene.h"
 
 namespace {
 
@@ -33,19 +34,8 @@ struct AutoplayedRun {
     game::Spawner* spawner = nullptr;
 
     AutoplayedRun() {
-        // A returning player: the keys a run writes already exist.
-        for (const char* key : {"gold", "highscore", "epichighscore", "totalskeletonkilled", "totalsquidkilled",
-                                "totalshieldkilled", "totalghoulkilled", "rubyTaskComplete", "rogueTaskComplete",
-                                "mimicTaskComplete", "mermaidTaskComplete", "deadbonesTaskComplete",
-                                "poseidonTaskComplete"}) {
-            services.store().Write(key, 0);
-        }
-        services.store().Write("consentAsked", 1);
-        services.store().Write("tutorialComplete", 1);
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMainMenu);
-        world.LoadScene(content::kGame);
-        world.Step(kStep);
+        testsupport::StoreEveryRunKey(services.store());
+        testsupport::EnterGameScene(world, services.store());
         controller = world.FindObjectOfType<game::PlayerController>();
         spawner = world.FindObjectOfType<game::Spawner>();
         for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) Frame();

@@ -21,6 +21,7 @@
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
+#include "support/EnterGameScene.h"
 
 namespace {
 
@@ -39,19 +40,8 @@ struct BusyField {
     game::ObjectPooler::Queue* skeletons = nullptr;
 
     BusyField() {
-        // A returning player: every key that a run writes is already stored, so a
-        // write only changes a value (the first write of a key adds an entry).
-        for (const char* key : {"gold", "highscore", "epichighscore", "totalskeletonkilled", "rubyTaskComplete",
-                                "rogueTaskComplete", "mimicTaskComplete", "mermaidTaskComplete",
-                                "deadbonesTaskComplete", "poseidonTaskComplete"}) {
-            services.store().Write(key, 0);
-        }
-        services.store().Write("consentAsked", 1);
-        services.store().Write("tutorialComplete", 1);
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMainMenu);
-        world.LoadScene(content::kGame);
-        world.Step(kStep);
+        testsupport::StoreEveryRunKey(services.store());
+        testsupport::EnterGameScene(world, services.store());
 
         controller = world.FindObjectOfType<game::PlayerController>();
         spawner = world.FindObjectOfType<game::Spawner>();

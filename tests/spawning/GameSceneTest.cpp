@@ -12,6 +12,7 @@
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
+#include "support/EnterGameScene.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ struct GameScene {
     game::Spawner* spawner = nullptr;
 
     GameScene() {
-        services.store().Write("consentAsked", 1);
-        services.store().Write("tutorialComplete", 1);
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMainMenu);
-        world.LoadScene(content::kGame);
-        world.Step(kStep);
+        testsupport::EnterGameScene(world, services.store());
         controller = world.FindObjectOfType<game::PlayerController>();
         spawner = world.FindObjectOfType<game::Spawner>();
     }
