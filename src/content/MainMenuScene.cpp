@@ -172,28 +172,20 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     screens.leaderBoard = &board;
 }
 
-// Toggle labels on a parchment card read in ink.
-void InkLabel(engine::Toggle& toggle) {
-    if (GameObject* label = toggle.gameObject().FindChild("Label")) {
-        if (auto* text = label->Get<engine::Text>()) text->color = palette::kInk;
-    }
-}
-
 void BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::ConsentScript& consent) {
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kScreen, palette::kShade);
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, {940.0f, 1400.0f});
     MakeText(card, "SettingsTitle", "OPTIONS", {0.0f, 600.0f}, {820.0f, 110.0f}, 84.0f, palette::kInk);
 
-    auto& mute = MakeToggle(card, "SoundToggle", "Mute sound", {260.0f, 400.0f}, [&screens](bool) {
-        screens.SoundToggle();
-    });
-    mute.SetIsOnWithoutNotify(false);  // on means muted; every scene starts unmuted
-    InkLabel(mute);
+    // On means muted; the scene shows the sound as it stands when it starts.
+    auto& mute = MakeToggle(
+        card, "SoundToggle", "Mute sound", {260.0f, 400.0f}, [&screens](bool) { screens.SoundToggle(); },
+        palette::kInk);
+    mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
-    auto& markers = MakeToggle(card, "TutorialToggle", "Tutorial markers", {260.0f, 260.0f}, [&screens](bool) {
-        screens.TutorialToggle();
-    });
-    InkLabel(markers);
+    auto& markers = MakeToggle(
+        card, "TutorialToggle", "Tutorial markers", {260.0f, 260.0f}, [&screens](bool) { screens.TutorialToggle(); },
+        palette::kInk);
     screens.tutMarkers = &markers;
     MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", {0.0f, 100.0f}, {600.0f, 130.0f},
                     [&consent] { consent.changeConsent(); });

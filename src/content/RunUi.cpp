@@ -97,10 +97,11 @@ void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
                     [&screens] { screens.closePauseMenu(); }, palette::kGoldButton);
     MakeFacedButton(buttons, "BackToMainMenu", "MENU", {0.0f, 20.0f}, {560.0f, 150.0f},
                     [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
-    auto& mute = MakeToggle(buttons, "SoundTogglePauseMenu", "Mute sound", {200.0f, -180.0f},
-                            [&screens](bool) { screens.SoundTogglePauseMenu(); });
-    mute.SetIsOnWithoutNotify(false);  // on means muted; the run starts showing unmuted
-    if (GameObject* label = mute.gameObject().FindChild("Label")) label->Get<engine::Text>()->color = palette::kInk;
+    // On means muted; the scene shows the sound as it stands when it starts.
+    auto& mute = MakeToggle(
+        buttons, "SoundTogglePauseMenu", "Mute sound", {200.0f, -180.0f},
+        [&screens](bool) { screens.SoundTogglePauseMenu(); }, palette::kInk);
+    mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     buttons.SetActive(false);
     screens.pauseMenuButtons = &buttons;

@@ -47,14 +47,14 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
 }
 
 engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
-                           std::function<void(bool)> onChange) {
+                           std::function<void(bool)> onChange, engine::Color labelColor) {
     engine::GameObject& object = MakeGroup(parent, std::move(name), position);
     auto& toggle = object.Add<engine::Toggle>();
     toggle.size = {160.0f, 80.0f};
     toggle.color = engine::Color::Bytes(40, 30, 20, 200);
     toggle.onValueChanged = std::move(onChange);
     if (!label.empty()) {
-        auto& text = MakeText(object, "Label", std::move(label), {-330.0f, 0.0f}, {460.0f, 80.0f}, 44.0f);
+        auto& text = MakeText(object, "Label", std::move(label), {-330.0f, 0.0f}, {460.0f, 80.0f}, 44.0f, labelColor);
         text.align = engine::TextAlign::Right;
     }
     return toggle;

@@ -42,7 +42,8 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
                            engine::Vec2 size, std::function<void()> onClick,
                            engine::Color color = palette::kSeaButton);
 
+// A toggle with its label to the left, in `labelColor`.
 engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
-                           std::function<void(bool)> onChange);
+                           std::function<void(bool)> onChange, engine::Color labelColor = engine::Color::White());
 
 }  // namespace content
