@@ -23,7 +23,7 @@ std::filesystem::path AbsoluteFromEnvironment(const char* name) {
 }  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
-    // The base directory specification says a relative XDG_DATA_HOME is to be ignored.
+    // The XDG base-directory rules say a relative XDG_DATA_HOME is to be ignored.
     const std::filesystem::path dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME");
     if (!dataHome.empty()) return dataHome / kFolderName;
     std::filesystem::path home = AbsoluteFromEnvironment("HOME");

@@ -5,7 +5,7 @@
 namespace platform {
 
 // A seedable stream of random integers, the same sequence for the same seed on every
-// compiler and platform (xoshiro256**, its state filled from the seed by splitmix64).
+// compiler and platform (xoshiro256**, its state filled from its seed by splitmix64).
 // Not for anything that needs to be unpredictable; for the game's rules and effects.
 class Random final {
 public:
