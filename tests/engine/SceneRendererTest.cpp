@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Keeps what the engine asked to draw.
+class RecordingRenderer final : public engine::Renderer {
+public:
+    std::vector<engine::Vertex> vertices;
+    std::vector<std::string> texts;
+    std::vector<engine::TextDraw> textDraws;
+
+    void BeginFrame(engine::Color) override {}
+    void DrawTriangles(const engine::Vertex* first, std::size_t count) override {
+        vertices.insert(vertices.end(), first, first + count);
+    }
+    void DrawText(const engine::TextDraw& text) override {
+        texts.emplace_back(text.text);  // the engine's view only lasts the call
+        textDraws.push_back(text);
+        textDraws.back().text = {};
+    }
+    void EndFrame() override {}
+
+    double Area() const {
+        double area = 0.0;
+        for (std::size_t index = 0; index + 2 < vertices.size(); index += 3) {
+            const Vec2 a = vertices[index].position;
+            const Vec2 b = vertices[index + 1].position;
+            const Vec2 c = vertices[index + 2].position;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+        }
+        return area;
+    }
+    Vec2 Min() const {
+        Vec2 low{1e9f, 1e9f};
+        for (const auto& vertex : vertices) low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+        return low;
+    }
+    Vec2 Max() const {
+        Vec2 high{-1e9f, -1e9f};
+        for (const auto& vertex : vertices) {
+            high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+        }
+        return high;
+    }
+};
+
+// A 100 × 200 window looking at 10 world units of height: 20 pixels a unit, the
+// world's origin at the window's centre (50, 100).
+struct View {
+    engine::World world{engine::ScreenSize{100, 200}};
+    RecordingRenderer renderer;
+    engine::SceneRenderer scene;
+
+    View() { world.CreateObject("Main Camera").Add<engine::Camera>(); }
+    void Draw() {
+        renderer = RecordingRenderer{};
+        scene.Draw(world, renderer);
+    }
+};
+
+TEST(SceneRenderer, PlacesWorldShapesThroughTheCameraWithYUp) {
+    View view;
+    engine::ShapeRecipe square;
+    square.Rect({0.0f, 0.0f}, {1.0f, 1.0f}, engine::Color::White());
+    auto& object = view.world.CreateObject("Square");
+    object.localPosition = {1.0f, 2.0f};
+    object.Add<engine::Sprite>(&square);
+    view.Draw();
+    EXPECT_NEAR(view.renderer.Area(), 400.0, 1e-3);
+    EXPECT_NEAR(view.renderer.Min().x, 60.0f, 1e-3f);
+    EXPECT_NEAR(view.renderer.Max().x, 80.0f, 1e-3f);
+    EXPECT_NEAR(view.renderer.Min().y, 50.0f, 1e-3f) << "two units up is forty pixels above the centre";
+    EXPECT_NEAR(view.renderer.Max().y, 70.0f, 1e-3f);
+}
+
+TEST(SceneRenderer, FillsAConcavePolygonExactlyOnce) {
+    // An L of three unit squares, wound either way: its triangles must cover exactly
+    // three squares' worth of pixels (1200), with nothing left out and nothing twice.
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        std::vector<Vec2> outline{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+        if (clockwise) std::reverse(outline.begin(), outline.end());
+        engine::ShapeRecipe letter;
+        letter.Polygon(outline, engine::Color::White());
+        View view;
+        view.world.CreateObject("L").Add<engine::Sprite>(&letter);
+        view.Draw();
+        EXPECT_NEAR(view.renderer.Area(), 1200.0, 1e-2);
+        EXPECT_EQ(view.renderer.vertices.size(), 4u * 3u) << "six corners make four triangles";
+    }
+}
+
+TEST(SceneRenderer, DrawsByOrderThenHierarchyAndSkipsHiddenSprites) {
+    View view;
+    engine::ShapeRecipe red;
+    red.Rect({}, {1.0f, 1.0f}, engine::Color{1, 0, 0, 1});
+    engine::ShapeRecipe blue;
+    blue.Rect({}, {1.0f, 1.0f}, engine::Color{0, 0, 1, 1});
+    view.world.CreateObject("Front").Add<engine::Sprite>(&red, 5);
+    view.world.CreateObject("Back").Add<engine::Sprite>(&blue, 0);
+    view.world.CreateObject("Hidden").Add<engine::Sprite>(&blue, 9).SetVisible(false);
+    view.Draw();
+    ASSERT_EQ(view.renderer.vertices.size(), 12u);
+    EXPECT_EQ(view.renderer.vertices.front().color, (engine::Color{0, 0, 1, 1})) << "lower order first";
+    EXPECT_EQ(view.renderer.vertices.back().color, (engine::Color{1, 0, 0, 1}));
+}
+
+TEST(SceneRenderer, TintMultipliesAndFlipMirrors) {
+    View view;
+    engine::ShapeRecipe arrow;
+    arrow.Polygon({{0, 0}, {1, 0}, {0, 1}}, engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    auto& sprite = view.world.CreateObject("Arrow").Add<engine::Sprite>(&arrow);
+    sprite.tint = {0.5f, 0.25f, 1.0f, 1.0f};
+    sprite.flipX = true;
+    view.Draw();
+    EXPECT_EQ(view.renderer.vertices.front().color, (engine::Color{0.5f, 0.25f, 1.0f, 1.0f}));
+    EXPECT_NEAR(view.renderer.Min().x, 30.0f, 1e-3f) << "mirrored to the left of the origin";
+    EXPECT_NEAR(view.renderer.Max().x, 50.0f, 1e-3f);
+}
+
+TEST(SceneRenderer, ScalesCanvasTextToTheWindow) {
+    View view;
+    auto& canvas = view.world.CreateObject("Canvas");
+    canvas.Add<engine::Canvas>();
+    auto& label = view.world.CreateObject("Score", &canvas);
+    label.localPosition = {0.0f, 960.0f};  // the top edge of the layout
+    auto& text = label.Add<engine::Text>("12", 192.0f);
+    text.size = {1080.0f, 192.0f};
+    view.Draw();
+    ASSERT_EQ(view.renderer.textDraws.size(), 1u);
+    const engine::TextDraw& drawn = view.renderer.textDraws[0];
+    EXPECT_EQ(view.renderer.texts[0], "12");
+    EXPECT_NEAR(drawn.pixelSize, 20.0f, 1e-3f) << "1920 layout pixels span the window's 200";
+    EXPECT_NEAR(drawn.center.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(drawn.center.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(drawn.box.x, 112.5f, 1e-3f);
+}
+
+}  // namespace
