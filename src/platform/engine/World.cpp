@@ -21,6 +21,7 @@ World::World(ScreenSize screen)
     ticking_.reserve(512);
     pendingStart_.reserve(128);
     destroyQueue_.reserve(32);
+    frameTaps_.reserve(8);
     colliders_.reserve(256);
 }
 
@@ -54,17 +55,16 @@ void World::Step(double realSeconds) {
 }
 
 void World::DispatchTaps() {
-    static thread_local std::vector<Input::Tap> taps;
-    if (taps.capacity() == 0) taps.reserve(8);
-    input_.BeginFrame(taps);
-    for (const Input::Tap& tap : taps) {
+    input_.BeginFrame(frameTaps_);
+    for (std::size_t index = 0; index < frameTaps_.size(); ++index) {
+        const Input::Tap tap = frameTaps_[index];
         if (tap.control != nullptr) {
             Press(*tap.control);
         } else if (Selectable* target = FindTapTarget(*this, tap.windowPixels)) {
             Press(*target);
         }
     }
-    taps.clear();
+    frameTaps_.clear();
 }
 
 bool World::Press(Selectable& control) {

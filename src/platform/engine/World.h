@@ -201,6 +201,7 @@ private:
     std::size_t tickingNulls_ = 0;
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<Input::Tap> frameTaps_;  // this frame's taps, taken from the input queue
 
     std::vector<BoxCollider*> colliders_;
     std::vector<Camera*> cameras_;
