@@ -91,7 +91,7 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
                     [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};
     MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); });
-    MakeFacedButton(face, "OpenTutorialScreen", "HOW TO PLAY", {245.0f, -350.0f}, small,
+    MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
                     [&screens] { screens.OpenTutorialScreen(); });
     MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
                     [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton);
