@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +140,9 @@ struct StartDelayCase {
     int delayFrames;
 };
 
+// Rows print as their names in test output.
+void PrintTo(const StartDelayCase& row, std::ostream* out) { *out << row.name; }
+
 class StartDelay : public ::testing::TestWithParam<StartDelayCase> {};
 
 TEST_P(StartDelay, NothingIsReleasedBeforeItEnds) {
@@ -179,6 +183,8 @@ struct PaceCase {
     float riseAfterRelease;
     float spawnTimeAfter;
 };
+
+void PrintTo(const PaceCase& row, std::ostream* out) { *out << row.name; }
 
 class KindsAndPace : public ::testing::TestWithParam<PaceCase> {};
 
