@@ -8,8 +8,11 @@
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
 #include "spawning/ObjectPooler.h"
+#include "support/NamedRows.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 using field::Field;
 

@@ -8,8 +8,11 @@
 #include "enemies/Enemy1.h"
 #include "enemies/EnemyLife.h"
 #include "platform/engine/BoxCollider.h"
+#include "support/NamedRows.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 using field::Field;
 

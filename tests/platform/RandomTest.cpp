@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "support/NamedRows.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 using platform::Random;
 

@@ -11,8 +11,11 @@
 #include "platform/engine/BoxCollider.h"
 #include "player/CombatContact.h"
 #include "state/GameManager.h"
+#include "support/NamedRows.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 using field::Field;
 using game::GameManager;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,8 +14,11 @@
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 #include "store/Catalogue.h"
+#include "support/NamedRows.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr const char* kEnemyTags[] = {"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark", "Arrow2"};
@@ -140,9 +142,6 @@ struct StartDelayCase {
     int delayFrames;
 };
 
-// Rows print as their names in test output.
-void PrintTo(const StartDelayCase& row, std::ostream* out) { *out << row.name; }
-
 class StartDelay : public ::testing::TestWithParam<StartDelayCase> {};
 
 TEST_P(StartDelay, NothingIsReleasedBeforeItEnds) {
@@ -183,8 +182,6 @@ struct PaceCase {
     float riseAfterRelease;
     float spawnTimeAfter;
 };
-
-void PrintTo(const PaceCase& row, std::ostream* out) { *out << row.name; }
 
 class KindsAndPace : public ::testing::TestWithParam<PaceCase> {};
 
