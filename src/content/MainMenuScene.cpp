@@ -6,6 +6,7 @@
 #include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
@@ -172,7 +173,9 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     screens.leaderBoard = &board;
 }
 
-void BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::ConsentScript& consent) {
+// Returns the button that reopens the advert choice, for the caller to wire to the
+// consent panel.
+engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens) {
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kScreen, palette::kShade);
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, {940.0f, 1400.0f});
     MakeText(card, "SettingsTitle", "OPTIONS", {0.0f, 600.0f}, {820.0f, 110.0f}, 84.0f, palette::kInk);
@@ -187,8 +190,8 @@ void BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Con
         card, "TutorialToggle", "Tutorial markers", {260.0f, 260.0f}, [&screens](bool) { screens.TutorialToggle(); },
         palette::kInk);
     screens.tutMarkers = &markers;
-    MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", {0.0f, 100.0f}, {600.0f, 130.0f},
-                    [&consent] { consent.changeConsent(); });
+    auto& advertChoice = MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", {0.0f, 100.0f}, {600.0f, 130.0f},
+                                         nullptr);
 
     // Tools for trying the game out, kept off the menu's face.
     MakePanel(card, "DeveloperRule", {0.0f, -30.0f}, {800.0f, 6.0f}, Color::Bytes(150, 110, 70));
@@ -202,6 +205,7 @@ void BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Con
                     [&screens] { screens.CloseSettings(); });
     settings.SetActive(false);
     screens.settingsPanel = &settings;
+    return advertChoice;
 }
 
 void BuildLoadingScreen(GameObject& canvas, game::SceneManagement& screens) {
@@ -242,9 +246,12 @@ void BuildMainMenuScene(engine::World& world) {
     BuildLeaderBoard(canvas, screens);
 
     auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
+    // The advert choice is reopened from the options panel, so it lies above it.
+    engine::Button& advertChoice = BuildSettings(overlays, screens);
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
-    BuildSettings(overlays, screens, *consentPanel.Get<game::ConsentScript>());
+    auto& consent = *consentPanel.Get<game::ConsentScript>();
+    advertChoice.onClick = [&consent] { consent.changeConsent(); };
     BuildLoadingScreen(overlays, screens);
 
     CheckSceneManagerWiring(screens, game::SceneManagement::kMainMenuScene, "Main Menu");

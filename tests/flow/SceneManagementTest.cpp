@@ -271,6 +271,36 @@ TEST(Settings, ResetHighScoreAndGive100GoldWriteTheirKeys) {
     EXPECT_NE(game.world.Find("Give100Gold"), nullptr);
 }
 
+// Taps the control under the centre of the object named `name`, as a finger would:
+// whatever is drawn topmost there takes the tap.
+void TapOnScreenAt(Game& game, const char* name) {
+    const engine::GameObject* object = game.world.Find(name);
+    ASSERT_NE(object, nullptr) << name << " is not on screen";
+    game.world.input().QueueTapAt(engine::CanvasViewFor(game.world).ToWindow(object->Position()));
+    game.Frames(1);
+}
+
+TEST(Settings, TheAdvertChoiceOpensOverTheOptionsPanelAndTakesItsAnswer) {
+    Game game({{"personalAds", 1}});
+    ASSERT_EQ(game.State().personalAds, 1);
+    game.Screens().OpenSettings();
+    game.Frames(1);
+
+    TapOnScreenAt(game, "changeConsent");
+    const engine::GameObject* refuse = game.world.Find("GiveConsent0");
+    ASSERT_NE(refuse, nullptr) << "the advert choice did not open";
+    const engine::Vec2 point = engine::CanvasViewFor(game.world).ToWindow(refuse->Position());
+    EXPECT_EQ(engine::FindTapTarget(game.world, point), refuse->Get<engine::Button>())
+        << "the advert choice is hidden under the options panel";
+
+    TapOnScreenAt(game, "GiveConsent0");
+    EXPECT_EQ(game.State().personalAds, 0);
+    EXPECT_EQ(game.Store().Read("personalAds"), 0);
+    EXPECT_EQ(game.Store().Read("consentAsked"), 1);
+    EXPECT_EQ(game.world.Find("GiveConsent0"), nullptr) << "the answered panel closes";
+    EXPECT_TRUE(game.Screens().settingsPanel->activeSelf()) << "back on the options panel";
+}
+
 TEST(Loading, TheBarShowsProgressOverNinetyPercentClamped) {
     struct Case {
         float progress;
