@@ -100,7 +100,7 @@ void WriteMobileServices(console::JsonWriter& json) {
     int ratingPrompts = 0;
     int scoreReports = 0;
     for (const std::string& call : local->journal()) {
-        if (call == "show rating prompt") ++ratingPrompts;
+        if (call == "request rating prompt") ++ratingPrompts;
         if (call.rfind("report ", 0) == 0) ++scoreReports;
     }
     json.Field("ratingPrompts", ratingPrompts).Field("scoreReports", scoreReports);

@@ -501,11 +501,9 @@ void SceneManagement::DoNotContinue() {
     // The package decides whether a rating may be asked for now; the game asks from
     // its fifth ended run on.
     platform::MobileServices& services = platform::Services::Mobile();
-    const bool mayAsk = services.CanAskForRating();
-    if (mayAsk && state.gamesPlayed >= kRatingFromGamesPlayed) {
-        services.RequestRatingPrompt();
-        services.ShowRatingPrompt();
-    }
+    const bool disabled = services.RatingRequestsDisabled();
+    const bool mayAsk = services.CanRequestRating();
+    if (mayAsk && !disabled && state.gamesPlayed >= kRatingFromGamesPlayed) services.RequestRatingPrompt();
 }
 
 }  // namespace game

@@ -15,15 +15,19 @@ void LocalMobileServices::ReportScore(std::string_view leaderboard, std::int64_t
     Log::Line("leaderboard \"" + std::string(leaderboard) + "\": " + std::to_string(score));
 }
 
-bool LocalMobileServices::CanAskForRating() {
-    journal_.emplace_back("can ask for rating");
+bool LocalMobileServices::RatingRequestsDisabled() {
+    journal_.emplace_back("rating requests disabled?");
+    return ratingDisabled_;
+}
+
+bool LocalMobileServices::CanRequestRating() {
+    journal_.emplace_back("can request rating?");
     return initialised_;
 }
 
-void LocalMobileServices::RequestRatingPrompt() { journal_.emplace_back("request rating prompt"); }
-
-void LocalMobileServices::ShowRatingPrompt() {
-    journal_.emplace_back("show rating prompt");
+// On a desktop there is no store to rate in: the request is noted and shown as a log line.
+void LocalMobileServices::RequestRatingPrompt() {
+    journal_.emplace_back("request rating prompt");
     Log::Line("rating prompt shown");
 }
 

@@ -16,10 +16,12 @@ public:
     virtual void Initialise() = 0;
     virtual bool initialised() const = 0;
     virtual void ReportScore(std::string_view leaderboard, std::int64_t score) = 0;
-    // The rating prompt: ask whether it may be shown, fetch it, show it.
-    virtual bool CanAskForRating() = 0;
+    // The store-rating prompt: whether the player (or the store) has turned rating
+    // requests off, whether one may be made now, and the request itself. How the
+    // prompt looks and how often it appears are the package's business.
+    virtual bool RatingRequestsDisabled() = 0;
+    virtual bool CanRequestRating() = 0;
     virtual void RequestRatingPrompt() = 0;
-    virtual void ShowRatingPrompt() = 0;
 };
 
 // Stands in for the package on a desktop: it keeps the best score per leaderboard
@@ -29,15 +31,18 @@ public:
     void Initialise() override;
     bool initialised() const override { return initialised_; }
     void ReportScore(std::string_view leaderboard, std::int64_t score) override;
-    bool CanAskForRating() override;
+    bool RatingRequestsDisabled() override;
+    bool CanRequestRating() override;
     void RequestRatingPrompt() override;
-    void ShowRatingPrompt() override;
 
+    // Lets tests play a player who has turned rating requests off.
+    void SetRatingRequestsDisabled(bool disabled) { ratingDisabled_ = disabled; }
     int initialiseCount() const { return initialiseCount_; }
     const std::vector<std::string>& journal() const { return journal_; }
 
 private:
     bool initialised_ = false;
+    bool ratingDisabled_ = false;
     int initialiseCount_ = 0;
     std::vector<std::string> journal_;
 };

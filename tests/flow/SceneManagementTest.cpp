@@ -195,11 +195,15 @@ TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
 TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
     struct Case {
         int gamesPlayedBefore;
+        bool requestsDisabled;
         bool requested;
     };
-    for (const Case& testCase : {Case{0, false}, Case{3, false}, Case{4, true}, Case{9, true}}) {
+    for (const Case& testCase : {Case{0, false, false}, Case{3, false, false}, Case{4, false, true},
+                                 Case{9, false, true}, Case{9, true, false}}) {
         SCOPED_TRACE(testCase.gamesPlayedBefore);
+        SCOPED_TRACE(testCase.requestsDisabled ? "requests disabled" : "requests allowed");
         Game game({{"gamesplayed", testCase.gamesPlayedBefore}});
+        game.services.mobile().SetRatingRequestsDisabled(testCase.requestsDisabled);
         game.Load(SceneManagement::kGameScene);
         ASSERT_TRUE(game.DieInTheRun());
         game.WaitForDeathPanelButtons();
@@ -213,8 +217,8 @@ TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
         std::vector<std::string> calls(journal.begin() + static_cast<std::ptrdiff_t>(before), journal.end());
         const std::vector<std::string> expected =
             testCase.requested
-                ? std::vector<std::string>{"can ask for rating", "request rating prompt", "show rating prompt"}
-                : std::vector<std::string>{"can ask for rating"};
+                ? std::vector<std::string>{"rating requests disabled?", "can request rating?", "request rating prompt"}
+                : std::vector<std::string>{"rating requests disabled?", "can request rating?"};
         EXPECT_EQ(calls, expected);
     }
 }
