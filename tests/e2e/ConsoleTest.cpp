@@ -99,6 +99,27 @@ TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {
     EXPECT_EQ(bigEndian(20), 640) << "height from the header chunk";
 }
 
+TEST(Display, TheSameSeedDrawsTheSameFrameByteForByte) {
+    // Offscreen frames are what golden-image checks compare: a run must not draw
+    // anything that the seed and the fixed step do not decide.
+    const auto shoot = [](const e2e::TempDataDir& data) {
+        const auto shot = data.path() / "run.png";
+        const auto run = e2e::RunGameWithoutDisplay(
+            {"--offscreen", "--seed", "5", "--size", "270x480", "--data-dir", data.path().string(), "--set",
+             "consentAsked=1", "--scene", "1"},
+            "frames 150\nscreenshot " + shot.string() + "\n");
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        std::ifstream png(shot, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    };
+    e2e::TempDataDir first;
+    e2e::TempDataDir second;
+    const std::string a = shoot(first);
+    const std::string b = shoot(second);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "two runs of seed 5 drew different frames";
+}
+
 TEST(Display, AWindowedRunWithoutADisplayNamesTheWaysOut) {
     e2e::TempDataDir data;
     const auto run = e2e::RunGameWithoutDisplay({"--data-dir", data.path().string()});
