@@ -10,6 +10,7 @@
 #include "content/EnemyArt.h"
 #include "content/EnemyKindsArt.h"
 #include "content/RunUi.h"
+#include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
@@ -308,10 +309,10 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     constexpr Vec2 kButtonSize{500.0f, 300.0f};
     constexpr float kLabelSize = 92.0f;
     for (engine::Button* button :
-         {&MakeButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize,
-                      [&controller] { controller.BlockButton(); }, palette::kSeaButton),
-          &MakeButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize,
-                      [&controller] { controller.AttackButton(); }, palette::kRedButton)}) {
+         {&MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize,
+                           [&controller] { controller.BlockButton(); }, Color::Bytes(58, 132, 188)),
+          &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize,
+                           [&controller] { controller.AttackButton(); }, palette::kRedButton)}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
     }
     MakeText(inGameUi, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
