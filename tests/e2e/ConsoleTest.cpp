@@ -101,7 +101,7 @@ TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {
 
 TEST(Display, TheSameSeedDrawsTheSameFrameByteForByte) {
     // Offscreen frames are what golden-image checks compare: a run must not draw
-    // anything that the seed and the fixed step do not decide.
+    // anything that its seed and the fixed step do not decide.
     const auto shoot = [](const e2e::TempDataDir& data) {
         const auto shot = data.path() / "run.png";
         const auto run = e2e::RunGameWithoutDisplay(
