@@ -10,9 +10,9 @@ using engine::Color;
 using engine::ShapeRecipe;
 using engine::Vec2;
 
-constexpr Color kBone = Color::Bytes(236, 230, 208);
-constexpr Color kBoneShade = Color::Bytes(186, 178, 152);
-constexpr Color kSocket = Color::Bytes(24, 20, 26);
+using bones::kBone;
+using bones::kBoneShade;
+using bones::kSocket;
 constexpr Color kRag = Color::Bytes(92, 70, 110);
 constexpr Color kRust = Color::Bytes(150, 96, 60);
 constexpr Color kBlade = Color::Bytes(170, 176, 184);

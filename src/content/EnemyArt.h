@@ -1,8 +1,16 @@
 #pragma once
 
+#include "platform/engine/Math.h"
 #include "platform/engine/ShapeRecipe.h"
 
 namespace content {
+
+// Bone, its shade and the eye sockets: every skeleton of the crew shares them.
+namespace bones {
+inline constexpr engine::Color kBone = engine::Color::Bytes(236, 230, 208);
+inline constexpr engine::Color kBoneShade = engine::Color::Bytes(186, 178, 152);
+inline constexpr engine::Color kSocket = engine::Color::Bytes(24, 20, 26);
+}  // namespace bones
 
 // Drawings of the enemies and what they drop, in world units. An enemy stands on
 // y = 0 at its feet and faces left, towards the character. Built once, they live for

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/EnemyArt.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -15,9 +16,9 @@ using engine::Color;
 using engine::ShapeRecipe;
 using engine::Vec2;
 
-constexpr Color kBone = Color::Bytes(236, 230, 208);
-constexpr Color kBoneShade = Color::Bytes(186, 178, 152);
-constexpr Color kSocket = Color::Bytes(24, 20, 26);
+using bones::kBone;
+using bones::kBoneShade;
+using bones::kSocket;
 constexpr Color kIron = Color::Bytes(74, 96, 128);
 constexpr Color kIronRim = Color::Bytes(46, 58, 78);
 constexpr Color kBrass = Color::Bytes(214, 170, 60);

@@ -12,12 +12,7 @@ namespace {
 
 using e2e::LineWith;
 using e2e::RunGame;
-
-std::string Transcript(const e2e::GameRun& run) {
-    std::string text;
-    for (const std::string& line : run.lines) text += line + "\n";
-    return text + run.errors;
-}
+using e2e::Transcript;
 
 std::vector<std::string> Launch(const e2e::TempDataDir& data, std::vector<std::string> stored = {}) {
     std::vector<std::string> arguments{"--headless", "--seed", "17", "--data-dir", data.path().string()};

@@ -15,12 +15,7 @@ namespace {
 
 using e2e::LineWith;
 using e2e::RunGame;
-
-std::string Transcript(const e2e::GameRun& run) {
-    std::string text;
-    for (const std::string& line : run.lines) text += line + "\n";
-    return text + run.errors;
-}
+using e2e::Transcript;
 
 // Straight into a run, as the menu's play button would open it.
 std::vector<std::string> InARun(const e2e::TempDataDir& data, std::vector<std::string> stored = {}) {

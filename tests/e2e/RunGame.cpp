@@ -82,6 +82,12 @@ GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const s
     return Run("env -u DISPLAY -u WAYLAND_DISPLAY ", arguments, script);
 }
 
+std::string Transcript(const GameRun& run) {
+    std::string text;
+    for (const std::string& line : run.lines) text += line + "\n";
+    return text + run.errors;
+}
+
 std::string LineWith(const GameRun& run, const std::string& fragment) {
     for (const std::string& line : run.lines) {
         if (line.find(fragment) != std::string::npos) return line;

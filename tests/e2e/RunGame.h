@@ -33,6 +33,9 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::string& sc
 // The same, as on a machine with no display at all.
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script = {});
 
+// Everything the run printed, standard output then standard error, for failure messages.
+std::string Transcript(const GameRun& run);
+
 // The first output line that contains `fragment`, or empty.
 std::string LineWith(const GameRun& run, const std::string& fragment);
 
