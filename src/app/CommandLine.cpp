@@ -37,6 +37,8 @@ constexpr int kGameScene = 1;
 constexpr int kLastScene = 4;
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
+constexpr double kSlowestReplay = 0.25;
+constexpr double kFastestReplay = 16.0;
 }  // namespace
 
 const char* UsageText() {
@@ -54,6 +56,11 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --record FILE       record the session (seed, starting progress, every input)\n"
+           "                      into FILE when it ends\n"
+           "  --replay FILE       play a recording back (headless: as fast as it can) and\n"
+           "                      print what it came to; saved progress is not touched\n"
+           "  --replay-speed N    in a window, play the recording N times as fast (0.25 to 16)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -66,6 +73,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed;
     };
     bool sceneGiven = false;
+    bool replaySpeedGiven = false;
+    bool sizeGiven = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& flag = arguments[index];
         const auto value = [&](std::string& out) {
@@ -106,6 +115,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             options.width = width;
             options.height = height;
+            sizeGiven = true;
         } else if (flag == "--scene") {
             int scene = -1;
             if (!value(text) || !ParseWhole(text, scene) || scene < 0 || scene > kLastScene) {
@@ -136,15 +146,47 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--record") {
+            if (!value(text) || text.empty()) return fail("--record needs a file name");
+            options.record = text;
+        } else if (flag == "--replay") {
+            if (!value(text) || text.empty()) return fail("--replay needs a recording's file name");
+            options.replay = text;
+        } else if (flag == "--replay-speed") {
+            char* end = nullptr;
+            double speed = 0.0;
+            if (value(text) && !text.empty()) speed = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + text.size() || !(speed >= kSlowestReplay && speed <= kFastestReplay)) {
+                return fail("--replay-speed needs a number from 0.25 to 16, got \"" + text + "\"");
+            }
+            options.replaySpeed = speed;
+            replaySpeedGiven = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
     }
     if (options.script && options.console) return fail("--script and --console cannot be used together");
     if (options.headless && options.offscreen) return fail("--headless and --offscreen cannot be used together");
-    if (options.headless && !options.script && !options.console && !options.autoplay && !options.help &&
-        !options.version) {
-        return fail("--headless needs --script FILE or --console (or --autoplay) to drive the game");
+    if (replaySpeedGiven && !options.replay) return fail("--replay-speed needs --replay FILE");
+    if (options.replay) {
+        // The recording says how the session starts and what happens in it.
+        const std::pair<bool, const char*> clashes[] = {
+            {options.record.has_value(), "--record"}, {options.script.has_value(), "--script"},
+            {options.console, "--console"},           {options.autoplay.has_value(), "--autoplay"},
+            {sceneGiven, "--scene"},                  {!options.storedValues.empty(), "--set"},
+            {options.seed.has_value(), "--seed"},     {sizeGiven, "--size"},
+            {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
+        };
+        for (const auto& [given, name] : clashes) {
+            if (given) {
+                return fail(std::string(name) +
+                            " cannot be used with --replay: the recording holds its own start and input");
+            }
+        }
+    }
+    if (options.headless && !options.script && !options.console && !options.autoplay && !options.replay &&
+        !options.help && !options.version) {
+        return fail("--headless needs --script FILE or --console (or --autoplay or --replay) to drive the game");
     }
     if (options.autoplay && !sceneGiven) options.scene = kGameScene;
     return parsed;

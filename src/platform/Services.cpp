@@ -27,6 +27,7 @@ KeyValueStore& Services::Store() { return Required(installed.store, "saved-progr
 Random& Services::GameRandom() { return Required(installed.gameRandom, "game's random stream"); }
 Random& Services::CosmeticRandom() { return Required(installed.cosmeticRandom, "cosmetic random stream"); }
 MobileServices& Services::Mobile() { return Required(installed.mobile, "mobile-services package"); }
+RunReplays* Services::Replays() { return installed.replays; }
 
 void Services::Install(const ServiceSet& services) { installed = services; }
 const ServiceSet& Services::Installed() { return installed; }
@@ -36,7 +37,7 @@ struct ScopedServices::Owned {
     Random gameRandom;
     Random cosmeticRandom;
     LocalMobileServices mobile;
-    explicit Owned(unsigned long long seed) : gameRandom(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull) {}
+    explicit Owned(unsigned long long seed) : gameRandom(seed), cosmeticRandom(CosmeticSeed(seed)) {}
 };
 
 ScopedServices::ScopedServices(unsigned long long seed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -42,6 +43,9 @@ inline constexpr char kScore[] = "score";
 // for weapons 1 to 18, N in decimal. Items numbered 0 are always owned and have no key.
 std::string CharacterOwnedKey(int number);
 std::string WeaponOwnedKey(int number);
+
+// Every key above, the owned flags included, in the order of this table.
+std::vector<std::string> EveryKey();
 
 }  // namespace StoredKeys
 

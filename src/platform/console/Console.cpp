@@ -166,6 +166,8 @@ bool Console::Execute(std::string_view line) {
         Stored(words);
     } else if (verb == "screenshot") {
         Screenshot(words);
+    } else if (verb == "record") {
+        Record(words);
     } else if (verb == "quit") {
         JsonWriter json;
         json.BeginObject().Field("quit", true).EndObject();
@@ -424,6 +426,19 @@ void Console::Screenshot(const std::vector<std::string>& words) {
     if (!host_.SaveScreenshot(path, error)) return Fail(error);
     JsonWriter json;
     json.BeginObject().Field("screenshot", path).EndObject();
+    Reply(json);
+}
+
+void Console::Record(const std::vector<std::string>& words) {
+    const bool start = words.size() == 3 && words[1] == "start";
+    const bool stop = words.size() == 2 && words[1] == "stop";
+    if (!start && !stop) return Fail("usage: record start FILE | record stop");
+    std::string path = start ? Unquoted(words[2]) : std::string();
+    std::string error;
+    if (start ? !host_.StartRecording(path, error) : !host_.StopRecording(path, error)) return Fail(error);
+    JsonWriter json;
+    json.BeginObject().Field("record", words[1]).Field("file", path).Field("frame", host_.world().time().frameCount);
+    json.EndObject();
     Reply(json);
 }
 

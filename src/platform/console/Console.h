@@ -28,6 +28,10 @@ public:
     // The game's shared state as the fields of one JSON object (already opened).
     virtual void WriteState(JsonWriter& json) = 0;
     virtual platform::KeyValueStore& store() = 0;
+    // Scripted recordings: `record start FILE` marks the frame a viewer is shown from,
+    // `record stop` writes the session up to now to that file (and says which).
+    virtual bool StartRecording(const std::string& path, std::string& error) = 0;
+    virtual bool StopRecording(std::string& path, std::string& error) = 0;
 };
 
 // The automation console: one command per line, one JSON line per reply. Scripts and
@@ -43,7 +47,9 @@ public:
 //   tap NAME                 tap the button (or toggle) object named NAME next frame
 //   toggle NAME              flip the toggle named NAME next frame
 //   ui                       the visible buttons, texts and toggles
-//   state                    the game's shared state
+//   state                    the game's shared state, with its state hash
+//   record start FILE        record the session into FILE, watched from the next frame
+//   record stop              write that recording
 //   stored KEY               a saved value, or that it is missing
 //   screenshot FILE          a PNG of the window
 //   quit
@@ -82,6 +88,7 @@ private:
     void State();
     void Stored(const std::vector<std::string>& words);
     void Screenshot(const std::vector<std::string>& words);
+    void Record(const std::vector<std::string>& words);
 
     ConsoleHost& host_;
     std::ostream& out_;

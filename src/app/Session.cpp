@@ -1,0 +1,86 @@
+#include "app/Session.h"
+
+#include "app/GameApp.h"
+#include "app/Replayer.h"
+#include "platform/console/JsonWriter.h"
+#include "platform/store/MemoryStore.h"
+#include "state/StoredKeys.h"
+
+namespace app {
+
+namespace {
+// A viewer keeps seeing the last frame of a replay for this long.
+constexpr double kHoldSeconds = 2.0;
+}  // namespace
+
+SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed)
+    : gameRandom_(seed), cosmeticRandom_(platform::CosmeticSeed(seed)), previous_(platform::Services::Installed()) {
+    installed_ = {&store, &gameRandom_, &cosmeticRandom_, &mobile_};
+    platform::Services::Install(installed_);
+}
+
+SessionServices::~SessionServices() { platform::Services::Install(previous_); }
+
+void SessionServices::OfferReplays(platform::RunReplays* replays) {
+    installed_.replays = replays;
+    platform::Services::Install(installed_);
+}
+
+Recording StartingPoint(std::string version, std::uint64_t seed, engine::ScreenSize screen, int scene,
+                        std::optional<double> autoplay, std::vector<std::pair<std::string, int>> setValues,
+                        const platform::KeyValueStore& store) {
+    Recording start;
+    start.version = std::move(version);
+    start.seed = seed;
+    start.size = screen;
+    start.scene = scene;
+    start.autoplay = autoplay;
+    start.setValues = std::move(setValues);
+    for (const std::string& key : game::StoredKeys::EveryKey()) {
+        if (const auto value = store.Find(key)) start.storedValues.emplace_back(key, *value);
+    }
+    return start;
+}
+
+ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backend, engine::Clock& clock,
+                            ReplayView view) {
+    // The recording's --set values first (keys outside the table among them), then the
+    // saved values as they stood, which already include the rest.
+    platform::MemoryStore store;
+    for (const auto& [key, value] : recording.setValues) store.Write(key, value);
+    for (const auto& [key, value] : recording.storedValues) store.Write(key, value);
+
+    SessionServices services(store, recording.seed);
+    GameApp game(backend, clock, store, recording.size);
+    services.OfferReplays(&game);
+    Replayer replayer(recording);
+    game.SetReplayer(&replayer);
+    game.SetSpeed(view.speed);
+    game.Start(recording.scene);
+
+    const engine::World& world = game.world();
+    if (view.window) {
+        // Up to the frame the viewer is shown from as fast as it goes, then at pace.
+        while (!replayer.Finished(world) && world.time().frameCount + 1 < replayer.watchFrom()) game.Step();
+        while (!replayer.Finished(world) && game.RunFrame()) {
+        }
+        for (double held = 0.0; !game.stopped() && held < kHoldSeconds && game.ShowStill();) {
+            held += clock.NextFrameSeconds();
+        }
+    } else {
+        while (!replayer.Finished(world)) game.Step();
+    }
+
+    ReplayOutcome outcome;
+    outcome.matched = replayer.matched();
+    outcome.stopped = game.stopped();
+    console::JsonWriter json;
+    json.BeginObject().Key("replay").BeginObject();
+    replayer.WriteResult(world, json);
+    if (outcome.stopped) json.Field("stopped", true);
+    json.EndObject().EndObject();
+    outcome.resultLine = json.str();
+    return outcome;
+}
+
+}  // namespace app
