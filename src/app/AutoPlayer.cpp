@@ -121,7 +121,9 @@ void AutoPlayer::WriteSummary(const engine::World& world, console::JsonWriter& j
         json.Field("health", controller->health);
     }
     const game::GameManager* state = game::GameManager::Instance;
-    if (state != nullptr) json.Field("score", state->score).Field("highScore", state->highScore);
+    if (state != nullptr) {
+        json.Field("score", state->score).Field("highScore", state->highScore).Field("gold", state->gold);
+    }
     json.Key("seen").BeginObject();
     for (std::size_t index = 0; index < kTags.size(); ++index) json.Field(kTags[index], seen_[index]);
     json.EndObject();

@@ -8,6 +8,7 @@
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
 
@@ -165,6 +166,10 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
                     palette::kGoldButton);
     MakeFacedButton(end, "BackToMainMenu", "MENU", {0.0f, -410.0f}, {480.0f, 130.0f},
                     [&screens] { screens.BackToMainMenu(); });
+    // Only a game that keeps its runs' recordings can show one again.
+    auto& watch = MakeFacedButton(end, "WatchLastRun", "WATCH LAST RUN", {0.0f, -545.0f}, {560.0f, 100.0f},
+                                  [&screens] { screens.WatchLastRun(); }, Color::Bytes(96, 70, 140));
+    watch.gameObject().SetActive(platform::Services::Replays() != nullptr);
     end.SetActive(false);
     screens.endPanelButtons = &end;
 

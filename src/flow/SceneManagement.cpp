@@ -163,6 +163,9 @@ engine::Sequence SceneManagement::LoadInBackground(int buildIndex) {
 }
 
 void SceneManagement::Retry() { world().LoadScene(kGameScene); }
+void SceneManagement::WatchLastRun() {
+    if (platform::RunReplays* replays = platform::Services::Replays()) replays->WatchLastRun();
+}
 void SceneManagement::BackToMainMenu() { world().LoadScene(kMainMenuScene); }
 void SceneManagement::BackToMainMenu2() { world().LoadScene(kMainMenuScene); }
 
