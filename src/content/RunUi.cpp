@@ -5,11 +5,13 @@
 #include <string>
 
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
+#include "services/AdScript.h"
 
 namespace content {
 
@@ -113,7 +115,7 @@ void DeathPanelPose(engine::Animator& animator, GameObject& panel) {
     if (GameObject* title = panel.FindDescendant("DeathTitle")) title->Get<engine::Text>()->text = "RUN OVER";
 }
 
-void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
+void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::AdScript& adverts) {
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kScreen, palette::kShade);
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& card = MakeCard(panel, "Card", {0.0f, 40.0f}, {900.0f, 1300.0f});
@@ -134,11 +136,17 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
     screens.goldButton2 = &art::FreeContinueButton(kPayButtonSize);
     screens.deathPanelButton_GoldText =
         &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, kPriceGold);
-    // The rewarded-advert continue; the advert service shows and wires it when one
-    // can be watched.
+    // The rewarded-advert continue, there while a video is ready; a note says so
+    // when none is.
     auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", {0.0f, -120.0f},
-                                   {620.0f, 140.0f}, nullptr, Color::Bytes(96, 70, 140));
+                                   {620.0f, 140.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
+                                   Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
+    adverts.continueBtn = &advert.gameObject();
+    auto& noAdvert = MakeText(choice, "NoAdvertNote", "No advert to watch just now", {0.0f, -120.0f},
+                              {620.0f, 90.0f}, 42.0f, palette::kInk);
+    noAdvert.gameObject().SetActive(false);
+    adverts.noAdvertNote = &noAdvert.gameObject();
     MakeFacedButton(choice, "DoNotContinue", "NO THANKS", {0.0f, -300.0f}, {480.0f, 130.0f},
                     [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
     choice.SetActive(false);
@@ -194,7 +202,7 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
 
     auto& overlays = MakeCanvas(world, "RunOverlayCanvas", 10);
     BuildPauseOverlay(overlays, screens);
-    BuildDeathPanel(overlays, screens);
+    BuildDeathPanel(overlays, screens, AddAdScript(world));
 
     CheckSceneManagerWiring(screens, game::SceneManagement::kGameScene, "Game");
     return screens;
