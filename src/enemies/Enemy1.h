@@ -29,8 +29,6 @@ public:
         .staggerSeconds = 0.0,
         .dyingBlink = {engine::WaitClock::Scaled, 0.05, engine::WaitClock::Scaled, 0.05},
         .colliderOffWhenDead = true,
-        .markers = {.shownAtCreation = true, .shownAtEnable = false, .hiddenAtEnableWhenOff = true},
-        .killCounter = &GameManager::basic_Killed,
     };
 
     // World units per second to the left; set again at every enable.

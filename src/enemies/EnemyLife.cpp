@@ -1,5 +1,6 @@
 #include "enemies/EnemyLife.h"
 
+#include "enemies/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/store/KeyValueStore.h"
@@ -12,6 +13,24 @@ namespace {
 constexpr int kGoldPerDrop = 2;
 constexpr char kCoinPool[] = "Coin";
 }  // namespace
+
+void EnemyLife::MarkersAtCreation(engine::Behaviour& enemy) {
+    const EnemyKindRow* kind = EnemyKinds::ForTag(enemy.gameObject().tag);
+    if (kind == nullptr) return;
+    if (kind->markers.shownAtCreation && GameManager::Instance->tutorialMarkersenabled == 1) {
+        MarkerGroup(enemy).SetActive(true);
+    }
+}
+
+void EnemyLife::MarkersAtEnable(engine::Behaviour& enemy) {
+    const EnemyKindRow* kind = EnemyKinds::ForTag(enemy.gameObject().tag);
+    if (kind == nullptr) return;
+    const GameManager& state = *GameManager::Instance;
+    const bool markersOn = state.tutorialMarkersenabled == 1;
+    const bool learnt = state.*kind->counters.kind > 5;
+    if (kind->markers.shownAtEnable && markersOn && !learnt) MarkerGroup(enemy).SetActive(true);
+    if (learnt || (kind->markers.hiddenAtEnableWhenOff && !markersOn)) MarkerGroup(enemy).SetActive(false);
+}
 
 void EnemyLife::SetMarkerColour(engine::GameObject* icon, engine::Color colour) {
     if (icon == nullptr) return;

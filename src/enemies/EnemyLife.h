@@ -25,14 +25,6 @@ struct DyingBlink {
     double shownSeconds;
 };
 
-// When a kind's own steps show or hide its marker group (the template's first child).
-// Every kind hides it at enable once its kill count is above 5.
-struct MarkerRules {
-    bool shownAtCreation;        // at creation, when markers are on
-    bool shownAtEnable;          // at enable, when markers are on and the count is 5 or less
-    bool hiddenAtEnableWhenOff;  // at enable, when markers are off
-};
-
 // What sets one enemy kind apart in the life cycle that all six share.
 struct EnemyKind {
     // Walking speed is `baseMovementSpeed` plus this: at enable, after a non-fatal
@@ -46,9 +38,6 @@ struct EnemyKind {
     double staggerSeconds;
     DyingBlink dyingBlink;
     bool colliderOffWhenDead;  // `Dead` switches the collider off
-    MarkerRules markers;
-    // The game manager's kills of this kind since launch, which retire its markers.
-    int GameManager::*killCounter;
 
     constexpr bool Staggers() const { return staggerSeconds > 0.0; }
 };
@@ -87,22 +76,9 @@ struct EnemyLife {
     }
 
     // The marker group at creation.
-    template <class Enemy>
-    static void MarkersAtCreation(Enemy& enemy) {
-        if (Enemy::kind.markers.shownAtCreation && GameManager::Instance->tutorialMarkersenabled == 1) {
-            MarkerGroup(enemy).SetActive(true);
-        }
-    }
-
+    static void MarkersAtCreation(engine::Behaviour& enemy);
     // The marker group at enable, by the kind's rules and its kill count.
-    template <class Enemy>
-    static void MarkersAtEnable(Enemy& enemy) {
-        const GameManager& state = *GameManager::Instance;
-        const bool markersOn = state.tutorialMarkersenabled == 1;
-        const bool learnt = state.*Enemy::kind.killCounter > 5;
-        if (Enemy::kind.markers.shownAtEnable && markersOn && !learnt) MarkerGroup(enemy).SetActive(true);
-        if (learnt || (Enemy::kind.markers.hiddenAtEnableWhenOff && !markersOn)) MarkerGroup(enemy).SetActive(false);
-    }
+    static void MarkersAtEnable(engine::Behaviour& enemy);
 
     static engine::GameObject& MarkerGroup(engine::Behaviour& enemy) { return enemy.gameObject().Child(0); }
     static void SetMarkerColour(engine::GameObject* icon, engine::Color colour);

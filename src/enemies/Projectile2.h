@@ -33,8 +33,6 @@ public:
         .staggerSeconds = 1.0,
         .dyingBlink = {engine::WaitClock::Real, 0.1, engine::WaitClock::Scaled, 0.1},
         .colliderOffWhenDead = true,
-        .markers = {.shownAtCreation = true, .shownAtEnable = true, .hiddenAtEnableWhenOff = true},
-        .killCounter = &GameManager::projectile_2_Killed,
     };
     // The ghoul's pose stays "hit" once it has been staggered; its blink is on game time.
     static constexpr StaggerKind stagger{

@@ -34,8 +34,6 @@ public:
         .dyingBlink = {engine::WaitClock::Real, 0.1, engine::WaitClock::Scaled, 0.1},
         // Its body stays in the way of the player's actions while it dies.
         .colliderOffWhenDead = false,
-        .markers = {.shownAtCreation = false, .shownAtEnable = true, .hiddenAtEnableWhenOff = true},
-        .killCounter = &GameManager::shield_Killed,
     };
     static constexpr StaggerKind stagger{
         .poseBool = "IsStaggered",

@@ -34,8 +34,6 @@ public:
         .staggerSeconds = 0.75,
         .dyingBlink = {engine::WaitClock::Real, 0.1, engine::WaitClock::Scaled, 0.1},
         .colliderOffWhenDead = true,
-        .markers = {.shownAtCreation = false, .shownAtEnable = true, .hiddenAtEnableWhenOff = true},
-        .killCounter = KillCounter,
     };
     static constexpr StaggerKind stagger{
         .poseBool = "IsStaggered",

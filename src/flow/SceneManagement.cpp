@@ -26,8 +26,7 @@ namespace {
 // Price of a continue, and of the head start, in gold.
 constexpr int kContinuePrice = 100;
 constexpr int kHeadStartPrice = 100;
-// The head start is offered from this high score on, and what it buys.
-constexpr int kHeadStartHighScore = 30;
+// What the head start buys.
 constexpr int kHeadStartPoints = 30;
 constexpr int kHeadStartClockTicks = 30;
 constexpr float kHeadStartSpawnTime = 1.25f;
@@ -81,7 +80,7 @@ void SceneManagement::OnCreate() {
             Audio().Stop("MenuMusic");
             State().newBestScore = false;
             State().gamePaused = false;
-            if (State().highScore >= kHeadStartHighScore) StartSequence("Headstart", Headstart());
+            if (State().highScore >= GameManager::kHeadStartHighScore) StartSequence("Headstart", Headstart());
             break;
         default:
             break;
