@@ -10,6 +10,7 @@
 #include "content/EnemyArt.h"
 #include "content/EnemyKindsArt.h"
 #include "content/RunUi.h"
+#include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
@@ -454,7 +455,9 @@ const engine::Template& CoinTemplate() {
     return coin;
 }
 
-void BuildGameScene(engine::World& world) {
+namespace {
+// The field, the pools, the player and the run's screens: the same in both run scenes.
+void BuildRunScene(engine::World& world, SceneIndex scene) {
     Require(game::GameManager::Instance != nullptr, "the game manager (made by the main menu, scene 0)");
     Require(game::AudioManager::instance != nullptr, "the audio manager (made by the main menu, scene 0)");
 
@@ -463,9 +466,14 @@ void BuildGameScene(engine::World& world) {
     GameObject& controllerObject = world.CreateObject("PlayerController");
     auto& controller = controllerObject.Add<game::PlayerController>();
     GameObject& spawner = BuildSpawning(world);
-    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner);
+    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner, scene);
     Require(screens.inGame_UI != nullptr, "the run's display group");
     BuildControls(*screens.inGame_UI, controller);
 }
+}  // namespace
+
+void BuildGameScene(engine::World& world) { BuildRunScene(world, kGame); }
+
+void BuildTrialsScene(engine::World& world) { BuildRunScene(world, kTrials); }
 
 }  // namespace content
