@@ -11,7 +11,7 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene(kGame, "Game", BuildGameScene);
     world.RegisterScene(kTutorial, "Tutorial", [](engine::World& scene) { BuildShellScene(scene, "Tutorial"); });
     world.RegisterScene(kTutorial2, "Tutorial 2", [](engine::World& scene) { BuildShellScene(scene, "Tutorial 2"); });
-    world.RegisterScene(kTrials, "Trials", [](engine::World& scene) { BuildShellScene(scene, "Trials"); });
+    world.RegisterScene(kTrials, "Trials", BuildTrialsScene);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "flow/SceneManagement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "flow/TrialsMode.h"
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
@@ -26,8 +28,7 @@ namespace {
 // Price of a continue, and of the head start, in gold.
 constexpr int kContinuePrice = 100;
 constexpr int kHeadStartPrice = 100;
-// The head start is offered from this high score on, and what it buys.
-constexpr int kHeadStartHighScore = 30;
+// What the head start buys.
 constexpr int kHeadStartPoints = 30;
 constexpr int kHeadStartClockTicks = 30;
 constexpr float kHeadStartSpawnTime = 1.25f;
@@ -81,7 +82,12 @@ void SceneManagement::OnCreate() {
             Audio().Stop("MenuMusic");
             State().newBestScore = false;
             State().gamePaused = false;
-            if (State().highScore >= kHeadStartHighScore) StartSequence("Headstart", Headstart());
+            if (State().highScore >= GameManager::kHeadStartHighScore) StartSequence("Headstart", Headstart());
+            break;
+        case kTrialsScene:
+            // A run left from the pause overlay would otherwise leave the next
+            // trial's player unable to act until a pause and resume.
+            State().gamePaused = false;
             break;
         default:
             break;
@@ -145,7 +151,14 @@ void SceneManagement::StartLoad(const char* kind, engine::Sequence load) {
 void SceneManagement::Play() { StartLoad("PlayAsync", PlayAsync()); }
 void SceneManagement::OpenTutorial() { StartLoad("TutorialAsync", TutorialAsync()); }
 void SceneManagement::OpenTutorial2() { StartLoad("Tutorial2Async", Tutorial2Async()); }
-void SceneManagement::PlayTrialsMode() { StartLoad("PlayTrialsModeAsync", PlayTrialsModeAsync()); }
+void SceneManagement::PlayTrialsMode() {
+    // The next run of a trial reloads the trials scene from within it; coming from
+    // anywhere else, or after the third run, a new trial begins.
+    if (world().activeSceneIndex() != kTrialsScene || State().active_Trials_Run >= TrialsMode::kRuns) {
+        TrialsMode::StartNewTrial();
+    }
+    StartLoad("PlayTrialsModeAsync", PlayTrialsModeAsync());
+}
 
 engine::Sequence SceneManagement::PlayAsync() { return LoadInBackground(kGameScene); }
 engine::Sequence SceneManagement::TutorialAsync() { return LoadInBackground(kTutorialScene); }
@@ -358,11 +371,13 @@ engine::Sequence SceneManagement::ShowDeathPanel() {
     co_await engine::WaitRealSeconds(1.5);
     SetShown(deathPanelButtons, true);
     ShowContinuePrice();
-    // The trials scene hands the run's score to its trials mode here, once that
-    // scene has its run.
+    if (world().activeSceneIndex() == kTrialsScene) trialsMode->Get<TrialsMode>()->RunEnded();
 }
 
 void SceneManagement::ShowContinuePrice() {
+    // The trials scene's death panel offers no continue: a trial's run ends at its
+    // first death, when its score is recorded.
+    if (payButton == nullptr) return;
     auto* button = payButton->Get<engine::Button>();
     if (Controller().continues == 1) {
         button->recipe = goldButton2;
@@ -506,6 +521,23 @@ void SceneManagement::DoNotContinue() {
     if (mayAsk && !disabled && state.gamesPlayed >= kRatingFromGamesPlayed) services.RequestRatingPrompt();
 }
 
+void SceneManagement::DoNotContinueTrials() {
+    GameManager& state = State();
+    SetShown(deathPanel, false);
+    SetShown(pauseMenu, true);
+    SetShown(deathPanelButtons, false);
+    Controller().gameEnded = true;
+    SetShown(endPanelButtons, true);
+    state.goldGained = state.gold - state.startGold;
+    Write(goldGainedDisplay, "+ " + std::to_string(state.goldGained));
+    Write(AllScoresText, "Run 1: " + std::to_string(state.firstScore) + "\nRun 2: " +
+                             std::to_string(state.secondScore) + "\nRun 3: " + std::to_string(state.thirdScore));
+    averageScore = static_cast<float>(state.firstScore + state.secondScore + state.thirdScore) / 3.0f;
+    Write(AverageScoreText, "Average Score: " + std::to_string(std::lround(averageScore)));
+    ++state.gamesPlayed;
+    Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
+}
+
 }  // namespace game
 
 namespace game {
@@ -536,33 +568,41 @@ std::vector<const char*> SceneManagement::MissingReferences(int buildIndex) cons
             need(settingsPanel, "settingsPanel");
             break;
         case kGameScene:
+        case kTrialsScene:
             need(playerController, "playerController");
             if (playerController != nullptr) need(playerController->Get<PlayerController>(), "playerController's PlayerController");
             need(pauseMenu, "pauseMenu");
             need(pauseMenuButtons, "pauseMenuButtons");
             need(deathPanel, "deathPanel");
-            if (deathPanel != nullptr) need(deathPanel->Get<engine::Animator>(), "deathPanel's Animator");
             need(deathPanelButtons, "deathPanelButtons");
-            need(deathPanelButton_GoldText, "deathPanelButton_GoldText");
-            need(payButton, "payButton");
-            if (payButton != nullptr) need(payButton->Get<engine::Button>(), "payButton's Button");
             need(endPanelButtons, "endPanelButtons");
             need(inGame_UI, "inGame_UI");
-            need(newEpicRunText, "newEpicRunText");
-            need(highScoreDisplay, "highScoreDisplay");
             need(scoreDisplay, "scoreDisplay");
-            need(end_score_Display, "end_score_Display");
-            need(newBestDisplay, "newBestDisplay");
             need(countdownText, "countdownText");
             need(goldDisplay, "goldDisplay");
             need(goldGainedDisplay, "goldGainedDisplay");
             need(soundToggle, "soundToggle");
             need(pauseButton, "pauseButton");
+            need(spawner, "spawner");
+            if (spawner != nullptr) need(spawner->Get<Spawner>(), "spawner's Spawner");
+            if (buildIndex == kTrialsScene) {
+                need(trialsMode, "trialsMode");
+                if (trialsMode != nullptr) need(trialsMode->Get<TrialsMode>(), "trialsMode's TrialsMode");
+                need(AllScoresText, "AllScoresText");
+                need(AverageScoreText, "AverageScoreText");
+                break;
+            }
+            if (deathPanel != nullptr) need(deathPanel->Get<engine::Animator>(), "deathPanel's Animator");
+            need(deathPanelButton_GoldText, "deathPanelButton_GoldText");
+            need(payButton, "payButton");
+            if (payButton != nullptr) need(payButton->Get<engine::Button>(), "payButton's Button");
+            need(newEpicRunText, "newEpicRunText");
+            need(highScoreDisplay, "highScoreDisplay");
+            need(end_score_Display, "end_score_Display");
+            need(newBestDisplay, "newBestDisplay");
             need(HeadStartPanel_UI, "HeadStartPanel_UI");
             need(croc, "croc");
             if (croc != nullptr) need(croc->Get<engine::Animator>(), "croc's Animator");
-            need(spawner, "spawner");
-            if (spawner != nullptr) need(spawner->Get<Spawner>(), "spawner's Spawner");
             need(goldButton2, "goldButton2");
             break;
         default:

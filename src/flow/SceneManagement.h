@@ -138,6 +138,9 @@ public:
     void PauseMenu2();
     void WatchAdToContinue();
     void DoNotContinue();
+    // The end of a trial: the summary over the pause overlay's backdrop, with the
+    // three scores and their average brought to the nearest whole number.
+    void DoNotContinueTrials();
 
     // Timed sequences, each started by the operations above and run under this one.
     engine::Sequence PlayAsync();
