@@ -457,7 +457,7 @@ const engine::Template& CoinTemplate() {
 
 namespace {
 // The field, the pools, the player and the run's screens: the same in both run scenes.
-void BuildRunScene(engine::World& world, SceneIndex scene) {
+void BuildRunScene(engine::World& world, game::Scene scene) {
     Require(game::GameManager::Instance != nullptr, "the game manager (made by the main menu, scene 0)");
     Require(game::AudioManager::instance != nullptr, "the audio manager (made by the main menu, scene 0)");
 
@@ -472,8 +472,8 @@ void BuildRunScene(engine::World& world, SceneIndex scene) {
 }
 }  // namespace
 
-void BuildGameScene(engine::World& world) { BuildRunScene(world, kGame); }
+void BuildGameScene(engine::World& world) { BuildRunScene(world, game::Scene::Game); }
 
-void BuildTrialsScene(engine::World& world) { BuildRunScene(world, kTrials); }
+void BuildTrialsScene(engine::World& world) { BuildRunScene(world, game::Scene::Trials); }
 
 }  // namespace content

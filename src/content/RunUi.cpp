@@ -180,17 +180,17 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::A
 }
 }  // namespace
 
-void CheckSceneManagerWiring(const game::SceneManagement& screens, int buildIndex, const char* sceneName) {
-    const std::vector<const char*> missing = screens.MissingReferences(buildIndex);
+void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene scene) {
+    const std::vector<const char*> missing = screens.MissingReferences(scene);
     if (missing.empty()) return;
-    std::string message = std::string("the ") + sceneName + " scene's SceneManager is missing:";
+    std::string message = std::string("the ") + game::SceneName(scene) + " scene's SceneManager is missing:";
     for (const char* name : missing) message += std::string(" ") + name;
     platform::Log::Line(message);
     std::abort();
 }
 
 game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner, SceneIndex scene) {
+                                engine::GameObject& spawner, game::Scene scene) {
     auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
     screens.playerController = &playerController;
     screens.spawner = &spawner;
@@ -201,12 +201,12 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
 
     auto& overlays = MakeCanvas(world, "RunOverlayCanvas", 10);
     BuildPauseOverlay(overlays, screens);
-    if (scene == kTrials) {
+    if (scene == game::Scene::Trials) {
         BuildTrialsPanels(world, canvas, overlays, screens);
-        CheckSceneManagerWiring(screens, game::SceneManagement::kTrialsScene, "Trials");
+        CheckSceneManagerWiring(screens, game::Scene::Trials);
     } else {
         BuildDeathPanel(overlays, screens, AddAdScript(world));
-        CheckSceneManagerWiring(screens, game::SceneManagement::kGameScene, "Game");
+        CheckSceneManagerWiring(screens, game::Scene::Game);
     }
     return screens;
 }

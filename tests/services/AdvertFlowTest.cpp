@@ -44,7 +44,7 @@ struct AdvertGame : Game {
     }
     // Into a run, to the moment the death panel offers its choice.
     void DeadWithChoice() {
-        Load(SceneManagement::kGameScene);
+        Load(game::BuildIndex(game::Scene::Game));
         VideoReady();
         ASSERT_TRUE(DieInTheRun());
         WaitForDeathPanelButtons();
@@ -127,7 +127,7 @@ TEST(AdvertFlow, AVideoClosedBeforeItsEndGrantsNothing) {
 
 TEST(AdvertFlow, WithNoVideoReadyTheButtonOnlyMovesAndTheNoteExplains) {
     AdvertGame game;
-    game.Load(SceneManagement::kGameScene);
+    game.Load(game::BuildIndex(game::Scene::Game));
     ASSERT_TRUE(game.Network().ForceFail());
     ASSERT_TRUE(game.DieInTheRun());
     game.WaitForDeathPanelButtons();
@@ -150,8 +150,8 @@ TEST(AdvertFlow, AReloadedSceneNeverGrantsTwice) {
     game.Ads().Display_Reward_Video();  // closed early: its grant stays pending here
     game.Frames(1);
     game.CloseVideo();
-    game.Load(SceneManagement::kMainMenuScene);
-    game.Load(SceneManagement::kMainMenuScene);
+    game.Load(game::BuildIndex(game::Scene::MainMenu));
+    game.Load(game::BuildIndex(game::Scene::MainMenu));
     game.VideoReady();
     game.Ads().Display_Reward_Video();
     game.RealSeconds(kWholeVideo);
