@@ -150,9 +150,9 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
     MakeText(credits, "CreditsTitle", "CREDITS", {0.0f, 500.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
-             "PARRY PIRATE\n\nMade by the Parry Pirate crew.\n\n"
-             "Every picture is drawn and every\nnote is played by the game's own code.",
-             {0.0f, 40.0f}, {900.0f, 700.0f}, 48.0f, palette::kInk);
+             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note\nis played by the game's own code.",
+             {0.0f, 360.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+    BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;
 
