@@ -362,6 +362,10 @@ engine::Sequence SceneManagement::ShowDeathPanel() {
     // scene has its run.
 }
 
+namespace {
+constexpr engine::Color kUnaffordablePrice = engine::Color::Bytes(120, 110, 100);
+}
+
 void SceneManagement::ShowContinuePrice() {
     auto* button = payButton->Get<engine::Button>();
     if (Controller().continues == 1) {
@@ -369,9 +373,11 @@ void SceneManagement::ShowContinuePrice() {
         deathPanelButton_GoldText->text = "Free";
         deathPanelButton_GoldText->color = engine::Color::White();
     } else if (world().activeSceneIndex() != kTrialsScene) {
-        // A later death of the same run costs gold: the button looks paid again.
-        button->recipe = paidButtonRecipe_;
-        deathPanelButton_GoldText->color = paidPriceColor_;
+        // A later death of the same run costs gold: the button looks paid again, or
+        // greyed out when the gold held cannot pay (pressing it still does nothing).
+        const bool affordable = GameManager::Instance->gold >= kContinuePrice || unaffordableButton == nullptr;
+        button->recipe = affordable ? paidButtonRecipe_ : unaffordableButton;
+        deathPanelButton_GoldText->color = affordable ? paidPriceColor_ : kUnaffordablePrice;
         deathPanelButton_GoldText->text = std::to_string(kContinuePrice);
     }
 }
