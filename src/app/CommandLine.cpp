@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/Scene.h"
+
 namespace app {
 
 namespace {
@@ -33,8 +35,6 @@ bool ParseSkill(const std::string& text, double& skill) {
     return end == text.c_str() + text.size() && skill >= 0.0 && skill <= 1.0;
 }
 
-constexpr int kGameScene = 1;
-constexpr int kLastScene = 4;
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 }  // namespace
@@ -108,8 +108,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.height = height;
         } else if (flag == "--scene") {
             int scene = -1;
-            if (!value(text) || !ParseWhole(text, scene) || scene < 0 || scene > kLastScene) {
-                return fail("--scene needs a scene number from 0 to 4, got \"" + text + "\"");
+            if (!value(text) || !ParseWhole(text, scene) || !game::SceneAt(scene)) {
+                return fail("--scene needs a scene number from " + std::to_string(game::BuildIndex(game::kScenes.front())) +
+                            " to " + std::to_string(game::BuildIndex(game::kScenes.back())) + ", got \"" + text + "\"");
             }
             options.scene = scene;
             sceneGiven = true;
@@ -146,7 +147,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         !options.version) {
         return fail("--headless needs --script FILE or --console (or --autoplay) to drive the game");
     }
-    if (options.autoplay && !sceneGiven) options.scene = kGameScene;
+    if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);
     return parsed;
 }
 

@@ -254,7 +254,7 @@ void BuildMainMenuScene(engine::World& world) {
     advertChoice.onClick = [&consent] { consent.changeConsent(); };
     BuildLoadingScreen(overlays, screens);
 
-    CheckSceneManagerWiring(screens, game::SceneManagement::kMainMenuScene, "Main Menu");
+    CheckSceneManagerWiring(screens, game::Scene::MainMenu);
 }
 
 void BuildShellScene(engine::World& world, const char* title) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ScreenArt.h"
+#include "content/TrialsUi.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
@@ -20,9 +21,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr Vec2 kPayButtonSize{620.0f, 170.0f};
-constexpr Color kPriceGold = Color::Bytes(70, 40, 10);
 
 // Score at the top, gold in the corner, the pause button opposite, and the countdown
 // in the middle of the field.
@@ -86,7 +85,7 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
     auto& buy = MakeButton(offer, "HeadStart", "", rows.Next(buttonSize.y), buttonSize,
                            [&screens] { screens.HeadStart(); });
     buy.recipe = &art::PaidContinueButton(buttonSize);
-    MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, kPriceGold);
+    MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, palette::kPriceGold);
     offer.SetActive(false);
     screens.HeadStartPanel_UI = &offer;
 }
@@ -94,7 +93,7 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
 void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
     constexpr Vec2 kCardSize{820.0f, 800.0f};
     constexpr Vec2 kCardPlace{0.0f, 110.0f};
-    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kScreen, palette::kShade);
+    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(overlay, "Card", kCardPlace, kCardSize);
     layout::CardRows rows(kCardSize);
     MakeText(card, "PausedTitle", "PAUSED", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
@@ -139,7 +138,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     constexpr Vec2 kTopPlace{0.0f, 560.0f};
     constexpr Vec2 kBottomSize{900.0f, 680.0f};
     constexpr Vec2 kBottomPlace{0.0f, -580.0f};
-    auto& panel = MakePanel(canvas, "DeathPanel", {}, kScreen, Color::Bytes(10, 16, 28, 150));
+    auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
     display.controller = &controller;
@@ -173,7 +172,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     screens.payButton = &pay.gameObject();
     screens.goldButton2 = &art::FreeContinueButton(kPayButtonSize);
     screens.deathPanelButton_GoldText =
-        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, kPriceGold);
+        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, palette::kPriceGold);
     screens.unaffordableButton = &art::UnaffordableContinueButton(kPayButtonSize);
     auto& shortOfGold = MakeText(choice, "ShortOfGold", "Needs 100 gold", rows.Next(44.0f), {width, 44.0f}, 38.0f,
                                  Color::Bytes(150, 60, 40));
@@ -208,7 +207,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     MakeText(end, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
              palette::kInk);
     screens.goldGainedDisplay =
-        &MakeText(end, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, kPriceGold);
+        &MakeText(end, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
     MakeFacedButton(end, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
                     palette::kGoldButton);
     MakeFacedButton(end, "BackToMainMenu", "MENU", endRows.Next(130.0f), {480.0f, 130.0f},
@@ -221,17 +220,17 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
 }
 }  // namespace
 
-void CheckSceneManagerWiring(const game::SceneManagement& screens, int buildIndex, const char* sceneName) {
-    const std::vector<const char*> missing = screens.MissingReferences(buildIndex);
+void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene scene) {
+    const std::vector<const char*> missing = screens.MissingReferences(scene);
     if (missing.empty()) return;
-    std::string message = std::string("the ") + sceneName + " scene's SceneManager is missing:";
+    std::string message = std::string("the ") + game::SceneName(scene) + " scene's SceneManager is missing:";
     for (const char* name : missing) message += std::string(" ") + name;
     platform::Log::Line(message);
     std::abort();
 }
 
 game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner) {
+                                engine::GameObject& spawner, game::Scene scene) {
     auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
     screens.playerController = &playerController;
     screens.spawner = &spawner;
@@ -242,9 +241,13 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
 
     auto& overlays = MakeCanvas(world, "RunOverlayCanvas", 10);
     BuildPauseOverlay(overlays, screens);
-    BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerController>());
-
-    CheckSceneManagerWiring(screens, game::SceneManagement::kGameScene, "Game");
+    if (scene == game::Scene::Trials) {
+        BuildTrialsPanels(world, canvas, overlays, screens);
+        CheckSceneManagerWiring(screens, game::Scene::Trials);
+    } else {
+        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerController>());
+        CheckSceneManagerWiring(screens, game::Scene::Game);
+    }
     return screens;
 }
 

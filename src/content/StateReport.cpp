@@ -1,8 +1,6 @@
 #include "content/StateReport.h"
 
-#include <array>
-#include <string_view>
-
+#include "enemies/EnemyKinds.h"
 #include "flow/SceneManagement.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
@@ -56,26 +54,12 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
         .Field("thirdScore", state.thirdScore);
 }
 
-constexpr std::array<std::string_view, 6> kEnemyTags{"Enemy",      "Projectile1", "Projectile2",
-                                                     "ShieldEnemy", "FleshDemon",  "Shark"};
-
-bool IsEnemy(const engine::GameObject& object) {
-    for (const std::string_view tag : kEnemyTags) {
-        if (object.tag == tag) return true;
-    }
-    return false;
-}
-
 void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
     json.Key("enemies").BeginArray();
     world.VisitActive([&json](engine::GameObject& object) {
-        if (!IsEnemy(object)) return true;
-        bool blocked = false;
-        for (const auto& component : object.components()) {
-            if (auto* staggerable = dynamic_cast<game::Staggerable*>(component.get())) {
-                blocked = staggerable->StaggerFlag();
-            }
-        }
+        if (game::EnemyKinds::ForTag(object.tag) == nullptr) return true;
+        auto* staggerable = object.Get<game::Staggerable>();
+        const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
         json.BeginObject().Field("tag", object.tag).Field("x", object.Position().x).Field("blocked", blocked).EndObject();
         return true;
     });

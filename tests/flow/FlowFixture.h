@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "content/Scenes.h"
+#include "flow/Scene.h"
 #include "flow/SceneManagement.h"
 #include "platform/Services.h"
 #include "platform/engine/Audio.h"
@@ -36,7 +37,7 @@ struct Game {
         services.store().Write("consentAsked", 1);
         for (const auto& [key, value] : stored) services.store().Write(key, value);
         content::RegisterScenes(world);
-        world.LoadSceneNow(game::SceneManagement::kMainMenuScene);
+        world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
         Frames(1);
     }
 
