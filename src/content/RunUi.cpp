@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
 #include "content/TrialsUi.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/World.h"
 #include "player/PlayerController.h"
 #include "presentation/DeathPanelDisplay.h"
+#include "services/AdScript.h"
 
 namespace content {
 
@@ -133,7 +135,8 @@ engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, 
 // The death panel leaves the pier in view between its two cards: the pirate lies
 // there while the score counts up in the top card. The bottom card carries the
 // choice, and at the end of the run the way on.
-void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerController& controller) {
+void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerController& controller,
+                     game::AdScript& adverts) {
     constexpr Vec2 kTopSize{900.0f, 700.0f};
     constexpr Vec2 kTopPlace{0.0f, 560.0f};
     constexpr Vec2 kBottomSize{900.0f, 680.0f};
@@ -178,11 +181,18 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                                  Color::Bytes(150, 60, 40));
     shortOfGold.gameObject().SetActive(false);
     display.shortOfGold = &shortOfGold.gameObject();
-    // The rewarded-advert continue; the advert service shows and wires it when one
-    // can be watched.
-    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", rows.Next(130.0f),
-                                   {620.0f, 130.0f}, nullptr, Color::Bytes(96, 70, 140));
+    // The rewarded-advert continue, there while a video is ready; a note says so
+    // when none is.
+    const Vec2 advertPlace = rows.Next(130.0f);
+    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", advertPlace,
+                                   {620.0f, 130.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
+                                   Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
+    adverts.continueBtn = &advert.gameObject();
+    auto& noAdvert = MakeText(choice, "NoAdvertNote", "No advert to watch just now", advertPlace, {width, 90.0f},
+                              42.0f, palette::kInk);
+    noAdvert.gameObject().SetActive(false);
+    adverts.noAdvertNote = &noAdvert.gameObject();
     MakeFacedButton(choice, "DoNotContinue", "NO THANKS", rows.Next(120.0f), {480.0f, 120.0f},
                     [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
     choice.SetActive(false);
@@ -245,7 +255,7 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
         BuildTrialsPanels(world, canvas, overlays, screens);
         CheckSceneManagerWiring(screens, game::Scene::Trials);
     } else {
-        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerController>());
+        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerController>(), AddAdScript(world));
         CheckSceneManagerWiring(screens, game::Scene::Game);
     }
     return screens;
