@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +36,13 @@ bool ParseSkill(const std::string& text, double& skill) {
     return end == text.c_str() + text.size() && skill >= 0.0 && skill <= 1.0;
 }
 
+bool ParseFraction(const std::string& text, double& number) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(number);
+}
+
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 }  // namespace
@@ -54,6 +62,9 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
+           "  --ad-latency S      seconds an advert request takes to be answered\n"
+           "  --network           let a headless or offscreen run fetch the remote text\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -137,6 +148,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--ad-fill" || flag == "--ad-latency") {
+            double number = 0.0;
+            const double most = flag == "--ad-fill" ? 1.0 : 60.0;
+            if (!value(text) || !ParseFraction(text, number) || number < 0.0 || number > most) {
+                return fail(flag + " needs a number from 0 to " + (flag == "--ad-fill" ? "1" : "60") + ", got \"" +
+                            text + "\"");
+            }
+            (flag == "--ad-fill" ? options.advertFillRate : options.advertLatency) = number;
+        } else if (flag == "--network") {
+            options.network = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }

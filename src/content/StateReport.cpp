@@ -4,6 +4,7 @@
 #include "flow/SceneManagement.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Audio.h"
 #include "presentation/AudioManager.h"
@@ -89,6 +90,22 @@ void WriteMobileServices(console::JsonWriter& json) {
     }
     json.Field("ratingPrompts", ratingPrompts).Field("scoreReports", scoreReports);
 }
+
+// What the stand-in advert network holds: a video loaded (and whether its request
+// asked for a non-personalised one), one on show, a request waiting.
+void WriteAdverts(console::JsonWriter& json) {
+    auto* network = dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+    if (network == nullptr) return;
+    const platform::LocalRewardedVideoService::Status status = network->CurrentStatus();
+    const auto npa = status.loadedExtras.find("npa");
+    json.Field("advertLoaded", status.loaded)
+        .Field("advertNonPersonalised", npa != status.loadedExtras.end() && npa->second == "1")
+        .Field("advertShowing", status.showing)
+        .Field("advertRewarded", status.rewarded)
+        .Field("advertSecondsLeft", status.secondsLeft)
+        .Field("advertPending", status.pending)
+        .Field("advertRequests", status.requests);
+}
 }  // namespace
 
 void WriteGameState(const engine::World& world, console::JsonWriter& json) {
@@ -107,6 +124,7 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     WriteEnemies(world, json);
     WriteSound(world, json);
     WriteMobileServices(json);
+    WriteAdverts(json);
 }
 
 }  // namespace content
