@@ -10,10 +10,12 @@
 #include "content/EnemyArt.h"
 #include "content/EnemyKindsArt.h"
 #include "content/RunUi.h"
+#include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
+#include "enemies/EnemyKinds.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile1.h"
 #include "enemies/Projectile2.h"
@@ -61,10 +63,7 @@ constexpr int kCoin = 20;
 constexpr int kMarker = 30;
 }  // namespace layer
 
-// Pool sizes: far more than are ever on the field at once, so a copy that is still
-// dying is never handed out again.
-constexpr int kSkeletonPoolSize = 12;
-constexpr int kOtherKindPoolSize = 8;
+// Enough rising coins for every kill that can come within one second.
 constexpr int kCoinPoolSize = 8;
 
 [[noreturn]] void MissingPiece(const std::string& piece) {
@@ -342,15 +341,11 @@ GameObject& BuildSpawning(engine::World& world) {
     }
 
     auto& pooler = world.CreateObject("ObjectPooler").Add<game::ObjectPooler>();
-    pooler.pools = {
-        {"Enemy", &SkeletonTemplate(), kSkeletonPoolSize},
-        {"Arrow1", &ArrowTemplate(), kOtherKindPoolSize},
-        {"Arrow2", &GhoulTemplate(), kOtherKindPoolSize},
-        {"ShieldEnemy", &ShieldSkeletonTemplate(), kOtherKindPoolSize},
-        {"FleshDemon", &SquidTemplate(), kOtherKindPoolSize},
-        {"Shark", &SharkTemplate(), kOtherKindPoolSize},
-        {"Coin", &CoinTemplate(), kCoinPoolSize},
-    };
+    pooler.pools.clear();
+    for (const game::EnemyKindRow& kind : game::EnemyKinds::All()) {
+        pooler.pools.push_back({std::string(kind.poolTag), &kind.makeTemplate(), kind.poolSize});
+    }
+    pooler.pools.push_back({"Coin", &CoinTemplate(), kCoinPoolSize});
     for (const game::ObjectPooler::Pool& pool : pooler.pools) {
         Require(pool.prefab != nullptr && pool.prefab->build, "the template of the pool \"" + pool.tag + "\"");
         Require(pool.size >= 1, "a size of at least 1 for the pool \"" + pool.tag + "\"");
@@ -460,7 +455,9 @@ const engine::Template& CoinTemplate() {
     return coin;
 }
 
-void BuildGameScene(engine::World& world) {
+namespace {
+// The field, the pools, the player and the run's screens: the same in both run scenes.
+void BuildRunScene(engine::World& world, game::Scene scene) {
     Require(game::GameManager::Instance != nullptr, "the game manager (made by the main menu, scene 0)");
     Require(game::AudioManager::instance != nullptr, "the audio manager (made by the main menu, scene 0)");
 
@@ -469,9 +466,14 @@ void BuildGameScene(engine::World& world) {
     GameObject& controllerObject = world.CreateObject("PlayerController");
     auto& controller = controllerObject.Add<game::PlayerController>();
     GameObject& spawner = BuildSpawning(world);
-    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner);
+    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner, scene);
     Require(screens.inGame_UI != nullptr, "the run's display group");
     BuildControls(*screens.inGame_UI, controller);
 }
+}  // namespace
+
+void BuildGameScene(engine::World& world) { BuildRunScene(world, game::Scene::Game); }
+
+void BuildTrialsScene(engine::World& world) { BuildRunScene(world, game::Scene::Trials); }
 
 }  // namespace content

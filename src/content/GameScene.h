@@ -14,6 +14,11 @@ namespace content {
 // kept, and stops with a message naming whatever piece is missing.
 void BuildGameScene(engine::World& world);
 
+// The trials scene (build index 4): the same run, without the head-start offer; its
+// death panel records the run in the trial and leads to the next run or, after the
+// third, to the trial's summary.
+void BuildTrialsScene(engine::World& world);
+
 // The field's geometry, in world units. The view is 10 units high, centred on the
 // origin; a portrait screen shows x from about −2.8 to 2.8.
 inline constexpr engine::Vec2 kCharacterPosition{-1.9f, -1.0f};

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
+#include "content/TrialsUi.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
+#include "services/AdScript.h"
 
 namespace content {
 
@@ -18,9 +21,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr Vec2 kPayButtonSize{620.0f, 170.0f};
-constexpr Color kPriceGold = Color::Bytes(70, 40, 10);
 
 // Score at the top, gold in the corner, the pause button opposite, and the countdown
 // in the middle of the field.
@@ -80,13 +81,13 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
     const Vec2 buttonSize{460.0f, 140.0f};
     auto& buy = MakeButton(offer, "HeadStart", "", {0.0f, -100.0f}, buttonSize, [&screens] { screens.HeadStart(); });
     buy.recipe = &art::PaidContinueButton(buttonSize);
-    MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, kPriceGold);
+    MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, palette::kPriceGold);
     offer.SetActive(false);
     screens.HeadStartPanel_UI = &offer;
 }
 
 void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
-    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kScreen, palette::kShade);
+    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kReferenceScreen, palette::kShade);
     MakeCard(overlay, "Card", {0.0f, 110.0f}, {820.0f, 780.0f});
     MakeText(overlay, "PausedTitle", "PAUSED", {0.0f, 430.0f}, {760.0f, 130.0f}, 100.0f, palette::kInk);
     overlay.SetActive(false);
@@ -113,8 +114,8 @@ void DeathPanelPose(engine::Animator& animator, GameObject& panel) {
     if (GameObject* title = panel.FindDescendant("DeathTitle")) title->Get<engine::Text>()->text = "RUN OVER";
 }
 
-void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
-    auto& panel = MakePanel(canvas, "DeathPanel", {}, kScreen, palette::kShade);
+void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::AdScript& adverts) {
+    auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, palette::kShade);
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& card = MakeCard(panel, "Card", {0.0f, 40.0f}, {900.0f, 1300.0f});
     MakeText(card, "DeathTitle", "SUNK!", {0.0f, 530.0f}, {820.0f, 130.0f}, 100.0f, palette::kRedButton);
@@ -133,12 +134,18 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
     screens.payButton = &pay.gameObject();
     screens.goldButton2 = &art::FreeContinueButton(kPayButtonSize);
     screens.deathPanelButton_GoldText =
-        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, kPriceGold);
-    // The rewarded-advert continue; the advert service shows and wires it when one
-    // can be watched.
+        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, palette::kPriceGold);
+    // The rewarded-advert continue, there while a video is ready; a note says so
+    // when none is.
     auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", {0.0f, -120.0f},
-                                   {620.0f, 140.0f}, nullptr, Color::Bytes(96, 70, 140));
+                                   {620.0f, 140.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
+                                   Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
+    adverts.continueBtn = &advert.gameObject();
+    auto& noAdvert = MakeText(choice, "NoAdvertNote", "No advert to watch just now", {0.0f, -120.0f},
+                              {620.0f, 90.0f}, 42.0f, palette::kInk);
+    noAdvert.gameObject().SetActive(false);
+    adverts.noAdvertNote = &noAdvert.gameObject();
     MakeFacedButton(choice, "DoNotContinue", "NO THANKS", {0.0f, -300.0f}, {480.0f, 130.0f},
                     [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
     choice.SetActive(false);
@@ -158,7 +165,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
     newEpic.gameObject().SetActive(false);
     screens.newEpicRunText = &newEpic.gameObject();
     MakePicture(end, "GoldGainedCoin", {-110.0f, -50.0f}, {70.0f, 70.0f}, art::Coin(70.0f));
-    auto& gained = MakeText(end, "GoldGainedDisplay", "+ 0", {60.0f, -50.0f}, {280.0f, 80.0f}, 60.0f, kPriceGold);
+    auto& gained = MakeText(end, "GoldGainedDisplay", "+ 0", {60.0f, -50.0f}, {280.0f, 80.0f}, 60.0f, palette::kPriceGold);
     gained.align = engine::TextAlign::Left;
     screens.goldGainedDisplay = &gained;
     MakeFacedButton(end, "Retry", "AGAIN", {0.0f, -230.0f}, {520.0f, 160.0f}, [&screens] { screens.Retry(); },
@@ -173,17 +180,17 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
 }
 }  // namespace
 
-void CheckSceneManagerWiring(const game::SceneManagement& screens, int buildIndex, const char* sceneName) {
-    const std::vector<const char*> missing = screens.MissingReferences(buildIndex);
+void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene scene) {
+    const std::vector<const char*> missing = screens.MissingReferences(scene);
     if (missing.empty()) return;
-    std::string message = std::string("the ") + sceneName + " scene's SceneManager is missing:";
+    std::string message = std::string("the ") + game::SceneName(scene) + " scene's SceneManager is missing:";
     for (const char* name : missing) message += std::string(" ") + name;
     platform::Log::Line(message);
     std::abort();
 }
 
 game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner) {
+                                engine::GameObject& spawner, game::Scene scene) {
     auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
     screens.playerController = &playerController;
     screens.spawner = &spawner;
@@ -194,9 +201,13 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
 
     auto& overlays = MakeCanvas(world, "RunOverlayCanvas", 10);
     BuildPauseOverlay(overlays, screens);
-    BuildDeathPanel(overlays, screens);
-
-    CheckSceneManagerWiring(screens, game::SceneManagement::kGameScene, "Game");
+    if (scene == game::Scene::Trials) {
+        BuildTrialsPanels(world, canvas, overlays, screens);
+        CheckSceneManagerWiring(screens, game::Scene::Trials);
+    } else {
+        BuildDeathPanel(overlays, screens, AddAdScript(world));
+        CheckSceneManagerWiring(screens, game::Scene::Game);
+    }
     return screens;
 }
 

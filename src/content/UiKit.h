@@ -24,7 +24,12 @@ inline constexpr engine::Color kGoldButton = engine::Color::Bytes(214, 160, 40);
 inline constexpr engine::Color kRedButton = engine::Color::Bytes(170, 52, 40);
 inline constexpr engine::Color kShade = engine::Color::Bytes(10, 16, 28, 190);
 inline constexpr engine::Color kGold = engine::Color::Bytes(255, 214, 90);
+// Prices and gold gained, dark on the gold buttons and the parchment.
+inline constexpr engine::Color kPriceGold = engine::Color::Bytes(70, 40, 10);
 }  // namespace palette
+
+// The whole screen in reference pixels, for the panels that shade it.
+inline constexpr engine::Vec2 kReferenceScreen{1080.0f, 1920.0f};
 
 engine::GameObject& MakeCanvas(engine::World& world, std::string name, int sortOrder = 0);
 
