@@ -370,6 +370,10 @@ engine::Sequence SceneManagement::ShowDeathPanel() {
     if (InScene(Scene::Trials)) trialsMode->Get<TrialsMode>()->RunEnded();
 }
 
+namespace {
+constexpr engine::Color kUnaffordablePrice = engine::Color::Bytes(120, 110, 100);
+}
+
 void SceneManagement::ShowContinuePrice() {
     // The trials scene's death panel offers no continue: a trial's run ends at its
     // first death, when its score is recorded.
@@ -380,9 +384,11 @@ void SceneManagement::ShowContinuePrice() {
         deathPanelButton_GoldText->text = "Free";
         deathPanelButton_GoldText->color = engine::Color::White();
     } else if (!InScene(Scene::Trials)) {
-        // A later death of the same run costs gold: the button looks paid again.
-        button->recipe = paidButtonRecipe_;
-        deathPanelButton_GoldText->color = paidPriceColor_;
+        // A later death of the same run costs gold: the button looks paid again, or
+        // greyed out when the gold held cannot pay (pressing it still does nothing).
+        const bool affordable = GameManager::Instance->gold >= kContinuePrice || unaffordableButton == nullptr;
+        button->recipe = affordable ? paidButtonRecipe_ : unaffordableButton;
+        deathPanelButton_GoldText->color = affordable ? paidPriceColor_ : kUnaffordablePrice;
         deathPanelButton_GoldText->text = std::to_string(kContinuePrice);
     }
 }
