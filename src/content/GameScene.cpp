@@ -35,6 +35,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "presentation/Clouds.h"
+#include "presentation/EnemyReadability.h"
+#include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
@@ -58,9 +60,9 @@ constexpr int kSea = -80;
 constexpr int kDeck = -50;
 constexpr int kCharacter = 5;
 constexpr int kWeapon = 6;
-constexpr int kEnemy = 10;
-constexpr int kCoin = 20;
-constexpr int kMarker = 30;
+constexpr int kEnemy = 100;  // and up: the nearer an enemy, the higher (EnemyReadability)
+constexpr int kCoin = 1000;
+constexpr int kMarker = 1100;
 }  // namespace layer
 
 // Enough rising coins for every kill that can come within one second.
@@ -316,7 +318,7 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     }
     MakeText(inGameUi, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
 
-    engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-365.0f, 300.0f}, {360.0f, 120.0f}, 96.0f,
+    engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));
     GameObject& missLabel = miss.gameObject();
     missLabel.Add<game::MissLabel>();
@@ -326,6 +328,26 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     GameObject& shade = MakePanel(inGameUi, "Shade", {}, {1080.0f, 1920.0f}, palette::kShade);
     shade.SetActive(false);
     controller.Shade = &shade;
+}
+
+// The hearts under the gold, in the run's display group so they hide with it, and
+// the watcher that flashes the character and shakes the view when one is lost.
+void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerController& controller) {
+    constexpr float kHeartSize = 96.0f;
+    auto& feedback = world.CreateObject("RunFeedback").Add<game::RunFeedback>();
+    feedback.controller = &controller;
+    feedback.cameraShake = world.Find("Main Camera");
+    feedback.fullHeart = &art::Heart(kHeartSize, true);
+    feedback.emptyHeart = &art::Heart(kHeartSize, false);
+    GameObject& row = MakeGroup(inGameUi, "Health", {-430.0f, 740.0f});
+    for (int index = 0; index < game::RunFeedback::kHearts; ++index) {
+        GameObject& heart = MakeGroup(row, "Heart" + std::to_string(index + 1),
+                                      {static_cast<float>(index) * (kHeartSize + 12.0f), 0.0f});
+        auto& image = heart.Add<engine::Image>(Color::White(), feedback.fullHeart);
+        image.size = {kHeartSize, kHeartSize};
+        image.blocksTaps = false;
+        feedback.hearts[static_cast<std::size_t>(index)] = &image;
+    }
 }
 
 GameObject& BuildSpawning(engine::World& world) {
@@ -377,6 +399,7 @@ const engine::Template& SkeletonTemplate() {
         DeclareParameters(root.Add<engine::Animator>(SkeletonPose), {"Attack", "Walk"});
         GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
         root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
+        root.Add<game::EnemyReadability>();
     }};
     return skeleton;
 }
@@ -392,6 +415,7 @@ const engine::Template& ArrowTemplate() {
         // Hidden here: the arrow's own steps never hide it when markers are off.
         GameObject& markers = MarkerGroup(root, {0.0f, 1.15f}, ParryMarkerDrawing());
         root.Add<game::Projectile1>().tutorialMarker = markers.FindChild("MarkerIcon");
+        root.Add<game::EnemyReadability>();
     }};
     return arrow;
 }
@@ -406,6 +430,7 @@ const engine::Template& GhoulTemplate() {
         claws.Add<engine::Sprite>(&GhoulClawsDrawing(), layer::kEnemy + 1);
         DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose), {"ghoul_Is_Hit"});
         WithMarkerPair(root.Add<game::Projectile2>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return ghoul;
 }
@@ -418,6 +443,7 @@ const engine::Template& ShieldSkeletonTemplate() {
         DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 1.9f}, ParryMarkerDrawing(), AttackMarkerDrawing());
         WithMarkerPair(root.Add<game::ShieldEnemy>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return shieldSkeleton;
 }
@@ -430,6 +456,7 @@ const engine::Template& SquidTemplate() {
         DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 2.05f}, AttackMarkerDrawing(), AttackMarkerDrawing());
         WithMarkerPair(root.Add<game::FleshDemon>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return squid;
 }
@@ -442,6 +469,7 @@ const engine::Template& SharkTemplate() {
         DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 1.85f}, ParryMarkerDrawing(), ParryMarkerDrawing());
         WithMarkerPair(root.Add<game::Shark>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return shark;
 }
@@ -469,6 +497,7 @@ void BuildRunScene(engine::World& world, game::Scene scene) {
     game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner, scene);
     Require(screens.inGame_UI != nullptr, "the run's display group");
     BuildControls(*screens.inGame_UI, controller);
+    BuildHealth(world, *screens.inGame_UI, controller);
 }
 }  // namespace
 

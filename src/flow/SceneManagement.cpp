@@ -300,15 +300,17 @@ void SceneManagement::closePauseMenu() {
     StartSequence("Unpause", Unpause());
 }
 
+engine::Sequence SceneManagement::CountDown(const char* go) {
+    for (const char* step : {"3", "2", "1"}) {
+        countdownText->text = step;
+        co_await engine::WaitRealSeconds(kCountdownStep);
+    }
+    countdownText->text = go;
+}
+
 engine::Sequence SceneManagement::Unpause() {
     Audio().Stop("MenuMusic");
-    countdownText->text = "3";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "2";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "1";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "GO";
+    co_await CountDown("GO");
     State().gamePaused = false;
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
@@ -370,6 +372,10 @@ engine::Sequence SceneManagement::ShowDeathPanel() {
     if (InScene(Scene::Trials)) trialsMode->Get<TrialsMode>()->RunEnded();
 }
 
+namespace {
+constexpr engine::Color kUnaffordablePrice = engine::Color::Bytes(120, 110, 100);
+}
+
 void SceneManagement::ShowContinuePrice() {
     // The trials scene's death panel offers no continue: a trial's run ends at its
     // first death, when its score is recorded.
@@ -380,9 +386,11 @@ void SceneManagement::ShowContinuePrice() {
         deathPanelButton_GoldText->text = "Free";
         deathPanelButton_GoldText->color = engine::Color::White();
     } else if (!InScene(Scene::Trials)) {
-        // A later death of the same run costs gold: the button looks paid again.
-        button->recipe = paidButtonRecipe_;
-        deathPanelButton_GoldText->color = paidPriceColor_;
+        // A later death of the same run costs gold: the button looks paid again, or
+        // greyed out when the gold held cannot pay (pressing it still does nothing).
+        const bool affordable = GameManager::Instance->gold >= kContinuePrice || unaffordableButton == nullptr;
+        button->recipe = affordable ? paidButtonRecipe_ : unaffordableButton;
+        deathPanelButton_GoldText->color = affordable ? paidPriceColor_ : kUnaffordablePrice;
         deathPanelButton_GoldText->text = std::to_string(kContinuePrice);
     }
 }
@@ -460,13 +468,7 @@ engine::Sequence SceneManagement::PayGoldToCont() {
     SetDeadPose(false);
     SetShown(inGame_UI, true);
     SetShown(deathPanel, false);
-    countdownText->text = "3";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "2";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "1";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "Go";
+    co_await CountDown("Go");
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
     countdownText->text.clear();

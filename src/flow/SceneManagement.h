@@ -75,6 +75,8 @@ public:
     engine::GameObject* spawner = nullptr;
     // The pay button's picture while the run's free continue is still there.
     const engine::ShapeRecipe* goldButton2 = nullptr;
+    // Its picture when a continue costs more gold than is held.
+    const engine::ShapeRecipe* unaffordableButton = nullptr;
     engine::GameObject* trialsMode = nullptr;
     engine::Text* AllScoresText = nullptr;
     engine::Text* AverageScoreText = nullptr;
@@ -179,6 +181,8 @@ private:
     void SetDeadPose(bool dead);
     void OpenPauseOverlay();
     engine::Sequence LoadInBackground(Scene scene);
+    // "3", "2", "1", half a second of real time each, then `go` shown.
+    engine::Sequence CountDown(const char* go);
     bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
 
