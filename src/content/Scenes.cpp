@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/MainMenuScene.h"
+#include "content/TutorialScenes.h"
 #include "platform/engine/World.h"
 
 namespace content {
@@ -9,8 +10,8 @@ namespace content {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kMainMenu, "Main Menu", BuildMainMenuScene);
     world.RegisterScene(kGame, "Game", BuildGameScene);
-    world.RegisterScene(kTutorial, "Tutorial", [](engine::World& scene) { BuildShellScene(scene, "Tutorial"); });
-    world.RegisterScene(kTutorial2, "Tutorial 2", [](engine::World& scene) { BuildShellScene(scene, "Tutorial 2"); });
+    world.RegisterScene(kTutorial, "Tutorial", BuildTutorialScene);
+    world.RegisterScene(kTutorial2, "Tutorial 2", BuildTutorial2Scene);
     world.RegisterScene(kTrials, "Trials", BuildTrialsScene);
 }
 
