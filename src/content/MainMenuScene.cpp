@@ -3,6 +3,7 @@
 #include "content/CharacterArt.h"
 #include "content/RunUi.h"
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
+#include "services/AdScript.h"
 #include "services/ConsentScript.h"
 #include "state/GameManager.h"
 
@@ -229,6 +231,7 @@ void BuildMainMenuScene(engine::World& world) {
     auto& audio = world.CreateObject("AudioManager");
     audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
     auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
+    BuildAdvertScreen(world);
 
     BuildBackdrop(world);
     GameObject& figures = BuildMenuCharacters(world);
@@ -240,6 +243,9 @@ void BuildMainMenuScene(engine::World& world) {
     auto& canvas = MakeCanvas(world, "Canvas");
     BuildMenuFace(canvas, screens);
     BuildStoreScreen(canvas, screens);
+    // The store's video for gold.
+    game::AdScript& adverts = AddAdScript(world);
+    adverts.store = screens.storeScreen;
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);
@@ -254,7 +260,7 @@ void BuildMainMenuScene(engine::World& world) {
     advertChoice.onClick = [&consent] { consent.changeConsent(); };
     BuildLoadingScreen(overlays, screens);
 
-    CheckSceneManagerWiring(screens, game::SceneManagement::kMainMenuScene, "Main Menu");
+    CheckSceneManagerWiring(screens, game::Scene::MainMenu);
 }
 
 }  // namespace content

@@ -9,7 +9,7 @@ namespace game {
 class SceneManagement;
 }
 
-#include "content/Scenes.h"
+#include "flow/Scene.h"
 
 namespace content {
 
@@ -25,10 +25,10 @@ namespace content {
 // The trials scene's death panel instead shows the trial's progress and leads to
 // the next run or the trial's summary, which has its own panel.
 game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner, SceneIndex scene);
+                                engine::GameObject& spawner, game::Scene scene);
 
 // Fails with a clear message when the scene's SceneManagement misses a reference that
 // its scene needs.
-void CheckSceneManagerWiring(const game::SceneManagement& screens, int buildIndex, const char* sceneName);
+void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene scene);
 
 }  // namespace content

@@ -3,16 +3,21 @@
 #include "content/GameScene.h"
 #include "content/MainMenuScene.h"
 #include "content/TutorialScenes.h"
+#include "flow/Scene.h"
 #include "platform/engine/World.h"
 
 namespace content {
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene(kMainMenu, "Main Menu", BuildMainMenuScene);
-    world.RegisterScene(kGame, "Game", BuildGameScene);
-    world.RegisterScene(kTutorial, "Tutorial", BuildTutorialScene);
-    world.RegisterScene(kTutorial2, "Tutorial 2", BuildTutorial2Scene);
-    world.RegisterScene(kTrials, "Trials", BuildTrialsScene);
+    using game::Scene;
+    const auto add = [&world](Scene scene, engine::World::SceneBuilder builder) {
+        world.RegisterScene(game::BuildIndex(scene), game::SceneName(scene), std::move(builder));
+    };
+    add(Scene::MainMenu, BuildMainMenuScene);
+    add(Scene::Game, BuildGameScene);
+    add(Scene::Tutorial, BuildTutorialScene);
+    add(Scene::Tutorial2, BuildTutorial2Scene);
+    add(Scene::Trials, BuildTrialsScene);
 }
 
 }  // namespace content

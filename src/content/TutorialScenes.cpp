@@ -132,8 +132,8 @@ void BuildTutorial(engine::World& world, const char* title, std::vector<Lesson> 
 void BuildTutorialScene(engine::World& world) {
     BuildTutorial(world, "TRAINING 1 OF 2",
                   {
-                      {"Enemy", "Enemy", "skeleton", "SKELETON: one ATTACK fells it."},
-                      {"Projectile1", "Arrow1", "arrow", "ARROW: only a PARRY stops it."},
+                      {"Enemy", "skeleton", "SKELETON: one ATTACK fells it."},
+                      {"Projectile1", "arrow", "ARROW: only a PARRY stops it."},
                   },
                   Ending::RunOrMoreEnemies);
 }
@@ -141,10 +141,10 @@ void BuildTutorialScene(engine::World& world) {
 void BuildTutorial2Scene(engine::World& world) {
     BuildTutorial(world, "TRAINING 2 OF 2",
                   {
-                      {"Projectile2", "Arrow2", "ghoul", "GHOUL: ATTACK, then PARRY."},
-                      {"ShieldEnemy", "ShieldEnemy", "shield skeleton", "SHIELD SKELETON: PARRY, then ATTACK."},
-                      {"FleshDemon", "FleshDemon", "squid", "SQUID: ATTACK, then ATTACK again."},
-                      {"Shark", "Shark", "shark", "SHARK: PARRY, then PARRY again."},
+                      {"Projectile2", "ghoul", "GHOUL: ATTACK, then PARRY."},
+                      {"ShieldEnemy", "shield skeleton", "SHIELD SKELETON: PARRY, then ATTACK."},
+                      {"FleshDemon", "squid", "SQUID: ATTACK, then ATTACK again."},
+                      {"Shark", "shark", "SHARK: PARRY, then PARRY again."},
                   },
                   Ending::Run);
 }

@@ -24,9 +24,6 @@ constexpr double kPulsesPerSecond = 1.6;
 constexpr float kIconsApart = 90.0f;
 constexpr double kPi = 3.14159265358979323846;
 
-bool Finishes(PlayerController::Outcome outcome) {
-    return outcome == PlayerController::Outcome::Kill || outcome == PlayerController::Outcome::Stagger;
-}
 
 // An icon sits with its backing in a slot of its own, which moves and hides as one.
 engine::GameObject& IconSlot(engine::Image& icon) {
@@ -39,13 +36,11 @@ Staggerable* StaggerOf(engine::GameObject* enemy) { return enemy != nullptr ? en
 
 TutorialGuide::Moves TutorialGuide::MovesFor(std::string_view tag) {
     Moves moves;
-    const PlayerController::KindOutcomes* row = PlayerController::OutcomesFor(tag);
-    if (row == nullptr) return moves;
-    moves.first = Finishes(row->attack) ? Move::Attack : Move::Parry;
-    const PlayerController::Outcome first = moves.first == Move::Attack ? row->attack : row->parry;
-    if (first == PlayerController::Outcome::Stagger) {
-        moves.second = row->attackWhenBlocked == PlayerController::Outcome::Kill ? Move::Attack : Move::Parry;
-    }
+    const EnemyKindRow* kind = EnemyKinds::ForTag(tag);
+    if (kind == nullptr) return moves;
+    const OutcomeRow& row = kind->outcomes;
+    moves.first = row.Answer(false).value_or(Move::Attack);
+    if (row.Of(moves.first, false) == Outcome::Stagger) moves.second = row.Answer(true);
     return moves;
 }
 
@@ -103,7 +98,8 @@ void TutorialGuide::StartLesson() {
         IconSlot(*secondIcon).localPosition.x = apart;
         if (moves_.second) secondIcon->recipe = iconFor(*moves_.second);
     }
-    enemy_ = ObjectPooler::Instance->SpawnFromPool(lesson.poolTag, spawnPoint, 0.0f);
+    const EnemyKindRow* kind = EnemyKinds::ForTag(lesson.tag);
+    enemy_ = kind != nullptr ? ObjectPooler::Instance->SpawnFromPool(kind->poolTag, spawnPoint, 0.0f) : nullptr;
     ShowPrompt();
 }
 

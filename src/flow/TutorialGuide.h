@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "enemies/EnemyKinds.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
@@ -29,19 +30,19 @@ class PlayerController;
 // every lesson is done the end choice shows. Every reference is wired by the scene.
 class TutorialGuide final : public engine::Behaviour {
 public:
-    enum class Move { Attack, Parry };
+    using Move = PlayerAction;
 
-    // One enemy kind to learn: its object tag (which names its row in the outcome
-    // table), its pool, how the prompt calls it and the one line that explains it.
+    // One enemy kind to learn: its object tag (which names its row in the table of
+    // kinds, with its pool and outcomes), how the prompt calls it and the one line
+    // that explains it.
     struct Lesson {
         std::string_view tag;
-        std::string_view poolTag;
         const char* name;
         const char* line;
     };
 
-    // The moves that kill a kind, read from the outcome table: the first, and for
-    // the kinds that must be staggered first, the second.
+    // The moves that kill a kind, read from its outcome row: the first, and for the
+    // kinds that must be staggered first, the second.
     struct Moves {
         Move first = Move::Attack;
         std::optional<Move> second;

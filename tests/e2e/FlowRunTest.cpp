@@ -181,7 +181,8 @@ TEST(FlowRun, TheFirstDeathContinuesFreeThenContinuesCost100Gold) {
          "expect state gold == 99\n"
          "expect state playerAlive == false\n"
          "expect button PayGoldToContinue tappable\n"
-         "expect text ContinuePrice == \"100\"\n",
+         "expect text ContinuePrice == \"100\"\n"
+         "expect text ShortOfGold == \"Needs 100 gold\"\n",
          R"({"key":"gold","value":99})"},
     };
     for (const Case& testCase : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FlowFixture.h"
+#include "flow/Scene.h"
 #include "flow/TrialsMode.h"
 #include "platform/engine/Ui.h"
 
@@ -26,7 +27,7 @@ bool Tap(Game& game, engine::GameObject* object) {
 // Waits for a freshly loaded run scene's player to stand ready.
 bool RunStarted(Game& game) {
     return game.RunUntil([&game] {
-        return game.world.activeSceneIndex() == SceneManagement::kTrialsScene && game.State().playerAlive &&
+        return game.world.activeSceneIndex() == game::BuildIndex(game::Scene::Trials) && game.State().playerAlive &&
                game.world.Find("PlayerController") != nullptr && game.Controller().health == 2;
     });
 }
@@ -145,12 +146,12 @@ TEST(TrialsMode, ATrialBeginsAfreshFromTheMenuAndAfterItsSummary) {
     ASSERT_EQ(game.State().active_Trials_Run, 1);
 
     // Left halfway: the trials button starts again from run 1.
-    game.Load(SceneManagement::kMainMenuScene);
+    game.Load(game::BuildIndex(game::Scene::MainMenu));
     ASSERT_TRUE(EnterTrials(game));
     EXPECT_EQ(game.State().active_Trials_Run, 0);
     EXPECT_EQ(game.State().firstScore, 0);
 
-    game.Load(SceneManagement::kMainMenuScene);
+    game.Load(game::BuildIndex(game::Scene::MainMenu));
     PlayTrial(game, {3, 3, 3});
     ASSERT_EQ(game.State().active_Trials_Run, 3);
     ASSERT_TRUE(Tap(game, game.world.Find("EndPanelButtons")->FindDescendant("PlayTrialsMode")));
@@ -162,7 +163,7 @@ TEST(TrialsMode, ATrialBeginsAfreshFromTheMenuAndAfterItsSummary) {
 
 TEST(TrialsMode, TheTrialsSceneClearsAPauseLeftOverFromAnotherRun) {
     Game game;
-    game.Load(SceneManagement::kGameScene);
+    game.Load(game::BuildIndex(game::Scene::Game));
     game.Screens().PauseMenu();
     ASSERT_TRUE(game.State().gamePaused);
     game.Screens().BackToMainMenu();

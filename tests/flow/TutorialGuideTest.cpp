@@ -9,13 +9,13 @@
 
 #include "../support/NamedRows.h"
 #include "FlowFixture.h"
+#include "flow/Scene.h"
 #include "flow/TutorialGuide.h"
 #include "platform/engine/Ui.h"
 
 namespace {
 
 using flow::Game;
-using game::SceneManagement;
 using game::TutorialGuide;
 using Move = TutorialGuide::Move;
 using Phase = TutorialGuide::Phase;
@@ -64,7 +64,7 @@ const engine::GameObject* Skeleton(Game& game) {
 
 TEST(TutorialGuide, TheSkeletonWaitsInReachForAsLongAsItTakes) {
     Game game;
-    game.Load(SceneManagement::kTutorialScene);
+    game.Load(game::BuildIndex(game::Scene::Tutorial));
     ASSERT_TRUE(Answering(game));
     const float held = Skeleton(game)->Position().x;
     game.RealSeconds(20.0);
@@ -78,7 +78,7 @@ TEST(TutorialGuide, TheSkeletonWaitsInReachForAsLongAsItTakes) {
 
 TEST(TutorialGuide, AWrongMoveIsExplainedAndTheStepWaitsForTheRightOne) {
     Game game;
-    game.Load(SceneManagement::kTutorialScene);
+    game.Load(game::BuildIndex(game::Scene::Tutorial));
     ASSERT_TRUE(Answering(game));
 
     game.Controller().BlockButton();
@@ -101,7 +101,7 @@ TEST(TutorialGuide, AWrongMoveIsExplainedAndTheStepWaitsForTheRightOne) {
 
 TEST(TutorialGuide, ASwingBeforeTheEnemyIsNearIsCalledTooSoon) {
     Game game;
-    game.Load(SceneManagement::kTutorialScene);
+    game.Load(game::BuildIndex(game::Scene::Tutorial));
     game.RealSeconds(0.6);
     ASSERT_EQ(Guide(game).phase(), Phase::Approaching);
     game.Controller().AttackButton();
@@ -112,7 +112,7 @@ TEST(TutorialGuide, ASwingBeforeTheEnemyIsNearIsCalledTooSoon) {
 
 TEST(TutorialGuide, AStaggerLeftToRunOutAsksForBothMovesAgain) {
     Game game;
-    game.Load(SceneManagement::kTutorial2Scene);
+    game.Load(game::BuildIndex(game::Scene::Tutorial2));
     ASSERT_TRUE(Answering(game));
     ASSERT_EQ(Guide(game).StepName(), "ghoul");
     game.Controller().AttackButton();

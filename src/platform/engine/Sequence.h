@@ -94,5 +94,9 @@ inline detail::WaitAwaiter WaitSeconds(double seconds) { return {WaitClock::Scal
 inline detail::WaitAwaiter WaitRealSeconds(double seconds) { return {WaitClock::Real, seconds}; }
 // `co_await NextFrame()`: resumes in the next frame.
 inline detail::WaitAwaiter NextFrame() { return {WaitClock::Frame, 0.0}; }
+// `co_await WaitOn(clock, 0.1)`: a wait whose clock is data (a kind's blink, say).
+inline detail::WaitAwaiter WaitOn(WaitClock clock, double seconds) {
+    return clock == WaitClock::Frame ? NextFrame() : detail::WaitAwaiter{clock, seconds};
+}
 
 }  // namespace engine
