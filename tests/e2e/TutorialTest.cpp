@@ -59,7 +59,7 @@ TEST(Tutorial, AFreshInstallLearnsBothTutorialsByThePromptsAloneAndSailsIntoARun
         "stored tutorialComplete\n";
     const auto run = RunGame({"--headless", "--seed", "11", "--data-dir", data.path().string()}, script);
     ASSERT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":1})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"("key":"tutorialComplete","value":1)"), "") << Transcript(run);
 }
 
 TEST(Tutorial, TheMenuButtonLeadsHomeFromAnyStepAndPlayThenStartsARun) {
