@@ -263,15 +263,4 @@ void BuildMainMenuScene(engine::World& world) {
     CheckSceneManagerWiring(screens, game::Scene::MainMenu);
 }
 
-void BuildShellScene(engine::World& world, const char* title) {
-    BuildCamera(world);
-    auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
-    auto& canvas = MakeCanvas(world, "Canvas");
-    MakePicture(canvas, "JollyRoger", {0.0f, 560.0f}, {300.0f, 300.0f}, art::JollyRoger());
-    MakeText(canvas, "Title", title, {0.0f, 300.0f}, {1000.0f, 160.0f}, 90.0f, palette::kGold);
-    MakeText(canvas, "ShellNote", "These waters are still being charted.", {0.0f, 120.0f}, {1000.0f, 80.0f}, 44.0f);
-    MakeFacedButton(canvas, "BackToMainMenu", "MENU", {0.0f, -300.0f}, {480.0f, 160.0f},
-                    [&screens] { screens.BackToMainMenu(); });
-}
-
 }  // namespace content
