@@ -16,8 +16,13 @@
 #include "app/RunArchive.h"
 #include "app/Session.h"
 #include "platform/DataDirectory.h"
+#include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
@@ -118,17 +123,19 @@ struct SessionEnd {
 // says, later ones (after watching a run) at the main menu. Every run that ends in it
 // is kept in the archive.
 SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t seed, platform::KeyValueStore& store,
-                       app::RunArchive& archive, Machine& machine, std::istream& script) {
+                       const app::Surroundings& surroundings, app::RunArchive& archive, Machine& machine,
+                       std::istream& script) {
     const int scene = first ? options.scene : 0;
-    app::SessionServices services(store, seed);
+    app::SessionServices services(store, seed, surroundings);
     const engine::ScreenSize size{options.width, options.height};
     app::GameApp game(*machine.backend, *machine.clock, store, size);
     services.OfferReplays(&game);
-    app::Recorder recorder(app::StartingPoint(PARRY_PIRATE_VERSION, seed, size, scene,
-                                              first ? options.autoplay : std::nullopt,
-                                              first ? options.storedValues : decltype(options.storedValues){},
-                                              store),
-                           game.world());
+    app::SessionStart start{seed, size, scene, std::nullopt, surroundings.settings->adverts, {}};
+    if (first) {
+        start.autoplay = options.autoplay;
+        start.setValues = options.storedValues;
+    }
+    app::Recorder recorder(app::StartingPoint(PARRY_PIRATE_VERSION, start, store), game.world());
     game.SetRecorder(&recorder);
     game.OnRunEnded([&recorder, &archive](std::uint64_t runStart) {
         std::string text;
@@ -213,6 +220,25 @@ int main(int argc, char** argv) {
     for (const auto& [key, value] : options.storedValues) store->Write(key, value);
     app::RunArchive archive(dataDir / kRunsFolder);
 
+    platform::GameSettings settings = platform::LoadSettingsFile(dataDir);
+    if (options.advertFillRate) settings.adverts.fillRate = *options.advertFillRate;
+    if (options.advertLatency) settings.adverts.latencySeconds = *options.advertLatency;
+    // A run with nobody at the screen opens no browser and, unless asked, fetches nothing.
+    const bool unattended = options.headless || options.offscreen;
+    std::unique_ptr<platform::LinkOpener> links;
+    if (unattended) {
+        links = std::make_unique<platform::LoggingLinkOpener>();
+    } else {
+        links = std::make_unique<platform::DesktopLinkOpener>();
+    }
+    std::unique_ptr<platform::HttpClient> http;
+    if (unattended && !options.network) {
+        http = std::make_unique<platform::OfflineHttpClient>();
+    } else {
+        http = platform::CreateCurlHttpClient();
+    }
+    const app::Surroundings surroundings{&settings, links.get(), http.get()};
+
     Machine machine;
     if (!StartMachine(options, {options.width, options.height}, machine)) return kCannotStart;
 
@@ -221,7 +247,7 @@ int main(int argc, char** argv) {
     // which a new one opens at the main menu on a seed drawn from the last.
     std::uint64_t seed = options.seed.value_or(FreshSeed());
     for (bool first = true;; first = false) {
-        const SessionEnd end = PlaySession(options, first, seed, *store, archive, machine, script);
+        const SessionEnd end = PlaySession(options, first, seed, *store, surroundings, archive, machine, script);
         if (!end.watchLastRun) return end.exitCode;
         const std::optional<app::ReplayOutcome> watched = WatchLastRun(archive, machine);
         if (!machine.window) {

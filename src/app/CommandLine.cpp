@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include "flow/Scene.h"
 
 namespace app {
 
@@ -33,8 +36,13 @@ bool ParseSkill(const std::string& text, double& skill) {
     return end == text.c_str() + text.size() && skill >= 0.0 && skill <= 1.0;
 }
 
-constexpr int kGameScene = 1;
-constexpr int kLastScene = 4;
+bool ParseFraction(const std::string& text, double& number) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(number);
+}
+
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 constexpr double kSlowestReplay = 0.25;
@@ -61,6 +69,9 @@ const char* UsageText() {
            "  --replay FILE       play a recording back (headless: as fast as it can) and\n"
            "                      print what it came to; saved progress is not touched\n"
            "  --replay-speed N    in a window, play the recording N times as fast (0.25 to 16)\n"
+           "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
+           "  --ad-latency S      seconds an advert request takes to be answered\n"
+           "  --network           let a headless or offscreen run fetch the remote text\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -118,8 +129,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             sizeGiven = true;
         } else if (flag == "--scene") {
             int scene = -1;
-            if (!value(text) || !ParseWhole(text, scene) || scene < 0 || scene > kLastScene) {
-                return fail("--scene needs a scene number from 0 to 4, got \"" + text + "\"");
+            if (!value(text) || !ParseWhole(text, scene) || !game::SceneAt(scene)) {
+                return fail("--scene needs a scene number from " + std::to_string(game::BuildIndex(game::kScenes.front())) +
+                            " to " + std::to_string(game::BuildIndex(game::kScenes.back())) + ", got \"" + text + "\"");
             }
             options.scene = scene;
             sceneGiven = true;
@@ -153,14 +165,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(text) || text.empty()) return fail("--replay needs a recording's file name");
             options.replay = text;
         } else if (flag == "--replay-speed") {
-            char* end = nullptr;
             double speed = 0.0;
-            if (value(text) && !text.empty()) speed = std::strtod(text.c_str(), &end);
-            if (end != text.c_str() + text.size() || !(speed >= kSlowestReplay && speed <= kFastestReplay)) {
+            if (!value(text) || !ParseFraction(text, speed) || speed < kSlowestReplay || speed > kFastestReplay) {
                 return fail("--replay-speed needs a number from 0.25 to 16, got \"" + text + "\"");
             }
             options.replaySpeed = speed;
             replaySpeedGiven = true;
+        } else if (flag == "--ad-fill" || flag == "--ad-latency") {
+            double number = 0.0;
+            const double most = flag == "--ad-fill" ? 1.0 : 60.0;
+            if (!value(text) || !ParseFraction(text, number) || number < 0.0 || number > most) {
+                return fail(flag + " needs a number from 0 to " + (flag == "--ad-fill" ? "1" : "60") + ", got \"" +
+                            text + "\"");
+            }
+            (flag == "--ad-fill" ? options.advertFillRate : options.advertLatency) = number;
+        } else if (flag == "--network") {
+            options.network = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -188,7 +208,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         !options.help && !options.version) {
         return fail("--headless needs --script FILE or --console (or --autoplay or --replay) to drive the game");
     }
-    if (options.autoplay && !sceneGiven) options.scene = kGameScene;
+    if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);
     return parsed;
 }
 

@@ -26,6 +26,11 @@ struct Options {
     std::optional<std::string> record;    // --record FILE: the session's recording
     std::optional<std::string> replay;    // --replay FILE: play a recording back
     double replaySpeed = 1.0;             // --replay-speed N, in a window
+    // The stand-in advert network, over what the settings file says.
+    std::optional<double> advertFillRate;  // --ad-fill RATE, 0 to 1
+    std::optional<double> advertLatency;   // --ad-latency SECONDS
+    // Headless and offscreen runs stay off the network unless --network is given.
+    bool network = false;
 };
 
 struct ParsedCommandLine {

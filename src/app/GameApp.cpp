@@ -6,7 +6,10 @@
 #include "content/Scenes.h"
 #include "content/StateHash.h"
 #include "content/StateReport.h"
+#include "flow/Scene.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
 #include "state/GameManager.h"
 
@@ -15,8 +18,6 @@ namespace app {
 namespace {
 // A slow frame catches up by at most this many steps (0.1 s of play).
 constexpr int kMostCatchUpSteps = 6;
-constexpr int kGameScene = 1;
-constexpr int kTrialsScene = 4;
 }  // namespace
 
 GameApp::GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store,
@@ -35,8 +36,8 @@ void GameApp::SetRecorder(Recorder* recorder) {
 }
 
 void GameApp::Start(int scene) {
-    world_.LoadSceneNow(0);
-    if (scene != 0) {
+    world_.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+    if (scene != game::BuildIndex(game::Scene::MainMenu)) {
         world_.LoadScene(scene);
         RunFrame();
     }
@@ -46,6 +47,9 @@ void GameApp::Step() {
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     if (replayer_ != nullptr) replayer_->BeforeFrame(world_);
     world_.Step(engine::FixedStepper::kStep);
+    // Between frames, like taps: what the advert network raised by now reaches its
+    // handlers.
+    platform::Services::Adverts().Pump(world_.time().unscaledTime);
     if (recorder_ != nullptr) recorder_->AfterFrame();
     if (replayer_ != nullptr) replayer_->AfterFrame(world_);
     WatchRuns();
@@ -56,8 +60,8 @@ void GameApp::Step() {
 void GameApp::WatchRuns() {
     if (world_.scenesBuilt() != scenesBuilt_) {
         scenesBuilt_ = world_.scenesBuilt();
-        const int scene = world_.activeSceneIndex();
-        if (scene == kGameScene || scene == kTrialsScene) runStartFrame_ = world_.time().frameCount + 1;
+        const auto scene = game::SceneAt(world_.activeSceneIndex());
+        if (scene && game::IsRunScene(*scene)) runStartFrame_ = world_.time().frameCount + 1;
     }
     const game::GameManager* state = game::GameManager::Instance;
     if (state == nullptr) return;
@@ -161,6 +165,10 @@ bool GameApp::StopRecording(std::string& path, std::string& error) {
     path = recordingPath_;
     recordingPath_.clear();
     return WriteRecording(path, recordingFrom_, error);
+}
+
+void GameApp::AdvertAnswered(const std::string& answer) {
+    if (recorder_ != nullptr) recorder_->AdvertAnswered(answer);
 }
 
 void GameApp::FinishRecordings() {

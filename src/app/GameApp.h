@@ -75,6 +75,7 @@ public:
     platform::KeyValueStore& store() override { return store_; }
     bool StartRecording(const std::string& path, std::string& error) override;
     bool StopRecording(std::string& path, std::string& error) override;
+    void AdvertAnswered(const std::string& answer) override;
 
     // Writes the whole session so far as a recording to `path`, to be watched from
     // `watchFrom`.

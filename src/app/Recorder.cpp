@@ -95,6 +95,14 @@ void Recorder::ControlPressed(const engine::Selectable& control) {
     Append(event);
 }
 
+void Recorder::AdvertAnswered(const std::string& answer) {
+    RecordedEvent event;
+    event.frame = world_.time().frameCount + 1;
+    event.kind = RecordedEvent::Kind::Advert;
+    event.control = answer;
+    Append(event);
+}
+
 void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
     if (frame % kHashEveryFrames != 0) return;

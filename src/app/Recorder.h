@@ -27,6 +27,8 @@ public:
 
     void KeyWentDown(engine::Key key) override;
     void ControlPressed(const engine::Selectable& control) override;
+    // The console's answer to the advert network, which lands in the next frame.
+    void AdvertAnswered(const std::string& answer);
     // After every frame of the world.
     void AfterFrame();
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flow/Scene.h"
 #include "platform/console/Console.h"
 
 namespace app {
@@ -17,7 +18,6 @@ namespace {
 constexpr char kMagic[] = "parry-pirate recording";
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
-constexpr int kLastScene = 4;
 
 // A word as the console reads it: bare when it can be, else in double quotes with
 // backslashes before quotes and backslashes.
@@ -51,6 +51,16 @@ void AppendNumber(std::string& text, int number) {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, number);
     text.append(digits, result.ptr);
+}
+
+// The shortest of the usual forms that reads back as the same number.
+void AppendReal(std::string& text, double number) {
+    char digits[32];
+    for (const char* format : {"%.10g", "%.15g", "%.17g"}) {
+        std::snprintf(digits, sizeof digits, format, number);
+        if (std::strtod(digits, nullptr) == number) break;
+    }
+    text += digits;
 }
 
 void AppendHash(std::string& text, std::uint64_t hash) {
@@ -176,8 +186,8 @@ private:
             recording_.size = {width, height};
         } else if (name == "scene") {
             if (!wants(1)) return false;
-            if (!ParseWhole(words[1], recording_.scene) || recording_.scene < 0 || recording_.scene > kLastScene) {
-                return Fail("the scene needs a number from 0 to 4");
+            if (!ParseWhole(words[1], recording_.scene) || !game::SceneAt(recording_.scene)) {
+                return Fail("the scene \"" + words[1] + "\" is none of the game's");
             }
         } else if (name == "autoplay") {
             if (!wants(1)) return false;
@@ -187,6 +197,18 @@ private:
                 return Fail("the autoplay skill needs a number from 0 to 1");
             }
             recording_.autoplay = skill;
+        } else if (name == "adverts") {
+            if (!wants(3)) return false;
+            double numbers[3] = {};
+            for (int index = 0; index < 3; ++index) {
+                char* end = nullptr;
+                const std::string& word = words[static_cast<std::size_t>(index) + 1];
+                numbers[index] = std::strtod(word.c_str(), &end);
+                if (end != word.c_str() + word.size() || !std::isfinite(numbers[index]) || numbers[index] < 0.0) {
+                    return Fail("the advert network needs three numbers: fill rate, latency and video seconds");
+                }
+            }
+            recording_.adverts = {numbers[0], numbers[1], numbers[2]};
         } else if (name == "set" || name == "stored") {
             if (!wants(2)) return false;
             long long value = 0;
@@ -231,6 +253,13 @@ private:
             if (words.size() == 4 && (!ParseWhole(words[3], event.ordinal) || event.ordinal < 0)) {
                 return Fail("which control of the name needs a whole number");
             }
+        } else if (kind == "ad") {
+            if (words.size() != 3 || (words[2] != "fill" && words[2] != "fail" && words[2] != "reward" &&
+                                      words[2] != "close")) {
+                return Fail("\"ad\" needs fill, fail, reward or close");
+            }
+            event.kind = RecordedEvent::Kind::Advert;
+            event.control = words[2];
         } else if (kind == "hash") {
             if (words.size() != 3 || !ParseHash(words[2], event.hash)) return Fail("\"hash\" needs 16 hex digits");
             event.kind = RecordedEvent::Kind::Hash;
@@ -281,10 +310,17 @@ std::string RecordingHeader(const Recording& recording) {
     AppendNumber(text, recording.scene);
     text += '\n';
     if (recording.autoplay) {
-        char skill[32];
-        std::snprintf(skill, sizeof skill, "autoplay %.10g\n", *recording.autoplay);
-        text += skill;
+        text += "autoplay ";
+        AppendReal(text, *recording.autoplay);
+        text += '\n';
     }
+    text += "adverts ";
+    AppendReal(text, recording.adverts.fillRate);
+    text += ' ';
+    AppendReal(text, recording.adverts.latencySeconds);
+    text += ' ';
+    AppendReal(text, recording.adverts.videoSeconds);
+    text += '\n';
     const auto values = [&text](const char* name, const std::vector<std::pair<std::string, int>>& list) {
         for (const auto& [key, value] : list) {
             text += name;
@@ -318,6 +354,10 @@ void AppendEventLine(std::string& text, const RecordedEvent& event) {
                 text += ' ';
                 AppendNumber(text, event.ordinal);
             }
+            break;
+        case RecordedEvent::Kind::Advert:
+            text += " ad ";
+            text += event.control;
             break;
         case RecordedEvent::Kind::Hash:
             text += " hash ";

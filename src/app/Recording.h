@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
 
@@ -14,14 +15,15 @@ namespace app {
 
 // One thing a recording holds for a frame: a key that went down in it, a control that
 // a tap pressed in it (by its object name, and which of the switched-on controls of
-// that name it was, counting from 0), or the state hash after it.
+// that name it was, counting from 0), the console's answer to the stand-in advert
+// network before it, or the state hash after it.
 struct RecordedEvent {
-    enum class Kind { Key, Tap, Toggle, Hash };
+    enum class Kind { Key, Tap, Toggle, Advert, Hash };
 
     std::uint64_t frame = 0;
     Kind kind = Kind::Key;
     engine::Key key = engine::Key::X;
-    std::string control;
+    std::string control;  // a tap's or toggle's control; an advert answer's name
     int ordinal = 0;
     std::uint64_t hash = 0;
 };
@@ -35,12 +37,15 @@ struct RecordedEvent {
 //   size 540 960                    the screen, which sets the enemies' speed
 //   scene 1                         where the session started
 //   autoplay 1                      the built-in player's skill (when it played)
+//   adverts 0.9 1.5 5               the stand-in advert network: fill rate, latency
+//                                   and video length in seconds
 //   set KEY VALUE                   each --set, in order
 //   stored KEY VALUE                each saved value as the session started
 //   watch 1                         the frame a viewer is shown from
 //   120 key X                       frame, event
 //   300 tap Retry                   a control pressed (a second number: which of
 //   300 toggle SoundToggle          several switched-on controls of that name)
+//   420 ad fill                     the console answered the advert network
 //   360 hash 0123456789abcdef       the state hash after the frame, when it changed
 //   end 13555 0123456789abcdef      the last frame and the hash after it
 //
@@ -55,6 +60,7 @@ struct Recording {
     engine::ScreenSize size{540, 960};
     int scene = 0;
     std::optional<double> autoplay;
+    platform::AdvertSettings adverts;
     std::vector<std::pair<std::string, int>> setValues;
     std::vector<std::pair<std::string, int>> storedValues;
     std::uint64_t watchFrom = 1;

@@ -2,6 +2,8 @@
 
 #include "app/Recorder.h"
 #include "content/StateHash.h"
+#include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/World.h"
@@ -38,6 +40,14 @@ void Replayer::BeforeFrame(engine::World& world) {
                     break;
                 }
                 world.input().QueueTapOn(*control);
+                break;
+            }
+            case RecordedEvent::Kind::Advert: {
+                auto* network =
+                    dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+                if (network == nullptr || !network->Answer(event.control).value_or(false)) {
+                    Differ(frame, "the advert network had nothing to " + event.control);
+                }
                 break;
             }
             case RecordedEvent::Kind::Hash:

@@ -2,7 +2,10 @@
 
 #include "app/GameApp.h"
 #include "app/Replayer.h"
+#include "platform/GameSettings.h"
 #include "platform/console/JsonWriter.h"
+#include "platform/http/HttpClient.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/store/MemoryStore.h"
 #include "state/StoredKeys.h"
 
@@ -13,9 +16,14 @@ namespace {
 constexpr double kHoldSeconds = 2.0;
 }  // namespace
 
-SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed)
-    : gameRandom_(seed), cosmeticRandom_(platform::CosmeticSeed(seed)), previous_(platform::Services::Installed()) {
-    installed_ = {&store, &gameRandom_, &cosmeticRandom_, &mobile_};
+SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed,
+                                 const Surroundings& surroundings)
+    : gameRandom_(seed),
+      cosmeticRandom_(platform::CosmeticSeed(seed)),
+      adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt),
+      previous_(platform::Services::Installed()) {
+    installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,  &mobile_,
+                  &adverts_, surroundings.settings, surroundings.links, surroundings.http};
     platform::Services::Install(installed_);
 }
 
@@ -26,16 +34,15 @@ void SessionServices::OfferReplays(platform::RunReplays* replays) {
     platform::Services::Install(installed_);
 }
 
-Recording StartingPoint(std::string version, std::uint64_t seed, engine::ScreenSize screen, int scene,
-                        std::optional<double> autoplay, std::vector<std::pair<std::string, int>> setValues,
-                        const platform::KeyValueStore& store) {
+Recording StartingPoint(std::string version, const SessionStart& session, const platform::KeyValueStore& store) {
     Recording start;
     start.version = std::move(version);
-    start.seed = seed;
-    start.size = screen;
-    start.scene = scene;
-    start.autoplay = autoplay;
-    start.setValues = std::move(setValues);
+    start.seed = session.seed;
+    start.size = session.screen;
+    start.scene = session.scene;
+    start.autoplay = session.autoplay;
+    start.adverts = session.adverts;
+    start.setValues = session.setValues;
     for (const std::string& key : game::StoredKeys::EveryKey()) {
         if (const auto value = store.Find(key)) start.storedValues.emplace_back(key, *value);
     }
@@ -50,7 +57,12 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     for (const auto& [key, value] : recording.setValues) store.Write(key, value);
     for (const auto& [key, value] : recording.storedValues) store.Write(key, value);
 
-    SessionServices services(store, recording.seed);
+    // The advert network as it was set; no browser opened, nothing fetched.
+    platform::GameSettings settings;
+    settings.adverts = recording.adverts;
+    platform::LoggingLinkOpener links;
+    platform::OfflineHttpClient http;
+    SessionServices services(store, recording.seed, {&settings, &links, &http});
     GameApp game(backend, clock, store, recording.size);
     services.OfferReplays(&game);
     Replayer replayer(recording);

@@ -7,7 +7,8 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/World.h"
-#include "player/CombatContact.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyKinds.h"
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
@@ -50,11 +51,10 @@ private:
     std::uint64_t state_ = 0x5061727279506972ull;
 };
 
-// The kind's row in the player's outcome table, which lists every enemy kind; -1 for
-// anything else.
+// The kind's place in the table of kinds; -1 for anything else.
 int EnemyKind(const engine::GameObject& object) {
-    const game::PlayerController::KindOutcomes* row = game::PlayerController::OutcomesFor(object.tag);
-    return row != nullptr ? static_cast<int>(row - game::PlayerController::outcomes.data()) : -1;
+    const game::EnemyKindRow* row = game::EnemyKinds::ForTag(object.tag);
+    return row != nullptr ? static_cast<int>(row - game::EnemyKinds::All().data()) : -1;
 }
 
 void AddGameManager(const game::GameManager& state, Digest& digest) {
@@ -95,15 +95,12 @@ void AddGameManager(const game::GameManager& state, Digest& digest) {
         .Add(state.thirdScore);
 }
 
-void AddEnemy(engine::GameObject& enemy, int kind, Digest& digest) {
-    const engine::Vec2 position = enemy.Position();
-    bool staggered = false;
-    bool dying = false;
-    for (const auto& component : enemy.components()) {
-        if (auto* staggerable = dynamic_cast<game::Staggerable*>(component.get())) staggered = staggerable->StaggerFlag();
-        if (auto* slayable = dynamic_cast<const game::Slayable*>(component.get())) dying = slayable->Dying();
+void AddEnemy(engine::GameObject& object, int kind, Digest& digest) {
+    const engine::Vec2 position = object.Position();
+    digest.Add(kind).Add(position.x).Add(position.y);
+    if (const game::Enemy* enemy = object.Get<game::Enemy>()) {
+        digest.Add(enemy->moveSpeed).Add(enemy->hasAttacked).Add(enemy->inRange).Add(enemy->blocked).Add(enemy->dead);
     }
-    digest.Add(kind).Add(position.x).Add(position.y).Add(staggered).Add(dying);
 }
 
 struct Walk {

@@ -241,6 +241,42 @@ TEST(Replay, AMissingFileAndClashingFlagsAreRefused) {
     EXPECT_NE(speed.errors.find("--replay-speed needs --replay FILE"), std::string::npos) << speed.errors;
 }
 
+TEST(Replay, TheConsolesAnswersToTheAdvertNetworkAreRecordedAndPlayedInTheirFrames) {
+    e2e::TempDataDir data;
+    const fs::path recording = data.path() / "advert.rec";
+    std::vector<std::string> arguments = InARun(data, "11");
+    arguments.insert(arguments.end(), {"--autoplay=clumsy", "--ad-fill", "1", "--ad-latency", "0.2", "--record",
+                                       recording.string()});
+    const auto played = RunGame(arguments, "until state playerAlive == false timeout 60\n"
+                                           "until button Display_Reward_Video_Continue tappable timeout 5\n"
+                                           "tap Display_Reward_Video_Continue\n"
+                                           "frames 2\n"
+                                           "ad reward\n"
+                                           "frames 2\n"
+                                           "tap AdvertClose\n"
+                                           "until button closePauseMenu tappable timeout 2\n"
+                                           "tap closePauseMenu\n"
+                                           "frames 300\n");
+    ASSERT_EQ(played.exitCode, 0) << Transcript(played);
+    const std::string text = ReadText(recording);
+    ASSERT_NE(text.find(" ad reward\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nadverts 1 0.2 5\n"), std::string::npos) << text;
+
+    const auto replayed = Replay(recording);
+    EXPECT_EQ(replayed.exitCode, 0) << Transcript(replayed);
+    EXPECT_EQ(Field(LineWith(replayed, R"({"replay":)"), "replay", "matched"), "true") << Transcript(replayed);
+
+    // Without the answer the video is still on show when the recording closes it.
+    const fs::path unanswered = data.path() / "unanswered.rec";
+    std::vector<std::string> lines = Lines(text);
+    lines.erase(std::find_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.find(" ad reward") != std::string::npos; }));
+    WriteText(unanswered, Joined(lines));
+    const auto differed = Replay(unanswered);
+    EXPECT_EQ(differed.exitCode, 1) << Transcript(differed);
+    EXPECT_EQ(Field(LineWith(differed, R"({"replay":)"), "replay", "matched"), "false") << Transcript(differed);
+}
+
 // Every file under `folder`, with its contents.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -259,7 +295,7 @@ TEST(Replay, LeavesThePlayersSavedProgressAsItWas) {
                                  "--autoplay=clumsy", "--record", recording.string()},
                                 std::string(kDieAndEndTheRun) + "stored gamesplayed\n");
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
-    ASSERT_NE(LineWith(played, R"({"key":"gamesplayed","value":1})"), "") << Transcript(played);
+    ASSERT_NE(LineWith(played, R"({"key":"gamesplayed","value":1,)"), "") << Transcript(played);
     const auto before = Snapshot(home.path());
     ASSERT_FALSE(before.empty());
 

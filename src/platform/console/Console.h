@@ -32,6 +32,8 @@ public:
     // `record stop` writes the session up to now to that file (and says which).
     virtual bool StartRecording(const std::string& path, std::string& error) = 0;
     virtual bool StopRecording(std::string& path, std::string& error) = 0;
+    // The console answered the stand-in advert network (`ad NAME`), which changes play.
+    virtual void AdvertAnswered(const std::string& answer) = 0;
 };
 
 // The automation console: one command per line, one JSON line per reply. Scripts and
@@ -50,8 +52,13 @@ public:
 //   state                    the game's shared state, with its state hash
 //   record start FILE        record the session into FILE, watched from the next frame
 //   record stop              write that recording
-//   stored KEY               a saved value, or that it is missing
+//   stored KEY               a saved value and whether it is on disk yet, or that it
+//                            is missing
 //   screenshot FILE          a PNG of the window
+//   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
+//                            request gets a video or fails now; the video on show
+//                            runs to its reward now; the video on show is closed.
+//                            What follows reaches the game after the next frame.
 //   quit
 //
 // Conditions: text NAME == "CONTENT" (also != and contains), button NAME tappable,
@@ -89,6 +96,7 @@ private:
     void Stored(const std::vector<std::string>& words);
     void Screenshot(const std::vector<std::string>& words);
     void Record(const std::vector<std::string>& words);
+    void Advert(const std::vector<std::string>& words);
 
     ConsoleHost& host_;
     std::ostream& out_;
