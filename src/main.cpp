@@ -11,10 +11,14 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "platform/DataDirectory.h"
+#include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
@@ -72,7 +76,26 @@ int main(int argc, char** argv) {
     platform::Random gameRandom(seed);
     platform::Random cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull);
     platform::LocalMobileServices mobile;
-    platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile});
+    platform::GameSettings settings = platform::LoadSettingsFile(dataDir);
+    if (options.advertFillRate) settings.adverts.fillRate = *options.advertFillRate;
+    if (options.advertLatency) settings.adverts.latencySeconds = *options.advertLatency;
+    platform::LocalRewardedVideoService adverts(settings.adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt);
+    // A run with nobody at the screen opens no browser and, unless asked, fetches nothing.
+    const bool unattended = options.headless || options.offscreen;
+    std::unique_ptr<platform::LinkOpener> links;
+    if (unattended) {
+        links = std::make_unique<platform::LoggingLinkOpener>();
+    } else {
+        links = std::make_unique<platform::DesktopLinkOpener>();
+    }
+    std::unique_ptr<platform::HttpClient> http;
+    if (unattended && !options.network) {
+        http = std::make_unique<platform::OfflineHttpClient>();
+    } else {
+        http = platform::CreateCurlHttpClient();
+    }
+    platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile, &adverts, &settings, links.get(),
+                                 http.get()});
 
     std::unique_ptr<backend::Backend> backend;
     std::unique_ptr<engine::Clock> clock;

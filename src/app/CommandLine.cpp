@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include "flow/Scene.h"
 
 namespace app {
 
@@ -33,8 +36,13 @@ bool ParseSkill(const std::string& text, double& skill) {
     return end == text.c_str() + text.size() && skill >= 0.0 && skill <= 1.0;
 }
 
-constexpr int kGameScene = 1;
-constexpr int kLastScene = 4;
+bool ParseFraction(const std::string& text, double& number) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(number);
+}
+
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 }  // namespace
@@ -54,6 +62,9 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
+           "  --ad-latency S      seconds an advert request takes to be answered\n"
+           "  --network           let a headless or offscreen run fetch the remote text\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -108,8 +119,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.height = height;
         } else if (flag == "--scene") {
             int scene = -1;
-            if (!value(text) || !ParseWhole(text, scene) || scene < 0 || scene > kLastScene) {
-                return fail("--scene needs a scene number from 0 to 4, got \"" + text + "\"");
+            if (!value(text) || !ParseWhole(text, scene) || !game::SceneAt(scene)) {
+                return fail("--scene needs a scene number from " + std::to_string(game::BuildIndex(game::kScenes.front())) +
+                            " to " + std::to_string(game::BuildIndex(game::kScenes.back())) + ", got \"" + text + "\"");
             }
             options.scene = scene;
             sceneGiven = true;
@@ -136,6 +148,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--ad-fill" || flag == "--ad-latency") {
+            double number = 0.0;
+            const double most = flag == "--ad-fill" ? 1.0 : 60.0;
+            if (!value(text) || !ParseFraction(text, number) || number < 0.0 || number > most) {
+                return fail(flag + " needs a number from 0 to " + (flag == "--ad-fill" ? "1" : "60") + ", got \"" +
+                            text + "\"");
+            }
+            (flag == "--ad-fill" ? options.advertFillRate : options.advertLatency) = number;
+        } else if (flag == "--network") {
+            options.network = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -146,7 +168,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         !options.version) {
         return fail("--headless needs --script FILE or --console (or --autoplay) to drive the game");
     }
-    if (options.autoplay && !sceneGiven) options.scene = kGameScene;
+    if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);
     return parsed;
 }
 

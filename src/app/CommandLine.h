@@ -23,6 +23,11 @@ struct Options {
     std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
+    // The stand-in advert network, over what the settings file says.
+    std::optional<double> advertFillRate;  // --ad-fill RATE, 0 to 1
+    std::optional<double> advertLatency;   // --ad-latency SECONDS
+    // Headless and offscreen runs stay off the network unless --network is given.
+    bool network = false;
 };
 
 struct ParsedCommandLine {

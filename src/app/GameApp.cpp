@@ -3,6 +3,8 @@
 #include "app/AutoPlayer.h"
 #include "content/Scenes.h"
 #include "content/StateReport.h"
+#include "platform/Services.h"
+#include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
 
 namespace app {
@@ -28,6 +30,9 @@ bool GameApp::RunFrame() {
     if (!backend_->PumpEvents(world_.input())) return false;
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     world_.Step(clock_->NextFrameSeconds());
+    // Between frames, like taps: what the advert network raised by now reaches its
+    // handlers.
+    platform::Services::Adverts().Pump(world_.time().unscaledTime);
     if (engine::Renderer* renderer = backend_->renderer()) {
         renderer_.Draw(world_, *renderer);
         backend_->Present();

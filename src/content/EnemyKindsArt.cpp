@@ -154,9 +154,9 @@ ShapeRecipe Shark() {
     return drawing;
 }
 
-template <ShapeRecipe (*Make)()>
+template <ShapeRecipe (*Make)(), const Color& rim = kDarkRim>
 const ShapeRecipe& Built() {
-    static const ShapeRecipe drawing = Make();
+    static const ShapeRecipe drawing = Outlined(Make(), kRimThickness, rim);
     return drawing;
 }
 
@@ -187,7 +187,8 @@ const ShapeRecipe& GhoulDrawing() { return Built<Ghoul>(); }
 const ShapeRecipe& GhoulClawsDrawing() { return Built<GhoulClaws>(); }
 const ShapeRecipe& ShieldSkeletonDrawing() { return Built<ShieldSkeleton>(); }
 const ShapeRecipe& SquidDrawing() { return Built<Squid>(); }
-const ShapeRecipe& SharkDrawing() { return Built<Shark>(); }
+// The shark's slate blue is the sea's own: a pale rim sets it off.
+const ShapeRecipe& SharkDrawing() { return Built<Shark, kLightRim>(); }
 
 void GhoulClawsPose(engine::Animator& animator, engine::GameObject& claws) {
     if (animator.GetBool("ghoul_Is_Hit")) {

@@ -10,10 +10,12 @@
 #include "content/EnemyArt.h"
 #include "content/EnemyKindsArt.h"
 #include "content/RunUi.h"
+#include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
+#include "enemies/EnemyKinds.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile1.h"
 #include "enemies/Projectile2.h"
@@ -33,6 +35,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "presentation/Clouds.h"
+#include "presentation/EnemyReadability.h"
+#include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
@@ -56,15 +60,12 @@ constexpr int kSea = -80;
 constexpr int kDeck = -50;
 constexpr int kCharacter = 5;
 constexpr int kWeapon = 6;
-constexpr int kEnemy = 10;
-constexpr int kCoin = 20;
-constexpr int kMarker = 30;
+constexpr int kEnemy = 100;  // and up: the nearer an enemy, the higher (EnemyReadability)
+constexpr int kCoin = 1000;
+constexpr int kMarker = 1100;
 }  // namespace layer
 
-// Pool sizes: far more than are ever on the field at once, so a copy that is still
-// dying is never handed out again.
-constexpr int kSkeletonPoolSize = 12;
-constexpr int kOtherKindPoolSize = 8;
+// Enough rising coins for every kill that can come within one second.
 constexpr int kCoinPoolSize = 8;
 
 [[noreturn]] void MissingPiece(const std::string& piece) {
@@ -300,6 +301,12 @@ void BuildCamera(engine::World& world) {
     view.background = Color::Bytes(120, 190, 232);
     camera.Add<game::CameraShake>();
 }
+}  // namespace
+
+void BuildField(engine::World& world) {
+    BuildCamera(world);
+    BuildBackdrop(world);
+}
 
 // The player's on-screen controls, in the run's display group (which hides at a death
 // and comes back with a continue): two thumb-sized buttons along the bottom (parry
@@ -317,7 +324,7 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     }
     MakeText(inGameUi, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
 
-    engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-365.0f, 300.0f}, {360.0f, 120.0f}, 96.0f,
+    engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));
     GameObject& missLabel = miss.gameObject();
     missLabel.Add<game::MissLabel>();
@@ -327,6 +334,26 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     GameObject& shade = MakePanel(inGameUi, "Shade", {}, {1080.0f, 1920.0f}, palette::kShade);
     shade.SetActive(false);
     controller.Shade = &shade;
+}
+
+// The hearts under the gold, in the run's display group so they hide with it, and
+// the watcher that flashes the character and shakes the view when one is lost.
+void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerController& controller) {
+    constexpr float kHeartSize = 96.0f;
+    auto& feedback = world.CreateObject("RunFeedback").Add<game::RunFeedback>();
+    feedback.controller = &controller;
+    feedback.cameraShake = world.Find("Main Camera");
+    feedback.fullHeart = &art::Heart(kHeartSize, true);
+    feedback.emptyHeart = &art::Heart(kHeartSize, false);
+    GameObject& row = MakeGroup(inGameUi, "Health", {-430.0f, 740.0f});
+    for (int index = 0; index < game::RunFeedback::kHearts; ++index) {
+        GameObject& heart = MakeGroup(row, "Heart" + std::to_string(index + 1),
+                                      {static_cast<float>(index) * (kHeartSize + 12.0f), 0.0f});
+        auto& image = heart.Add<engine::Image>(Color::White(), feedback.fullHeart);
+        image.size = {kHeartSize, kHeartSize};
+        image.blocksTaps = false;
+        feedback.hearts[static_cast<std::size_t>(index)] = &image;
+    }
 }
 
 GameObject& BuildSpawning(engine::World& world) {
@@ -342,15 +369,11 @@ GameObject& BuildSpawning(engine::World& world) {
     }
 
     auto& pooler = world.CreateObject("ObjectPooler").Add<game::ObjectPooler>();
-    pooler.pools = {
-        {"Enemy", &SkeletonTemplate(), kSkeletonPoolSize},
-        {"Arrow1", &ArrowTemplate(), kOtherKindPoolSize},
-        {"Arrow2", &GhoulTemplate(), kOtherKindPoolSize},
-        {"ShieldEnemy", &ShieldSkeletonTemplate(), kOtherKindPoolSize},
-        {"FleshDemon", &SquidTemplate(), kOtherKindPoolSize},
-        {"Shark", &SharkTemplate(), kOtherKindPoolSize},
-        {"Coin", &CoinTemplate(), kCoinPoolSize},
-    };
+    pooler.pools.clear();
+    for (const game::EnemyKindRow& kind : game::EnemyKinds::All()) {
+        pooler.pools.push_back({std::string(kind.poolTag), &kind.makeTemplate(), kind.poolSize});
+    }
+    pooler.pools.push_back({"Coin", &CoinTemplate(), kCoinPoolSize});
     for (const game::ObjectPooler::Pool& pool : pooler.pools) {
         Require(pool.prefab != nullptr && pool.prefab->build, "the template of the pool \"" + pool.tag + "\"");
         Require(pool.size >= 1, "a size of at least 1 for the pool \"" + pool.tag + "\"");
@@ -358,7 +381,6 @@ GameObject& BuildSpawning(engine::World& world) {
     return spawnerObject;
 }
 
-}  // namespace
 
 const engine::Template& CharacterTemplate(int number) {
     static const auto templates = BuildCharacterTemplates();
@@ -382,6 +404,7 @@ const engine::Template& SkeletonTemplate() {
         DeclareParameters(root.Add<engine::Animator>(SkeletonPose), {"Attack", "Walk"});
         GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
         root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
+        root.Add<game::EnemyReadability>();
     }};
     return skeleton;
 }
@@ -397,6 +420,7 @@ const engine::Template& ArrowTemplate() {
         // Hidden here: the arrow's own steps never hide it when markers are off.
         GameObject& markers = MarkerGroup(root, {0.0f, 1.15f}, ParryMarkerDrawing());
         root.Add<game::Projectile1>().tutorialMarker = markers.FindChild("MarkerIcon");
+        root.Add<game::EnemyReadability>();
     }};
     return arrow;
 }
@@ -411,6 +435,7 @@ const engine::Template& GhoulTemplate() {
         claws.Add<engine::Sprite>(&GhoulClawsDrawing(), layer::kEnemy + 1);
         DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose), {"ghoul_Is_Hit"});
         WithMarkerPair(root.Add<game::Projectile2>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return ghoul;
 }
@@ -423,6 +448,7 @@ const engine::Template& ShieldSkeletonTemplate() {
         DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 1.9f}, ParryMarkerDrawing(), AttackMarkerDrawing());
         WithMarkerPair(root.Add<game::ShieldEnemy>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return shieldSkeleton;
 }
@@ -435,6 +461,7 @@ const engine::Template& SquidTemplate() {
         DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 2.05f}, AttackMarkerDrawing(), AttackMarkerDrawing());
         WithMarkerPair(root.Add<game::FleshDemon>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return squid;
 }
@@ -447,6 +474,7 @@ const engine::Template& SharkTemplate() {
         DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 1.85f}, ParryMarkerDrawing(), ParryMarkerDrawing());
         WithMarkerPair(root.Add<game::Shark>(), markers);
+        root.Add<game::EnemyReadability>();
     }};
     return shark;
 }
@@ -460,18 +488,25 @@ const engine::Template& CoinTemplate() {
     return coin;
 }
 
-void BuildGameScene(engine::World& world) {
+namespace {
+// The field, the pools, the player and the run's screens: the same in both run scenes.
+void BuildRunScene(engine::World& world, game::Scene scene) {
     Require(game::GameManager::Instance != nullptr, "the game manager (made by the main menu, scene 0)");
     Require(game::AudioManager::instance != nullptr, "the audio manager (made by the main menu, scene 0)");
 
-    BuildCamera(world);
-    BuildBackdrop(world);
+    BuildField(world);
     GameObject& controllerObject = world.CreateObject("PlayerController");
     auto& controller = controllerObject.Add<game::PlayerController>();
     GameObject& spawner = BuildSpawning(world);
-    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner);
+    game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner, scene);
     Require(screens.inGame_UI != nullptr, "the run's display group");
     BuildControls(*screens.inGame_UI, controller);
+    BuildHealth(world, *screens.inGame_UI, controller);
 }
+}  // namespace
+
+void BuildGameScene(engine::World& world) { BuildRunScene(world, game::Scene::Game); }
+
+void BuildTrialsScene(engine::World& world) { BuildRunScene(world, game::Scene::Trials); }
 
 }  // namespace content

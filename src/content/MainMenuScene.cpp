@@ -3,6 +3,7 @@
 #include "content/CharacterArt.h"
 #include "content/RunUi.h"
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
 #include "content/Sounds.h"
 #include "content/StoreScreen.h"
 #include "content/TutorialPages.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "platform/engine/Animator.h"
+#include "services/AdScript.h"
 #include "services/ConsentScript.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
@@ -155,9 +157,9 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
     MakeText(credits, "CreditsTitle", "CREDITS", {0.0f, 500.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
-             "PARRY PIRATE\n\nMade by the Parry Pirate crew.\n\n"
-             "Every picture is drawn and every\nnote is played by the game's own code.",
-             {0.0f, 40.0f}, {900.0f, 700.0f}, 48.0f, palette::kInk);
+             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note\nis played by the game's own code.",
+             {0.0f, 360.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+    BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;
 
@@ -238,6 +240,7 @@ void BuildMainMenuScene(engine::World& world) {
     auto& audio = world.CreateObject("AudioManager");
     audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
     auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
+    BuildAdvertScreen(world);
 
     BuildBackdrop(world);
     GameObject& figures = BuildMenuCharacters(world);
@@ -250,6 +253,11 @@ void BuildMainMenuScene(engine::World& world) {
     auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
     BuildMenuFace(canvas, screens);
     game::Store& store = BuildStore(world, canvas, overlays, screens);
+    // The store's video for gold.
+    game::AdScript& adverts = AddAdScript(world);
+    adverts.store = screens.storeScreen;
+    adverts.storeTexts = [&store] { store.SetCharacterTexts(); };
+    store.adScript = &adverts.gameObject();
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);
@@ -263,18 +271,7 @@ void BuildMainMenuScene(engine::World& world) {
     advertChoice.onClick = [&consent] { consent.changeConsent(); };
     BuildLoadingScreen(overlays, screens);
 
-    CheckSceneManagerWiring(screens, game::SceneManagement::kMainMenuScene, "Main Menu");
-}
-
-void BuildShellScene(engine::World& world, const char* title) {
-    BuildCamera(world);
-    auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
-    auto& canvas = MakeCanvas(world, "Canvas");
-    MakePicture(canvas, "JollyRoger", {0.0f, 560.0f}, {300.0f, 300.0f}, art::JollyRoger());
-    MakeText(canvas, "Title", title, {0.0f, 300.0f}, {1000.0f, 160.0f}, 90.0f, palette::kGold);
-    MakeText(canvas, "ShellNote", "These waters are still being charted.", {0.0f, 120.0f}, {1000.0f, 80.0f}, 44.0f);
-    MakeFacedButton(canvas, "BackToMainMenu", "MENU", {0.0f, -300.0f}, {480.0f, 160.0f},
-                    [&screens] { screens.BackToMainMenu(); });
+    CheckSceneManagerWiring(screens, game::Scene::MainMenu);
 }
 
 }  // namespace content

@@ -91,6 +91,17 @@ const ShapeRecipe& PaidContinueButton(Vec2 size) {
     });
 }
 
+const ShapeRecipe& UnaffordableContinueButton(Vec2 size) {
+    static RecipeCache<Vec2> cache;
+    return cache.Get(size, [&](ShapeRecipe& recipe) {
+        const ShapeRecipe& face = ButtonFace(size, Color::Bytes(150, 140, 126));
+        recipe.shapes = face.shapes;
+        const Vec2 coin{-size.x * 0.5f + size.y * 0.55f, 0.0f};
+        recipe.Circle(coin, size.y * 0.31f, Color::Bytes(120, 112, 100));
+        recipe.Circle(coin, size.y * 0.24f, Color::Bytes(170, 160, 146));
+    });
+}
+
 const ShapeRecipe& FreeContinueButton(Vec2 size) {
     static RecipeCache<Vec2> cache;
     return cache.Get(size, [&](ShapeRecipe& recipe) {
@@ -120,6 +131,30 @@ const ShapeRecipe& PauseButton(float diameter) {
         recipe.Circle({0.0f, 2.0f}, radius * 0.84f, Color::Bytes(44, 110, 160));
         recipe.Rect({-radius * 0.22f, 0.0f}, {radius * 0.24f, radius * 0.9f}, Color::Bytes(245, 236, 210));
         recipe.Rect({radius * 0.22f, 0.0f}, {radius * 0.24f, radius * 0.9f}, Color::Bytes(245, 236, 210));
+    });
+}
+
+const ShapeRecipe& Heart(float size, bool full) {
+    static RecipeCache<float> fullHearts;
+    static RecipeCache<float> emptyHearts;
+    return (full ? fullHearts : emptyHearts).Get(size, [&](ShapeRecipe& recipe) {
+        // Two lobes over a point, on a dark rim so that it reads over sky and sea.
+        const auto heart = [&](float scale, Color color, Vec2 offset) {
+            const float lobe = size * 0.27f * scale;
+            recipe.Circle({offset.x - size * 0.21f * scale, offset.y + size * 0.12f * scale}, lobe, color);
+            recipe.Circle({offset.x + size * 0.21f * scale, offset.y + size * 0.12f * scale}, lobe, color);
+            recipe.Polygon({{offset.x - size * 0.47f * scale, offset.y + size * 0.06f * scale},
+                            {offset.x + size * 0.47f * scale, offset.y + size * 0.06f * scale},
+                            {offset.x, offset.y - size * 0.45f * scale}},
+                           color);
+        };
+        heart(1.0f, Color::Bytes(30, 14, 18, 220), {});
+        if (full) {
+            heart(0.8f, Color::Bytes(226, 40, 56), {0.0f, size * 0.01f});
+            recipe.Circle({-size * 0.2f, size * 0.16f}, size * 0.07f, Color::Bytes(255, 170, 170));
+        } else {
+            heart(0.8f, Color::Bytes(90, 70, 76, 200), {0.0f, size * 0.01f});
+        }
     });
 }
 

@@ -27,8 +27,12 @@ const engine::ShapeRecipe& Card(engine::Vec2 size);
 // The pay-to-continue button: gold with a coin; and its free look, a green ribbon.
 const engine::ShapeRecipe& PaidContinueButton(engine::Vec2 size);
 const engine::ShapeRecipe& FreeContinueButton(engine::Vec2 size);
+// The paid look greyed out: a continue the gold held cannot pay for.
+const engine::ShapeRecipe& UnaffordableContinueButton(engine::Vec2 size);
 // A gold coin of this diameter.
 const engine::ShapeRecipe& Coin(float diameter);
+// A heart of this width: full for a point of health left, empty for one lost.
+const engine::ShapeRecipe& Heart(float size, bool full);
 // The round pause button with its two bars.
 const engine::ShapeRecipe& PauseButton(float diameter);
 // A crocodile's head rising out of the water, mouth open, about 520 × 360.

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "enemies/EnemyKinds.h"
 #include "flow/SceneManagement.h"
+#include "flow/TutorialGuide.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Audio.h"
 #include "presentation/AudioManager.h"
@@ -59,31 +62,26 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
         .Field("thirdScore", state.thirdScore);
 }
 
-constexpr std::array<std::string_view, 6> kEnemyTags{"Enemy",      "Projectile1", "Projectile2",
-                                                     "ShieldEnemy", "FleshDemon",  "Shark"};
-
-bool IsEnemy(const engine::GameObject& object) {
-    for (const std::string_view tag : kEnemyTags) {
-        if (object.tag == tag) return true;
-    }
-    return false;
-}
-
 void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
     json.Key("enemies").BeginArray();
     world.VisitActive([&json](engine::GameObject& object) {
-        if (!IsEnemy(object)) return true;
-        bool blocked = false;
-        for (const auto& component : object.components()) {
-            if (auto* staggerable = dynamic_cast<game::Staggerable*>(component.get())) {
-                blocked = staggerable->StaggerFlag();
-            }
-        }
+        if (game::EnemyKinds::ForTag(object.tag) == nullptr) return true;
+        auto* staggerable = object.Get<game::Staggerable>();
+        const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
         json.BeginObject().Field("tag", object.tag).Field("x", object.Position().x).Field("blocked", blocked).EndObject();
         return true;
     });
     json.EndArray();
 }
+// Which lesson of a tutorial scene is showing, where it stands and the move it waits for.
+void WriteTutorialStep(const game::TutorialGuide& guide, console::JsonWriter& json) {
+    constexpr std::array<const char*, 5> kPhases{"approaching", "answering", "explaining", "praising", "choosing"};
+    json.Field("tutorialStep", guide.StepName()).Field("tutorialPhase", kPhases[static_cast<std::size_t>(guide.phase())]);
+    const auto expected = guide.Expected();
+    json.Field("tutorialExpects",
+               !expected ? "nothing" : *expected == game::TutorialGuide::Move::Attack ? "attack" : "parry");
+}
+
 // The name of the one switched-on figure among `figures`, or empty.
 template <std::size_t Count>
 std::string ShownFigure(const std::array<engine::GameObject*, Count>& figures) {
@@ -139,6 +137,22 @@ void WriteMobileServices(console::JsonWriter& json) {
     }
     json.Field("ratingPrompts", ratingPrompts).Field("scoreReports", scoreReports);
 }
+
+// What the stand-in advert network holds: a video loaded (and whether its request
+// asked for a non-personalised one), one on show, a request waiting.
+void WriteAdverts(console::JsonWriter& json) {
+    auto* network = dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+    if (network == nullptr) return;
+    const platform::LocalRewardedVideoService::Status status = network->CurrentStatus();
+    const auto npa = status.loadedExtras.find("npa");
+    json.Field("advertLoaded", status.loaded)
+        .Field("advertNonPersonalised", npa != status.loadedExtras.end() && npa->second == "1")
+        .Field("advertShowing", status.showing)
+        .Field("advertRewarded", status.rewarded)
+        .Field("advertSecondsLeft", status.secondsLeft)
+        .Field("advertPending", status.pending)
+        .Field("advertRequests", status.requests);
+}
 }  // namespace
 
 void WriteGameState(const engine::World& world, console::JsonWriter& json) {
@@ -151,6 +165,7 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     if (const auto* spawner = world.FindObjectOfType<game::Spawner>()) {
         json.Field("time", spawner->time).Field("spawnTime", spawner->spawnTime);
     }
+    if (const auto* guide = world.FindObjectOfType<game::TutorialGuide>()) WriteTutorialStep(*guide, json);
     if (const engine::GameObject* manager = world.Find("SceneManager")) {
         if (const auto* flow = manager->Get<game::SceneManagement>()) json.Field("respawning", flow->respawning);
     }
@@ -158,6 +173,7 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     WriteEnemies(world, json);
     WriteSound(world, json);
     WriteMobileServices(json);
+    WriteAdverts(json);
 }
 
 }  // namespace content

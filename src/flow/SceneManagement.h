@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "flow/Scene.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
@@ -30,13 +31,6 @@ class Spawner;
 // `player` is wired by the scene's content; a scene wires only what it has.
 class SceneManagement final : public engine::Behaviour {
 public:
-    // Scene build indices. Nothing else in the game names them.
-    static constexpr int kMainMenuScene = 0;
-    static constexpr int kGameScene = 1;
-    static constexpr int kTutorialScene = 2;
-    static constexpr int kTutorial2Scene = 3;
-    static constexpr int kTrialsScene = 4;
-
     engine::GameObject* playerController = nullptr;
     engine::GameObject* leaderBoard = nullptr;
     engine::GameObject* pauseMenu = nullptr;
@@ -81,6 +75,8 @@ public:
     engine::GameObject* spawner = nullptr;
     // The pay button's picture while the run's free continue is still there.
     const engine::ShapeRecipe* goldButton2 = nullptr;
+    // Its picture when a continue costs more gold than is held.
+    const engine::ShapeRecipe* unaffordableButton = nullptr;
     engine::GameObject* trialsMode = nullptr;
     engine::Text* AllScoresText = nullptr;
     engine::Text* AverageScoreText = nullptr;
@@ -138,6 +134,9 @@ public:
     void PauseMenu2();
     void WatchAdToContinue();
     void DoNotContinue();
+    // The end of a trial: the summary over the pause overlay's backdrop, with the
+    // three scores and their average brought to the nearest whole number.
+    void DoNotContinueTrials();
 
     // Timed sequences, each started by the operations above and run under this one.
     engine::Sequence PlayAsync();
@@ -158,9 +157,9 @@ public:
     // the current one.
     static float LoadingFraction(float progress);
 
-    // The references the scene with this build index must wire, by field name, that
+    // The references the scene must wire, by field name, that
     // are missing. Content checks this when it builds a scene.
-    std::vector<const char*> MissingReferences(int buildIndex) const;
+    std::vector<const char*> MissingReferences(Scene scene) const;
 
 protected:
     // Creation, by scene: the menu restores the time scale and its music and shows the
@@ -181,7 +180,10 @@ private:
     void RevivePlayer();
     void SetDeadPose(bool dead);
     void OpenPauseOverlay();
-    engine::Sequence LoadInBackground(int buildIndex);
+    engine::Sequence LoadInBackground(Scene scene);
+    // "3", "2", "1", half a second of real time each, then `go` shown.
+    engine::Sequence CountDown(const char* go);
+    bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies

@@ -20,6 +20,10 @@ public:
     // The surviving manager; set once by the first one created.
     static GameManager* Instance;
 
+    // From this high score on, a run opens with the head-start offer (and the spawner
+    // waits for it before its first release).
+    static constexpr int kHeadStartHighScore = 30;
+
     int tutorialMarkersenabled = 1;
     int enemiesKilled = 0;
     // Kills per kind since launch (never stored); they decide the tutorial markers.

@@ -9,7 +9,7 @@
 #include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyLife.h"
+#include "enemies/Enemy.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile1.h"
 #include "enemies/Projectile2.h"
@@ -237,9 +237,9 @@ TEST_P(EnemyKinds, StaggerHaltsItBlinksLightsTheSecondMarkerAndEnds) {
     field.world.SetTimeScale(1.0);
 
     field.Step(11);
-    EXPECT_EQ(marker2.tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(marker2.tint, game::Enemy::kDimMarker);
     field.Step();
-    EXPECT_EQ(marker2.tint, game::EnemyLife::kLitMarker) << "0.2 s into the stagger";
+    EXPECT_EQ(marker2.tint, game::Enemy::kLitMarker) << "0.2 s into the stagger";
     EXPECT_TRUE(SpriteOf(enemy).visible());
 
     field.state->baseMovementSpeed = 4.0f;  // the end of the stagger reads it afresh
@@ -249,7 +249,7 @@ TEST_P(EnemyKinds, StaggerHaltsItBlinksLightsTheSecondMarkerAndEnds) {
     field.Step();
     EXPECT_FALSE(staggerable->StaggerFlag());
     EXPECT_FLOAT_EQ(row.speed(enemy), 4.0f + row.speedOffset);
-    EXPECT_EQ(marker2.tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(marker2.tint, game::Enemy::kDimMarker);
     EXPECT_EQ(anim.GetBool(row.staggerBool), row.staggerBoolStays);
 }
 
@@ -291,7 +291,7 @@ TEST_P(EnemyKinds, SpriteHiddenByABlinkComesBackOnlyForSomeKinds) {
     enemy.SetActive(false);
     enemy.SetActive(true);
     EXPECT_EQ(SpriteOf(enemy).visible(), row.spriteShownAtEnable);
-    EXPECT_EQ(SpriteOf(enemy).tint, game::EnemyLife::kSilhouette);
+    EXPECT_EQ(SpriteOf(enemy).tint, game::Enemy::kSilhouette);
 }
 
 TEST_P(EnemyKinds, MarkerGroupByTheSettingAndTheKindsOwnKillCount) {

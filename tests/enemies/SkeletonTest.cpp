@@ -6,7 +6,7 @@
 #include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyLife.h"
+#include "enemies/Enemy.h"
 #include "platform/engine/BoxCollider.h"
 #include "support/NamedRows.h"
 
@@ -145,7 +145,7 @@ TEST_P(FadeIn, FromSilhouetteAtThreeToFullColourAtZero) {
     const TintCase& row = GetParam();
     Field field;
     auto& skeleton = Skeleton(field, row.x);
-    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::EnemyLife::kSilhouette);
+    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::Enemy::kSilhouette);
     field.Step();
     const engine::Color tint = skeleton.Get<engine::Sprite>()->tint;
     EXPECT_FLOAT_EQ(tint.r, row.brightness);
@@ -165,16 +165,16 @@ TEST(Skeleton, MarkerLightsAtOneOncePerAppearanceAndIsDimAgainAtTheNext) {
     Field field;
     auto& near = Skeleton(field, 1.0f);
     auto& beyond = Skeleton(field, 1.01f);
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kDimMarker);
     field.Step();
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kLitMarker);
-    EXPECT_EQ(MarkerIcon(beyond).tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kLitMarker);
+    EXPECT_EQ(MarkerIcon(beyond).tint, game::Enemy::kDimMarker);
 
     near.SetActive(false);
     near.SetActive(true);
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kDimMarker);
     field.Step();
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kLitMarker) << "lit again in the new appearance";
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kLitMarker) << "lit again in the new appearance";
 }
 
 struct MarkerCase {
@@ -217,7 +217,7 @@ TEST(Skeleton, EnableStartsANewAppearance) {
     skeleton.SetActive(true);
     EXPECT_TRUE(skeleton.Get<engine::BoxCollider>()->enabled());
     EXPECT_TRUE(skeleton.Get<engine::Sprite>()->visible());
-    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::EnemyLife::kSilhouette);
+    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::Enemy::kSilhouette);
     field.Step();
     EXPECT_EQ(Anim(skeleton).TriggerCount("Attack"), 2u) << "one attack per appearance";
 }

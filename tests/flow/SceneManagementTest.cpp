@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "flow/Scene.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Ui.h"
@@ -32,7 +33,7 @@ TEST(HeadStart, BuysThirtyPointsAndAFasterPaceForExactlyOneHundredGold) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Game game({{"highscore", 30}, {"gold", testCase.gold}});
-        game.Load(SceneManagement::kGameScene);
+        game.Load(game::BuildIndex(game::Scene::Game));
         game.Frames(30);
         ASSERT_TRUE(game.Screens().HeadStartPanel_UI->activeInHierarchy());
         game::Spawner& spawner = SpawnerOf(game);
@@ -65,7 +66,7 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
     for (const Case& testCase : {Case{"high score 29", 29, false}, Case{"high score 30", 30, true}}) {
         SCOPED_TRACE(testCase.name);
         Game game({{"highscore", testCase.highScore}});
-        game.Load(SceneManagement::kGameScene);  // the offer began at the end of this frame
+        game.Load(game::BuildIndex(game::Scene::Game));  // the offer began at the end of this frame
         SceneManagement& screens = game.Screens();
         engine::Button& pause = *screens.pauseButton;
         if (!testCase.offered) {
@@ -101,7 +102,7 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
 
 TEST(Continue, TheFreeContinueLooksFreeAndLaterOnesLookPaid) {
     Game game({{"gold", 150}});
-    game.Load(SceneManagement::kGameScene);
+    game.Load(game::BuildIndex(game::Scene::Game));
     SceneManagement& screens = game.Screens();
     const engine::Button& pay = *screens.payButton->Get<engine::Button>();
     const engine::ShapeRecipe* paidLook = pay.recipe;
@@ -133,7 +134,7 @@ TEST(Continue, TheFreeContinueLooksFreeAndLaterOnesLookPaid) {
 
 TEST(Continue, PauseIsRefusedWhileTheContinueCountsDown) {
     Game game;
-    game.Load(SceneManagement::kGameScene);
+    game.Load(game::BuildIndex(game::Scene::Game));
     ASSERT_TRUE(game.DieInTheRun());
     game.WaitForDeathPanelButtons();
     game.Screens().PayGoldToContinue();
@@ -166,7 +167,7 @@ TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Game game;
-        game.Load(SceneManagement::kGameScene);
+        game.Load(game::BuildIndex(game::Scene::Game));
         ASSERT_TRUE(game.DieInTheRun());
         game.WaitForDeathPanelButtons();
         game.State().newBestScore = testCase.newBest;
@@ -204,7 +205,7 @@ TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
         SCOPED_TRACE(testCase.requestsDisabled ? "requests disabled" : "requests allowed");
         Game game({{"gamesplayed", testCase.gamesPlayedBefore}});
         game.services.mobile().SetRatingRequestsDisabled(testCase.requestsDisabled);
-        game.Load(SceneManagement::kGameScene);
+        game.Load(game::BuildIndex(game::Scene::Game));
         ASSERT_TRUE(game.DieInTheRun());
         game.WaitForDeathPanelButtons();
         const std::size_t before = game.services.mobile().journal().size();
@@ -322,13 +323,13 @@ TEST(Loading, PlayShowsTheLoadingScreenWithItsBarUntilTheGameSceneReplacesTheMen
     SceneManagement& menu = game.Screens();
     game.world.input().QueueTapOn(*game.world.Find("SelectScreen")->Get<engine::Button>());
     std::vector<float> bar;
-    for (int frame = 0; frame < 20 && game.world.activeSceneIndex() == SceneManagement::kMainMenuScene; ++frame) {
+    for (int frame = 0; frame < 20 && game.world.activeSceneIndex() == game::BuildIndex(game::Scene::MainMenu); ++frame) {
         game.Frames(1);
-        if (game.world.activeSceneIndex() != SceneManagement::kMainMenuScene) break;
+        if (game.world.activeSceneIndex() != game::BuildIndex(game::Scene::MainMenu)) break;
         EXPECT_TRUE(menu.loadingScreen->activeSelf());
         bar.push_back(menu.loadingBar->value);
     }
-    EXPECT_EQ(game.world.activeSceneIndex(), SceneManagement::kGameScene);
+    EXPECT_EQ(game.world.activeSceneIndex(), game::BuildIndex(game::Scene::Game));
     ASSERT_GE(bar.size(), 3u);
     EXPECT_FLOAT_EQ(bar.front(), 0.0f);
     for (std::size_t index = 1; index < bar.size(); ++index) EXPECT_GT(bar[index], bar[index - 1]) << index;
@@ -339,15 +340,15 @@ TEST(Wiring, NamesEveryMissingReferenceOfTheScene) {
     Game game;
     engine::World bare;
     auto& screens = bare.CreateObject("SceneManager").Add<SceneManagement>();
-    const auto menu = screens.MissingReferences(SceneManagement::kMainMenuScene);
-    const auto run = screens.MissingReferences(SceneManagement::kGameScene);
+    const auto menu = screens.MissingReferences(game::Scene::MainMenu);
+    const auto run = screens.MissingReferences(game::Scene::Game);
     EXPECT_NE(std::find(menu.begin(), menu.end(), std::string_view("tutMarkers")), menu.end());
     EXPECT_NE(std::find(run.begin(), run.end(), std::string_view("countdownText")), run.end());
-    EXPECT_TRUE(screens.MissingReferences(SceneManagement::kTutorialScene).empty());
+    EXPECT_TRUE(screens.MissingReferences(game::Scene::Tutorial).empty());
     // The content wires everything its scenes need.
-    EXPECT_TRUE(game.Screens().MissingReferences(SceneManagement::kMainMenuScene).empty());
-    game.Load(SceneManagement::kGameScene);
-    EXPECT_TRUE(game.Screens().MissingReferences(SceneManagement::kGameScene).empty());
+    EXPECT_TRUE(game.Screens().MissingReferences(game::Scene::MainMenu).empty());
+    game.Load(game::BuildIndex(game::Scene::Game));
+    EXPECT_TRUE(game.Screens().MissingReferences(game::Scene::Game).empty());
 }
 
 }  // namespace

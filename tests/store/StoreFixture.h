@@ -36,6 +36,7 @@ public:
         values_.Write(key, value);
         journal.push_back(std::string(key) + "=" + std::to_string(value));
     }
+    bool Saved(std::string_view key) const override { return values_.Saved(key); }
     std::vector<std::string> journal;
 
 private:

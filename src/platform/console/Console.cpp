@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -166,6 +168,8 @@ bool Console::Execute(std::string_view line) {
         Stored(words);
     } else if (verb == "screenshot") {
         Screenshot(words);
+    } else if (verb == "ad") {
+        Advert(words);
     } else if (verb == "quit") {
         JsonWriter json;
         json.BeginObject().Field("quit", true).EndObject();
@@ -409,11 +413,39 @@ void Console::Stored(const std::vector<std::string>& words) {
     JsonWriter json;
     json.BeginObject().Field("key", key);
     if (value) {
-        json.Field("value", *value);
+        // Whether the value would be there after a restart: false while the disk
+        // refuses it (the store keeps trying) or when the file is read-only.
+        json.Field("value", *value).Field("saved", host_.store().Saved(key));
     } else {
         json.Field("missing", true);
     }
     json.EndObject();
+    Reply(json);
+}
+
+void Console::Advert(const std::vector<std::string>& words) {
+    auto* network = dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+    if (network == nullptr) return Fail("this run has no stand-in advert network to answer");
+    const std::string what = words.size() == 2 ? words[1] : std::string();
+    bool done = false;
+    if (what == "fill") {
+        done = network->ForceFill();
+    } else if (what == "fail") {
+        done = network->ForceFail();
+    } else if (what == "reward") {
+        done = network->ForceReward();
+    } else if (what == "close") {
+        done = network->Close();
+    } else {
+        return Fail("usage: ad fill|fail|reward|close");
+    }
+    if (!done) {
+        return Fail(what == "fill" || what == "fail" ? "no advert request is waiting for its answer"
+                    : what == "reward"             ? "no advert is on show counting down to its reward"
+                                                   : "no advert is on show");
+    }
+    JsonWriter json;
+    json.BeginObject().Field("ad", what).EndObject();
     Reply(json);
 }
 

@@ -44,8 +44,13 @@ public:
 //   toggle NAME              flip the toggle named NAME next frame
 //   ui                       the visible buttons, texts and toggles
 //   state                    the game's shared state
-//   stored KEY               a saved value, or that it is missing
+//   stored KEY               a saved value and whether it is on disk yet, or that it
+//                            is missing
 //   screenshot FILE          a PNG of the window
+//   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
+//                            request gets a video or fails now; the video on show
+//                            runs to its reward now; the video on show is closed.
+//                            What follows reaches the game after the next frame.
 //   quit
 //
 // Conditions: text NAME == "CONTENT" (also != and contains), button NAME tappable,
@@ -82,6 +87,7 @@ private:
     void State();
     void Stored(const std::vector<std::string>& words);
     void Screenshot(const std::vector<std::string>& words);
+    void Advert(const std::vector<std::string>& words);
 
     ConsoleHost& host_;
     std::ostream& out_;
