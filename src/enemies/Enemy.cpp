@@ -12,6 +12,7 @@
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "spawning/ObjectPooler.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
@@ -155,7 +156,7 @@ void Enemy::RollForGold() {
     if (roll >= state.goldChance) return;
     AudioManager::instance->Play("Coin");
     if (objPool != nullptr) objPool->SpawnFromPool(kCoinPool, gameObject().Position(), 0.0f);
-    state.gold += kGoldPerDrop;
+    state.gold = SaturatingAdd(state.gold, kGoldPerDrop);
     platform::Services::Store().Write(StoredKeys::kGold, state.gold);
 }
 
