@@ -1,4 +1,4 @@
-#include "content/StateReport.h"
+#include "app/StateReport.h"
 
 #include <array>
 #include <string>
@@ -21,7 +21,7 @@
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
 
-namespace content {
+namespace app {
 
 namespace {
 void WriteGameManager(const game::GameManager& state, console::JsonWriter& json) {
@@ -176,4 +176,4 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     WriteAdverts(json);
 }
 
-}  // namespace content
+}  // namespace app
