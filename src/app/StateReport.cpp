@@ -1,4 +1,4 @@
-#include "content/StateReport.h"
+#include "app/StateReport.h"
 
 #include "enemies/EnemyKinds.h"
 #include "flow/SceneManagement.h"
@@ -15,7 +15,7 @@
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 
-namespace content {
+namespace app {
 
 namespace {
 void WriteGameManager(const game::GameManager& state, console::JsonWriter& json) {
@@ -138,4 +138,4 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     WriteAdverts(json);
 }
 
-}  // namespace content
+}  // namespace app
