@@ -171,12 +171,12 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kScreen, palette::kShade);
-    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 700.0f});
-    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", {0.0f, 240.0f}, {820.0f, 110.0f}, 80.0f, palette::kInk);
-    MakeText(card, "LeaderBoardNote",
-             "Your best epic run goes up\non the board of all pirates.\nNo continue bought: still epic.",
-             {0.0f, 20.0f}, {820.0f, 260.0f}, 46.0f, palette::kInk);
-    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -230.0f}, {420.0f, 130.0f},
+    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
+    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", {0.0f, 450.0f}, {820.0f, 110.0f}, 80.0f, palette::kInk);
+    BuildLeaderBoardTable(card, 330.0f);
+    MakeText(card, "LeaderBoardNote", "Only epic runs count: no continue bought.", {0.0f, -300.0f},
+             {820.0f, 70.0f}, 36.0f, palette::kInk);
+    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
     board.SetActive(false);
     screens.leaderBoard = &board;
@@ -241,6 +241,7 @@ void BuildMainMenuScene(engine::World& world) {
     audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
     auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
     BuildAdvertScreen(world);
+    BuildRatingDialog(world);
 
     BuildBackdrop(world);
     GameObject& figures = BuildMenuCharacters(world);
@@ -256,7 +257,6 @@ void BuildMainMenuScene(engine::World& world) {
     // The store's video for gold.
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
-    adverts.storeTexts = [&store] { store.SetCharacterTexts(); };
     store.adScript = &adverts.gameObject();
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
