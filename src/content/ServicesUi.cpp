@@ -16,7 +16,6 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr int kAdvertCanvasOrder = 100;
 constexpr Color kAdvertNight = Color::Bytes(24, 20, 44);
 constexpr Color kAdvertRose = Color::Bytes(220, 90, 120);
@@ -27,7 +26,7 @@ void BuildAdvertScreen(engine::World& world) {
     auto& screen = root.Add<game::AdvertScreen>();
 
     // The advert itself: a tavern in some far port, as adverts go.
-    auto& video = MakePanel(root, "AdvertVideo", {}, kScreen, kAdvertNight);
+    auto& video = MakePanel(root, "AdvertVideo", {}, kReferenceScreen, kAdvertNight);
     MakeText(video, "AdvertSponsor", "ADVERT", {-380.0f, 880.0f}, {300.0f, 70.0f}, 40.0f, Color::Bytes(200, 200, 220));
     MakePicture(video, "AdvertShip", {0.0f, 420.0f}, {520.0f, 450.0f}, art::LoadingShip());
     MakeText(video, "AdvertTitle", "THE SALTY\nMERMAID TAVERN", {0.0f, 60.0f}, {1000.0f, 260.0f}, 96.0f, palette::kGold);
