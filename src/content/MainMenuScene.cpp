@@ -256,7 +256,6 @@ void BuildMainMenuScene(engine::World& world) {
     // The store's video for gold.
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
-    adverts.storeTexts = [&store] { store.SetCharacterTexts(); };
     store.adScript = &adverts.gameObject();
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
