@@ -13,7 +13,7 @@
 #include "AllocationCounter.h"
 #include "app/AutoPlayer.h"
 #include "app/Recorder.h"
-#include "content/StateHash.h"
+#include "app/StateHash.h"
 #include "content/Scenes.h"
 #include "platform/Services.h"
 #include "platform/engine/World.h"
@@ -99,7 +99,7 @@ BENCHMARK(BM_AutoplayedRunFrameRecorded);
 void BM_StateHash(benchmark::State& state) {
     AutoplayedRun run;
     const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(content::StateHash(run.world));
+    for (auto _ : state) benchmark::DoNotOptimize(app::StateHash(run.world));
     if (bench::AllocationCount() != before) state.SkipWithError("hashing the state allocated on the heap");
 }
 BENCHMARK(BM_StateHash);

@@ -4,8 +4,8 @@
 #include "app/Recorder.h"
 #include "app/Replayer.h"
 #include "content/Scenes.h"
-#include "content/StateHash.h"
-#include "content/StateReport.h"
+#include "app/StateHash.h"
+#include "app/StateReport.h"
 #include "flow/Scene.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -130,8 +130,8 @@ void GameApp::WriteState(console::JsonWriter& json) {
         .Field("frame", time.frameCount)
         .Field("gameTime", time.time)
         .Field("realTime", time.unscaledTime)
-        .Field("stateHash", content::StateHashText(content::StateHash(world_)));
-    content::WriteGameState(world_, json);
+        .Field("stateHash", StateHashText(StateHash(world_)));
+    WriteGameState(world_, json);
 }
 
 bool GameApp::WriteRecording(const std::string& path, std::uint64_t watchFrom, std::string& error) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/StateHash.h"
+#include "app/StateHash.h"
 #include "platform/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Toggle.h"
@@ -106,7 +106,7 @@ void Recorder::AdvertAnswered(const std::string& answer) {
 void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
     if (frame % kHashEveryFrames != 0) return;
-    const std::uint64_t hash = content::StateHash(world_);
+    const std::uint64_t hash = StateHash(world_);
     if (anyHash_ && hash == lastHash_) return;
     anyHash_ = true;
     lastHash_ = hash;
@@ -128,7 +128,7 @@ bool Recorder::Compose(std::uint64_t watchFrom, std::string& text, std::string& 
     start.watchFrom = std::min(std::max<std::uint64_t>(watchFrom, 1), std::max<std::uint64_t>(frame, 1));
     text = RecordingHeader(start);
     text += events_;
-    text += RecordingEndLine(frame, content::StateHash(world_));
+    text += RecordingEndLine(frame, StateHash(world_));
     return true;
 }
 

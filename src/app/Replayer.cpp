@@ -1,7 +1,7 @@
 #include "app/Replayer.h"
 
 #include "app/Recorder.h"
-#include "content/StateHash.h"
+#include "app/StateHash.h"
 #include "platform/Services.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
@@ -67,11 +67,11 @@ void Replayer::AfterFrame(const engine::World& world) {
     const bool last = frame == recording_.endFrame;
     if (!last && (!haveExpected_ || frame % Recorder::kHashEveryFrames != 0)) return;
     const std::uint64_t wanted = last ? recording_.endHash : expected_;
-    const std::uint64_t hash = content::StateHash(world);
+    const std::uint64_t hash = StateHash(world);
     ++hashesChecked_;
     if (hash != wanted) {
-        Differ(frame, "state hash " + content::StateHashText(hash) + " where the recording has " +
-                          content::StateHashText(wanted));
+        Differ(frame, "state hash " + StateHashText(hash) + " where the recording has " +
+                          StateHashText(wanted));
     }
 }
 
@@ -86,7 +86,7 @@ void Replayer::WriteResult(const engine::World& world, console::JsonWriter& json
                           state->shield_Killed + state->meat_Killed + state->shark_Killed;
         json.Field("score", state->score).Field("kills", kills).Field("gold", state->gold);
     }
-    json.Field("stateHash", content::StateHashText(content::StateHash(world)))
+    json.Field("stateHash", StateHashText(StateHash(world)))
         .Field("matched", matched())
         .Field("hashesChecked", hashesChecked_);
     if (!matched()) json.Field("firstDifferentFrame", firstDifference_).Field("difference", difference_);

@@ -7,7 +7,6 @@
 #include "platform/http/HttpClient.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/store/MemoryStore.h"
-#include "state/StoredKeys.h"
 
 namespace app {
 
@@ -20,6 +19,7 @@ SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t s
                                  const Surroundings& surroundings)
     : gameRandom_(seed),
       cosmeticRandom_(platform::CosmeticSeed(seed)),
+      mobile_(store),
       adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt),
       previous_(platform::Services::Installed()) {
     installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,  &mobile_,
@@ -43,9 +43,7 @@ Recording StartingPoint(std::string version, const SessionStart& session, const 
     start.autoplay = session.autoplay;
     start.adverts = session.adverts;
     start.setValues = session.setValues;
-    for (const std::string& key : game::StoredKeys::EveryKey()) {
-        if (const auto value = store.Find(key)) start.storedValues.emplace_back(key, *value);
-    }
+    store.ForEach([&start](std::string_view key, int value) { start.storedValues.emplace_back(key, value); });
     return start;
 }
 

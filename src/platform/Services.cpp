@@ -52,6 +52,7 @@ struct ScopedServices::Owned {
     explicit Owned(unsigned long long seed)
         : gameRandom(seed),
           cosmeticRandom(CosmeticSeed(seed)),
+          mobile(store),
           adverts(settings.adverts, seed ^ LocalRewardedVideoService::kSeedSalt) {}
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace game {
 
@@ -43,9 +42,6 @@ inline constexpr char kScore[] = "score";
 // for weapons 1 to 18, N in decimal. Items numbered 0 are always owned and have no key.
 std::string CharacterOwnedKey(int number);
 std::string WeaponOwnedKey(int number);
-
-// Every key above, the owned flags included, in the order of this table.
-std::vector<std::string> EveryKey();
 
 }  // namespace StoredKeys
 

@@ -2,7 +2,6 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 #include "state/StoredKeys.h"
 
@@ -37,11 +36,6 @@ TEST(StoredKeys, EveryKeyTextIsDistinct) {
     for (const char* key : fixed) EXPECT_TRUE(seen.insert(key).second) << key;
     for (int number = 1; number <= 7; ++number) EXPECT_TRUE(seen.insert(keys::CharacterOwnedKey(number)).second);
     for (int number = 1; number <= 18; ++number) EXPECT_TRUE(seen.insert(keys::WeaponOwnedKey(number)).second);
-
-    // The full list (what a recording saves of the starting progress) is exactly these.
-    const std::vector<std::string> every = keys::EveryKey();
-    EXPECT_EQ(std::set<std::string>(every.begin(), every.end()), seen);
-    EXPECT_EQ(every.size(), seen.size());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace engine {
 class World;
 }
 
-namespace content {
+namespace app {
 
 // A 64-bit digest of what makes a run this run and no other: the scene and the time
 // scale, every field of the game manager, the player's health and whether it can act,
@@ -25,4 +25,4 @@ std::uint64_t StateHash(const engine::World& world);
 // The digest as 16 lower-case hex digits, as recordings and the console show it.
 std::string StateHashText(std::uint64_t hash);
 
-}  // namespace content
+}  // namespace app

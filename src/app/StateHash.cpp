@@ -1,4 +1,4 @@
-#include "content/StateHash.h"
+#include "app/StateHash.h"
 
 #include <cstring>
 #include <string_view>
@@ -13,7 +13,7 @@
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 
-namespace content {
+namespace app {
 
 namespace {
 
@@ -157,4 +157,4 @@ std::string StateHashText(std::uint64_t hash) {
     return text;
 }
 
-}  // namespace content
+}  // namespace app

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "content/StateHash.h"
+#include "app/StateHash.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/World.h"
@@ -19,7 +19,7 @@ std::uint64_t HashAfter(std::uint64_t seed, int frames) {
     engine::World world;
     testsupport::EnterGameScene(world, services.store());
     for (int frame = 0; frame < frames; ++frame) world.Step(kStep);
-    return content::StateHash(world);
+    return app::StateHash(world);
 }
 
 TEST(StateHash, TheSameRunHashesAlikeAndAnotherSeedOrFrameDoesNot) {
@@ -34,17 +34,17 @@ TEST(StateHash, SeesTheGameStateAndTheGameStreamButNotTheCosmeticStream) {
     engine::World world;
     testsupport::EnterGameScene(world, services.store());
     for (int frame = 0; frame < 120; ++frame) world.Step(kStep);
-    const std::uint64_t before = content::StateHash(world);
+    const std::uint64_t before = app::StateHash(world);
 
     platform::Services::CosmeticRandom().Next();
-    EXPECT_EQ(content::StateHash(world), before) << "effects never change the run";
+    EXPECT_EQ(app::StateHash(world), before) << "effects never change the run";
 
     platform::Services::GameRandom().Next();
-    const std::uint64_t drawn = content::StateHash(world);
+    const std::uint64_t drawn = app::StateHash(world);
     EXPECT_NE(drawn, before) << "the game's stream moved on";
 
     ++game::GameManager::Instance->gold;
-    EXPECT_NE(content::StateHash(world), drawn);
+    EXPECT_NE(app::StateHash(world), drawn);
 }
 
 }  // namespace
