@@ -45,6 +45,7 @@ private:
     engine::World world_;
     engine::SceneRenderer renderer_;
     AutoPlayer* autoPlayer_ = nullptr;
+    bool drawnOnce_ = false;
 };
 
 }  // namespace app
