@@ -5,6 +5,7 @@
 #include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
+#include "platform/GameSettings.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -14,15 +15,13 @@
 #include "player/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
 namespace game {
 
 namespace {
-// The name the epic high score is reported under.
-constexpr char kLeaderboard[] = "highscore";
-
 constexpr engine::Vec2 kAhead{1.0f, 0.0f};
 }  // namespace
 
@@ -154,10 +153,10 @@ void PlayerController::Kill(const EnemyKindRow& kind, engine::GameObject& target
     }
 
     GameManager& state = *GameManager::Instance;
-    state.score += 1;
-    state.*kind.counters.kind += 1;
+    state.score = SaturatingAdd(state.score, 1);
+    state.*kind.counters.kind = SaturatingAdd(state.*kind.counters.kind, 1);
     if (kind.counters.total != nullptr) {
-        state.*kind.counters.total += 1;
+        state.*kind.counters.total = SaturatingAdd(state.*kind.counters.total, 1);
         platform::Services::Store().Write(kind.counters.totalKey, state.*kind.counters.total);
     }
 }
@@ -182,7 +181,7 @@ void PlayerController::Death() {
         store.Write(StoredKeys::kHighScore, state.highScore);
         if (state.epic_run) {
             state.epic_highScore = state.score;
-            platform::Services::Mobile().ReportScore(kLeaderboard, state.epic_highScore);
+            platform::Services::Mobile().ReportScore(platform::Services::Settings().leaderboard, state.epic_highScore);
             store.Write(StoredKeys::kEpicHighScore, state.epic_highScore);
         }
     }
