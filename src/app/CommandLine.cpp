@@ -77,6 +77,8 @@ const char* UsageText() {
            "  --set KEY=VALUE     store a saved value before start-up (repeatable); KEY is\n"
            "                      one of the keys listed below\n"
            "  --set-any KEY=VALUE the same for any key at all, known to the game or not\n"
+           "  --controller NAME   main (X and Z) or backup (Left Alt and Left Control, with\n"
+           "                      a fatigue meter) for the runs\n"
            "  --autoplay[=SKILL]  the built-in player plays a run (in the game scene unless\n"
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
@@ -146,6 +148,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             options.scene = scene;
             sceneGiven = true;
+        } else if (flag == "--controller") {
+            if (!value(text) || (text != "main" && text != "backup")) {
+                return fail("--controller needs main or backup, got \"" + text + "\"");
+            }
+            options.controller = text == "backup" ? ControllerChoice::Backup : ControllerChoice::Main;
         } else if (flag == "--set" || flag == "--set-any") {
             if (!value(text)) return fail(flag + " needs KEY=VALUE");
             const auto equals = text.find('=');
