@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/Cached.h"
 #include "store/Catalogue.h"
 
 namespace content {
@@ -511,24 +512,14 @@ std::array<ShapeRecipe, game::Catalogue::kWeaponCount> BuildWeapons() {
     return upright;
 }
 
-const std::array<ShapeRecipe, game::Catalogue::kCharacterCount>& Characters() {
-    static const auto drawings = BuildCharacters();
-    return drawings;
-}
-
-const std::array<ShapeRecipe, game::Catalogue::kWeaponCount>& Weapons() {
-    static const auto drawings = BuildWeapons();
-    return drawings;
-}
-
 }  // namespace
 
 const engine::ShapeRecipe& CharacterDrawing(int number) {
-    return Characters()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
+    return Cached<BuildCharacters>()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 const engine::ShapeRecipe& WeaponDrawing(int number) {
-    return Weapons()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
+    return Cached<BuildWeapons>()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 engine::Vec2 CharacterHandPosition(int /*number*/) { return kHand; }
