@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
-    game.Start(options.scene);
+    game.Start(options.scene, options.controller);
 
     if (options.script || options.console) {
         console::Console console(game, std::cout);
