@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Cached.h"
+#include "content/EnemyArt.h"
 #include "store/Catalogue.h"
 
 namespace content {
@@ -28,8 +29,8 @@ constexpr Color kIron = Color::Bytes(85, 90, 100);
 constexpr Color kWood = Color::Bytes(125, 80, 45);
 constexpr Color kDarkWood = Color::Bytes(90, 55, 30);
 constexpr Color kLeather = Color::Bytes(70, 45, 30);
-constexpr Color kBone = Color::Bytes(238, 232, 210);
-constexpr Color kBoneShade = Color::Bytes(200, 192, 168);
+using bones::kBone;
+using bones::kBoneShade;
 
 // Where the front hand of an ordinary figure is, relative to its feet.
 constexpr Vec2 kHand{0.34f, 0.72f};

@@ -318,7 +318,7 @@ void BuildBackupControls(GameObject& inGameUi, game::PlayCharacterBackupScript& 
 game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObject) {
     controllerObject.localPosition = kCharacterPosition;
     GameObject& indicator = Child(controllerObject, "DazeIndicator", {0.0f, 1.9f});
-    indicator.Add<engine::Sprite>(&Drawing<DazeStarsDrawing>(), layer::kMarker);
+    indicator.Add<engine::Sprite>(&Cached<DazeStarsDrawing>(), layer::kMarker);
     indicator.SetActive(false);
     return controllerObject.Add<game::PlayCharacterBackupScript>();
 }
