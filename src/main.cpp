@@ -130,7 +130,7 @@ SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t se
     const engine::ScreenSize size{options.width, options.height};
     app::GameApp game(*machine.backend, *machine.clock, store, size);
     services.OfferReplays(&game);
-    app::SessionStart start{seed, size, scene, std::nullopt, surroundings.settings->adverts, {}};
+    app::SessionStart start{seed, size, scene, options.controller, std::nullopt, surroundings.settings->adverts, {}};
     if (first) {
         start.autoplay = options.autoplay;
         start.setValues = options.storedValues;
@@ -149,12 +149,17 @@ SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t se
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
-    game.Start(scene);
+    game.Start(scene, options.controller);
 
     int exitCode = 0;
     if (options.script || options.console) {
-        console::Console console(game, std::cout);
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
         console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
         exitCode = console.anyFailed() ? 1 : 0;
     } else if (!autoPlayer && !options.frames) {
         game.RunUntilClosed();
@@ -207,8 +212,10 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (options.script) {
-        script.open(*options.script);
-        if (!script) {
+        std::error_code error;
+        // A folder opens as a stream too, and then reads as nothing.
+        if (!std::filesystem::is_directory(*options.script, error)) script.open(*options.script);
+        if (!script.is_open() || !script) {
             std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
             return kBadCommandLine;
         }

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// Which player controller the run scenes get.
+enum class ControllerChoice { Main, Backup };
+
 struct Options {
     bool headless = false;
     bool offscreen = false;
@@ -20,7 +23,8 @@ struct Options {
     int width = 540;
     int height = 960;
     int scene = 0;
-    std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
+    ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
+    std::vector<std::pair<std::string, int>> storedValues;  // --set and --set-any KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
     std::optional<std::string> record;    // --record FILE: the session's recording

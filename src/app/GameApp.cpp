@@ -35,8 +35,11 @@ void GameApp::SetRecorder(Recorder* recorder) {
     world_.SetInputListener(recorder);
 }
 
-void GameApp::Start(int scene) {
+void GameApp::Start(int scene, ControllerChoice controller) {
     world_.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+    if (game::GameManager::Instance != nullptr) {
+        game::GameManager::Instance->useBackupController = controller == ControllerChoice::Backup;
+    }
     if (scene != game::BuildIndex(game::Scene::MainMenu)) {
         world_.LoadScene(scene);
         RunFrame();
@@ -105,6 +108,7 @@ void GameApp::Draw() {
     if (engine::Renderer* renderer = backend_.renderer()) {
         renderer_.Draw(world_, *renderer);
         backend_.Present();
+        drawnOnce_ = true;
     }
 }
 
@@ -120,6 +124,11 @@ void GameApp::WatchLastRun() {
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    // Before the first frame nothing is drawn yet: draw what the world holds now.
+    if (engine::Renderer* renderer = backend_.renderer(); renderer != nullptr && !drawnOnce_) {
+        renderer_.Draw(world_, *renderer);
+        drawnOnce_ = true;
+    }
     return backend_.SaveScreenshot(path, error);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/console/Console.h"
@@ -36,7 +37,8 @@ public:
 
     // Builds the main menu (which creates the objects that outlive scenes) and, when
     // another scene is asked for, moves on to it as the game would.
-    void Start(int scene);
+    // `controller` chooses the player controller of the run scenes.
+    void Start(int scene, ControllerChoice controller = ControllerChoice::Main);
     // Runs frames until the window is closed or the player asks to watch the last run.
     Ending RunUntilClosed();
 
@@ -112,6 +114,7 @@ private:
     // An open console recording: its file and the frame it is watched from.
     std::string recordingPath_;
     std::uint64_t recordingFrom_ = 0;
+    bool drawnOnce_ = false;
 };
 
 }  // namespace app

@@ -189,6 +189,10 @@ private:
             if (!ParseWhole(words[1], recording_.scene) || !game::SceneAt(recording_.scene)) {
                 return Fail("the scene \"" + words[1] + "\" is none of the game's");
             }
+        } else if (name == "controller") {
+            if (!wants(1)) return false;
+            if (words[1] != "main" && words[1] != "backup") return Fail("the controller is main or backup");
+            recording_.controller = words[1] == "backup" ? ControllerChoice::Backup : ControllerChoice::Main;
         } else if (name == "autoplay") {
             if (!wants(1)) return false;
             char* end = nullptr;
@@ -308,7 +312,7 @@ std::string RecordingHeader(const Recording& recording) {
     AppendNumber(text, recording.size.height);
     text += "\nscene ";
     AppendNumber(text, recording.scene);
-    text += '\n';
+    text += recording.controller == ControllerChoice::Backup ? "\ncontroller backup\n" : "\ncontroller main\n";
     if (recording.autoplay) {
         text += "autoplay ";
         AppendReal(text, *recording.autoplay);

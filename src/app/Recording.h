@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
@@ -36,6 +37,7 @@ struct RecordedEvent {
 //   seed 7                          the game's random streams
 //   size 540 960                    the screen, which sets the enemies' speed
 //   scene 1                         where the session started
+//   controller main                 the player controller: main or backup
 //   autoplay 1                      the built-in player's skill (when it played)
 //   adverts 0.9 1.5 5               the stand-in advert network: fill rate, latency
 //                                   and video length in seconds
@@ -59,6 +61,7 @@ struct Recording {
     std::uint64_t seed = 0;
     engine::ScreenSize size{540, 960};
     int scene = 0;
+    ControllerChoice controller = ControllerChoice::Main;
     std::optional<double> autoplay;
     platform::AdvertSettings adverts;
     std::vector<std::pair<std::string, int>> setValues;

@@ -40,6 +40,7 @@ Recording StartingPoint(std::string version, const SessionStart& session, const 
     start.seed = session.seed;
     start.size = session.screen;
     start.scene = session.scene;
+    start.controller = session.controller;
     start.autoplay = session.autoplay;
     start.adverts = session.adverts;
     start.setValues = session.setValues;
@@ -66,7 +67,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     Replayer replayer(recording);
     game.SetReplayer(&replayer);
     game.SetSpeed(view.speed);
-    game.Start(recording.scene);
+    game.Start(recording.scene, recording.controller);
 
     const engine::World& world = game.world();
     if (view.window) {

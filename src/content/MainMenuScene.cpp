@@ -207,11 +207,15 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
     MakePanel(card, "DeveloperRule", {0.0f, -110.0f}, {800.0f, 6.0f}, Color::Bytes(150, 110, 70));
     MakeText(card, "DeveloperTitle", "DEVELOPER", {0.0f, -170.0f}, {800.0f, 80.0f}, 50.0f,
              Color::Bytes(120, 80, 50));
-    MakeFacedButton(card, "ResetHighScore", "RESET HIGH SCORES", {0.0f, -280.0f}, {640.0f, 130.0f},
+    // The older controller: Left Alt and Left Control, with a fatigue meter.
+    screens.backupControllerToggle = &MakeToggle(
+        card, "BackupControllerToggle", "Backup controls", {260.0f, -255.0f},
+        [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
+    MakeFacedButton(card, "ResetHighScore", "RESET HIGH SCORES", {0.0f, -370.0f}, {740.0f, 120.0f},
                     [&screens] { screens.ResetHighScore(); }, palette::kRedButton);
-    MakeFacedButton(card, "Give100Gold", "+100 GOLD", {0.0f, -425.0f}, {640.0f, 130.0f},
+    MakeFacedButton(card, "Give100Gold", "+100 GOLD", {0.0f, -505.0f}, {640.0f, 120.0f},
                     [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
-    MakeFacedButton(card, "CloseSettings", "DONE", {0.0f, -590.0f}, {420.0f, 130.0f},
+    MakeFacedButton(card, "CloseSettings", "DONE", {0.0f, -630.0f}, {420.0f, 120.0f},
                     [&screens] { screens.CloseSettings(); });
     settings.SetActive(false);
     screens.settingsPanel = &settings;

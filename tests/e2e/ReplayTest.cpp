@@ -254,6 +254,7 @@ TEST(Replay, TheConsolesAnswersToTheAdvertNetworkAreRecordedAndPlayedInTheirFram
                                            "ad reward\n"
                                            "frames 2\n"
                                            "tap AdvertClose\n"
+                                           "until button AdvertClose gone timeout 2\n"
                                            "until button closePauseMenu tappable timeout 2\n"
                                            "tap closePauseMenu\n"
                                            "frames 300\n");
@@ -311,22 +312,24 @@ TEST(Replay, TheConsoleRecordsFromTheFrameItIsToldAndShowsTheStateHash) {
     const std::string file = recording.string();
     std::vector<std::string> arguments = InARun(data, "4");
     arguments.push_back("--autoplay=good");
-    const auto run = RunGame(arguments, "record stop\n"
-                                        "frames 40\n"
-                                        "record start \"" + file + "\"\n"
+    const auto run = RunGame(arguments, "frames 40\n"
                                         "record start \"" + file + "\"\n"
                                         "frames 200\n"
                                         "state\n"
-                                        "record stop\n");
-    EXPECT_EQ(run.exitCode, 1) << "the two misuses fail";
+                                        "record stop\n"
+                                        "record start \"" + file + ".2\"\n"
+                                        "record start \"" + file + ".3\"\n");
+    EXPECT_EQ(run.exitCode, 1) << "the second start fails";
     ASSERT_EQ(run.lines.size(), 7u) << Transcript(run);
-    EXPECT_NE(run.lines[0].find("no recording is running"), std::string::npos) << run.lines[0];
-    EXPECT_NE(run.lines[2].find(R"({"record":"start")"), std::string::npos) << run.lines[2];
-    EXPECT_NE(run.lines[3].find("already running"), std::string::npos) << run.lines[3];
+    EXPECT_NE(run.lines[1].find(R"({"record":"start")"), std::string::npos) << run.lines[1];
     std::string hash;
-    ASSERT_TRUE(console::FindTopLevelField(run.lines[5], "stateHash", hash)) << run.lines[5];
+    ASSERT_TRUE(console::FindTopLevelField(run.lines[3], "stateHash", hash)) << run.lines[3];
     EXPECT_EQ(hash.size(), 16u);
-    EXPECT_NE(run.lines[6].find(R"({"record":"stop")"), std::string::npos) << run.lines[6];
+    EXPECT_NE(run.lines[4].find(R"({"record":"stop")"), std::string::npos) << run.lines[4];
+    EXPECT_NE(run.lines[6].find("already running"), std::string::npos) << run.lines[6];
+    const auto stopped = RunGame(arguments, "record stop\n");
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_NE(LineWith(stopped, "no recording is running"), "") << Transcript(stopped);
 
     // Frame 1 was the start's own, then 40 more: the viewer is shown from frame 42.
     const std::vector<std::string> lines = Lines(ReadText(recording));
@@ -342,7 +345,12 @@ TEST(Replay, TheLastTenEndedRunsAreKeptAndTheEndPanelPlaysTheLastAgain) {
     std::vector<std::string> arguments = InARun(data, "9");
     arguments.push_back("--autoplay=clumsy");
     std::string script;
-    for (int run = 0; run < 11; ++run) script += std::string(kDieAndEndTheRun) + "tap Retry\nframes 2\n";
+    for (int run = 1; run <= 11; ++run) {
+        script += kDieAndEndTheRun;
+        // The fifth ended run asks for a rating; the player declines for good.
+        if (run == 5) script += "until button RateNever tappable timeout 2\ntap RateNever\nframes 1\n";
+        script += "tap Retry\nframes 2\n";
+    }
     script += std::string(kDieAndEndTheRun) + "state\ntap WatchLastRun\nframes 1\n";
     const auto played = RunGame(arguments, script);
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
