@@ -29,8 +29,8 @@ bool GameApp::RunFrame() {
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     world_.Step(clock_->NextFrameSeconds());
     if (engine::Renderer* renderer = backend_->renderer()) {
-        renderer_.Draw(world_, *renderer);
-        backend_->Present();
+        // A frame that shows what the last one showed is neither drawn nor presented.
+        if (renderer_.Draw(world_, *renderer, backend_->TakeLostFrame())) backend_->Present();
     }
     return true;
 }
