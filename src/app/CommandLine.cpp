@@ -37,6 +37,8 @@ constexpr int kGameScene = 1;
 constexpr int kLastScene = 4;
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
+constexpr int kSlowestRate = 10;
+constexpr int kFastestRate = 240;
 }  // namespace
 
 const char* UsageText() {
@@ -54,6 +56,8 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --fps N             a window's frame rate, from 10 to 240 (default 60)\n"
+           "  --renderer NAME     how a window draws: software, opengl or auto (the default)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -136,6 +140,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--fps") {
+            int rate = 0;
+            if (!value(text) || !ParseWhole(text, rate) || rate < kSlowestRate || rate > kFastestRate) {
+                return fail("--fps needs a whole number of frames a second from 10 to 240, got \"" + text + "\"");
+            }
+            options.framesPerSecond = rate;
+        } else if (flag == "--renderer") {
+            if (!value(text) || (text != "software" && text != "opengl" && text != "auto")) {
+                return fail("--renderer needs software, opengl or auto, got \"" + text + "\"");
+            }
+            options.renderer = text;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }

@@ -23,6 +23,8 @@ struct Options {
     std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
+    int framesPerSecond = 60;             // --fps N: a window's frame rate
+    std::string renderer = "auto";        // --renderer software|opengl|auto
 };
 
 struct ParsedCommandLine {

@@ -30,7 +30,9 @@ bool GameApp::RunFrame() {
     world_.Step(clock_->NextFrameSeconds());
     if (engine::Renderer* renderer = backend_->renderer()) {
         // A frame that shows what the last one showed is neither drawn nor presented.
-        if (renderer_.Draw(world_, *renderer, backend_->TakeLostFrame())) backend_->Present();
+        const bool drew = renderer_.Draw(world_, *renderer, backend_->TakeLostFrame());
+        if (drew) backend_->Present();
+        backend_->FinishFrame(drew);
     }
     return true;
 }
