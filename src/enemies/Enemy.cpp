@@ -137,11 +137,15 @@ engine::Sequence Enemy::Dead() {
 }
 
 engine::Sequence Enemy::BlinkAndLeave() {
-    spriteRenderer->SetVisible(false);
-    co_await engine::WaitOn(kind_.dyingBlink.hiddenClock, kind_.dyingBlink.hiddenSeconds);
-    spriteRenderer->SetVisible(true);
+    co_await HideFor(kind_.dyingBlink.hiddenClock, kind_.dyingBlink.hiddenSeconds);
     co_await engine::WaitOn(kind_.dyingBlink.shownClock, kind_.dyingBlink.shownSeconds);
     gameObject().SetActive(false);
+}
+
+engine::Sequence Enemy::HideFor(engine::WaitClock clock, double seconds) {
+    spriteRenderer->SetVisible(false);
+    co_await engine::WaitOn(clock, seconds);
+    spriteRenderer->SetVisible(true);
 }
 
 engine::Sequence Enemy::DeleteEnemy() {

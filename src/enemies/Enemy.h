@@ -140,6 +140,8 @@ protected:
 
     // The dying blink, then switched off (the skeleton's `Flash`, and the end of `Dead`).
     engine::Sequence BlinkAndLeave();
+    // The sprite hidden for `seconds` on `clock`, then shown again.
+    engine::Sequence HideFor(engine::WaitClock clock, double seconds);
 
     // The kind's walking speed at the current base speed.
     float WalkingSpeed() const;

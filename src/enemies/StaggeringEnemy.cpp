@@ -1,7 +1,6 @@
 #include "enemies/StaggeringEnemy.h"
 
 #include "platform/engine/Animator.h"
-#include "platform/engine/Sprite.h"
 
 namespace game {
 
@@ -24,12 +23,6 @@ engine::Sequence StaggeringEnemy::Blocked() {
 engine::Sequence StaggeringEnemy::IconColorChange() {
     co_await engine::WaitSeconds(kSecondMarkerLights);
     SetMarkerColour(tutorialMarker2, kLitMarker);
-}
-
-engine::Sequence StaggeringEnemy::StaggerBlink() {
-    spriteRenderer->SetVisible(false);
-    co_await engine::WaitOn(stagger_.blinkClock, stagger_.blinkSeconds);
-    spriteRenderer->SetVisible(true);
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ protected:
     StaggeringEnemy(const EnemyKind& kind, const StaggerKind& stagger) : Enemy(kind), stagger_(stagger) {}
 
     // The stagger's blink (under the enemy): the sprite hidden, then shown again.
-    engine::Sequence StaggerBlink();
+    engine::Sequence StaggerBlink() { return HideFor(stagger_.blinkClock, stagger_.blinkSeconds); }
 
 private:
     const StaggerKind& stagger_;

@@ -300,15 +300,17 @@ void SceneManagement::closePauseMenu() {
     StartSequence("Unpause", Unpause());
 }
 
+engine::Sequence SceneManagement::CountDown(const char* go) {
+    for (const char* step : {"3", "2", "1"}) {
+        countdownText->text = step;
+        co_await engine::WaitRealSeconds(kCountdownStep);
+    }
+    countdownText->text = go;
+}
+
 engine::Sequence SceneManagement::Unpause() {
     Audio().Stop("MenuMusic");
-    countdownText->text = "3";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "2";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "1";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "GO";
+    co_await CountDown("GO");
     State().gamePaused = false;
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
@@ -466,13 +468,7 @@ engine::Sequence SceneManagement::PayGoldToCont() {
     SetDeadPose(false);
     SetShown(inGame_UI, true);
     SetShown(deathPanel, false);
-    countdownText->text = "3";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "2";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "1";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "Go";
+    co_await CountDown("Go");
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
     countdownText->text.clear();

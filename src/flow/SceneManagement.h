@@ -181,6 +181,8 @@ private:
     void SetDeadPose(bool dead);
     void OpenPauseOverlay();
     engine::Sequence LoadInBackground(Scene scene);
+    // "3", "2", "1", half a second of real time each, then `go` shown.
+    engine::Sequence CountDown(const char* go);
     bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
 

@@ -27,7 +27,7 @@ TEST(Console, ScriptRepliesWithOneJsonLinePerCommand) {
     ASSERT_EQ(run.lines.size(), 8u) << run.errors;
     EXPECT_EQ(run.lines[0], R"({"frames":3,"frame":3})");
     EXPECT_NE(run.lines[1].find(R"("frames":30)"), std::string::npos) << run.lines[1];
-    EXPECT_NE(LineWith(run, R"({"key":"gold","value":77})"), "");
+    EXPECT_NE(LineWith(run, R"({"key":"gold","value":77,"saved":true})"), "");
     EXPECT_NE(LineWith(run, R"({"key":"neverWritten","missing":true})"), "");
     EXPECT_NE(LineWith(run, R"("timeScale":1)"), "");
     EXPECT_NE(LineWith(run, R"({"scene":0,"buttons":[)"), "");
@@ -77,7 +77,7 @@ TEST(CommandLine, SavedValuesSurviveIntoTheNextLaunch) {
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     const auto second = RunGame({"--headless", "--data-dir", data.path().string()}, "stored highscore\n");
     EXPECT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_NE(LineWith(second, R"({"key":"highscore","value":12})"), "");
+    EXPECT_NE(LineWith(second, R"({"key":"highscore","value":12,"saved":true})"), "");
 }
 
 TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {

@@ -47,8 +47,8 @@ TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
     ASSERT_EQ(run.exitCode, 0) << Transcript(run);
     ASSERT_EQ(run.lines.size(), 18u) << Transcript(run);
     EXPECT_EQ(run.lines[3], R"({"key":"tutorialComplete","missing":true})");
-    EXPECT_EQ(run.lines[9], R"({"key":"tutorialComplete","value":1})");
-    EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1})");
+    EXPECT_EQ(run.lines[9], R"({"key":"tutorialComplete","value":1,"saved":true})");
+    EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1,"saved":true})");
 }
 
 TEST(FlowMenu, PlayDoesNothingWhenTheStoredTutorialFlagIsNeitherZeroNorOne) {
@@ -62,7 +62,7 @@ TEST(FlowMenu, PlayDoesNothingWhenTheStoredTutorialFlagIsNeitherZeroNorOne) {
                              "expect button SelectScreen tappable\n"
                              "stored tutorialComplete\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":2})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":2,"saved":true})"), "") << Transcript(run);
 }
 
 TEST(FlowMenu, LeavingAPausedOrEndedRunStartsTheMenuWithTimeRunning) {
@@ -148,10 +148,10 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
                              "stored epichighscore\n"
                              "stored TutorialMarkers_ON\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"gold","value":100})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"epichighscore","value":0})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"TutorialMarkers_ON","value":0})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gold","value":100,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"epichighscore","value":0,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"TutorialMarkers_ON","value":0,"saved":true})"), "") << Transcript(run);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(Trials, ThreeSeededRunsFromTheMenuEndInTheSummary) {
                               "consentAsked=1", "--set", "tutorialComplete=1"},
                              script);
     ASSERT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":1})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":1,"saved":true})"), "") << Transcript(run);
     const std::string summary = LineWith(run, "\"scene\":4,\"buttons\"");
     EXPECT_NE(summary.find("\"PlayTrialsMode\""), std::string::npos) << summary;
     EXPECT_EQ(summary.find("\"NextRunButton\""), std::string::npos) << summary;

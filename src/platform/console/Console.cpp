@@ -413,7 +413,9 @@ void Console::Stored(const std::vector<std::string>& words) {
     JsonWriter json;
     json.BeginObject().Field("key", key);
     if (value) {
-        json.Field("value", *value);
+        // Whether the value would be there after a restart: false while the disk
+        // refuses it (the store keeps trying) or when the file is read-only.
+        json.Field("value", *value).Field("saved", host_.store().Saved(key));
     } else {
         json.Field("missing", true);
     }

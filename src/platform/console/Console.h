@@ -44,7 +44,8 @@ public:
 //   toggle NAME              flip the toggle named NAME next frame
 //   ui                       the visible buttons, texts and toggles
 //   state                    the game's shared state
-//   stored KEY               a saved value, or that it is missing
+//   stored KEY               a saved value and whether it is on disk yet, or that it
+//                            is missing
 //   screenshot FILE          a PNG of the window
 //   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
 //                            request gets a video or fails now; the video on show
