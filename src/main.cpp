@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
+    content::SetDeveloperTools(options.developer);
     game.Start(options.scene);
 
     if (options.script || options.console) {

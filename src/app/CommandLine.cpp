@@ -65,6 +65,7 @@ const char* UsageText() {
            "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
            "  --ad-latency S      seconds an advert request takes to be answered\n"
            "  --network           let a headless or offscreen run fetch the remote text\n"
+           "  --developer         put the developer tools (+100 gold) on the options panel\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -158,6 +159,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (flag == "--ad-fill" ? options.advertFillRate : options.advertLatency) = number;
         } else if (flag == "--network") {
             options.network = true;
+        } else if (flag == "--developer") {
+            options.developer = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }

@@ -14,6 +14,7 @@ struct Options {
     bool console = false;
     bool help = false;
     bool version = false;
+    bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/ScreenArt.h"
 #include "content/Scenes.h"
+#include "content/UiKit.h"
 #include "flow/Scene.h"
 #include "platform/Services.h"
 #include "platform/store/KeyValueStore.h"
@@ -173,8 +175,19 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
                     }
                     EXPECT_TRUE(screen.Holds(box, 1.0f)) << "the text's box leaves the screen";
                     if (const engine::Widget* backing = Backing(object)) {
-                        EXPECT_TRUE(InWindow(canvasToWindow, backing->gameObject(), *backing).Holds(box, 1.0f))
-                            << "the text's box overhangs " << backing->gameObject().name;
+                        Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
+                        EXPECT_TRUE(under.Holds(box, 1.0f)) << "the text's box overhangs " << backing->gameObject().name;
+                        // On a card: below its rule and clear of its frame.
+                        const auto* image = dynamic_cast<const engine::Image*>(backing);
+                        if (image != nullptr && image->recipe == &content::art::Card(image->size)) {
+                            const float scale = under.size.y / image->size.y;
+                            const float ruleDrop = content::layout::kCardRuleDrop * scale;
+                            const float inset = content::layout::kCardInset * 0.5f * scale;
+                            const Box content{{under.centre.x, under.centre.y + (ruleDrop - inset) / 2.0f},
+                                              {under.size.x - 2.0f * inset, under.size.y - ruleDrop - inset}};
+                            EXPECT_TRUE(content.Holds(box, 1.0f))
+                                << "the text's box crosses the rule or frame of " << backing->gameObject().name;
+                        }
                     }
                 });
             });
