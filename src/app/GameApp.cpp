@@ -2,7 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "content/Scenes.h"
-#include "content/StateReport.h"
+#include "app/StateReport.h"
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
@@ -56,7 +56,7 @@ void GameApp::WriteState(console::JsonWriter& json) {
         .Field("frame", time.frameCount)
         .Field("gameTime", time.time)
         .Field("realTime", time.unscaledTime);
-    content::WriteGameState(world_, json);
+    app::WriteGameState(world_, json);
 }
 
 }  // namespace app

@@ -284,6 +284,12 @@ void BuildCamera(engine::World& world) {
     view.background = Color::Bytes(120, 190, 232);
     camera.Add<game::CameraShake>();
 }
+}  // namespace
+
+void BuildField(engine::World& world) {
+    BuildCamera(world);
+    BuildBackdrop(world);
+}
 
 // The player's on-screen controls, in the run's display group (which hides at a death
 // and comes back with a continue): two thumb-sized buttons along the bottom (parry
@@ -358,7 +364,6 @@ GameObject& BuildSpawning(engine::World& world) {
     return spawnerObject;
 }
 
-}  // namespace
 
 const engine::Template& CharacterTemplate(int number) {
     static const auto templates = BuildCharacterTemplates();
@@ -472,8 +477,7 @@ void BuildRunScene(engine::World& world, game::Scene scene) {
     Require(game::GameManager::Instance != nullptr, "the game manager (made by the main menu, scene 0)");
     Require(game::AudioManager::instance != nullptr, "the audio manager (made by the main menu, scene 0)");
 
-    BuildCamera(world);
-    BuildBackdrop(world);
+    BuildField(world);
     GameObject& controllerObject = world.CreateObject("PlayerController");
     auto& controller = controllerObject.Add<game::PlayerController>();
     GameObject& spawner = BuildSpawning(world);

@@ -3,9 +3,14 @@
 #include "platform/engine/Math.h"
 
 namespace engine {
+class GameObject;
 class World;
 struct Template;
 }  // namespace engine
+
+namespace game {
+class PlayerController;
+}
 
 namespace content {
 
@@ -18,6 +23,15 @@ void BuildGameScene(engine::World& world);
 // death panel records the run in the trial and leads to the next run or, after the
 // third, to the trial's summary.
 void BuildTrialsScene(engine::World& world);
+
+// The pieces of a fight that the run scenes and the tutorial scenes share.
+// The camera (with its shake), the sky with its drifting clouds, the sea and the pier.
+void BuildField(engine::World& world);
+// The spawner, which places the equipped character and weapon, and the pools of every
+// enemy kind and of the coins. Returns the spawner's object.
+engine::GameObject& BuildSpawning(engine::World& world);
+// The attack and parry buttons, the keys' hint and the miss label, under `inGameUi`.
+void BuildControls(engine::GameObject& inGameUi, game::PlayerController& controller);
 
 // The field's geometry, in world units. The view is 10 units high, centred on the
 // origin; a portrait screen shows x from about −2.8 to 2.8.

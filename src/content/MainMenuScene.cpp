@@ -185,9 +185,9 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
     MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
-             "PARRY PIRATE\n\nMade by the Parry Pirate crew.\n\n"
-             "Every picture is drawn and every note is played by the game's own code.",
-             {0.0f, 40.0f}, {900.0f, 700.0f}, 48.0f, palette::kInk);
+             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
+             {0.0f, 360.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+    BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;
 
@@ -333,17 +333,6 @@ void BuildMainMenuScene(engine::World& world) {
     BuildLoadingScreen(overlays, screens);
 
     CheckSceneManagerWiring(screens, game::Scene::MainMenu);
-}
-
-void BuildShellScene(engine::World& world, const char* title) {
-    BuildCamera(world);
-    auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
-    auto& canvas = MakeCanvas(world, "Canvas");
-    MakePicture(canvas, "JollyRoger", {0.0f, 560.0f}, {300.0f, 300.0f}, art::JollyRoger());
-    MakeText(canvas, "Title", title, {0.0f, 300.0f}, {1000.0f, 160.0f}, 90.0f, palette::kGold);
-    MakeText(canvas, "ShellNote", "These waters are still being charted.", {0.0f, 120.0f}, {1000.0f, 80.0f}, 44.0f);
-    MakeFacedButton(canvas, "BackToMainMenu", "MENU", {0.0f, -300.0f}, {480.0f, 160.0f},
-                    [&screens] { screens.BackToMainMenu(); });
 }
 
 }  // namespace content

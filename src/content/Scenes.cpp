@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/MainMenuScene.h"
+#include "content/TutorialScenes.h"
 #include "flow/Scene.h"
 #include "platform/engine/World.h"
 
@@ -14,8 +15,8 @@ void RegisterScenes(engine::World& world) {
     };
     add(Scene::MainMenu, BuildMainMenuScene);
     add(Scene::Game, BuildGameScene);
-    add(Scene::Tutorial, [](engine::World& scene) { BuildShellScene(scene, game::SceneName(Scene::Tutorial)); });
-    add(Scene::Tutorial2, [](engine::World& scene) { BuildShellScene(scene, game::SceneName(Scene::Tutorial2)); });
+    add(Scene::Tutorial, BuildTutorialScene);
+    add(Scene::Tutorial2, BuildTutorial2Scene);
     add(Scene::Trials, BuildTrialsScene);
 }
 

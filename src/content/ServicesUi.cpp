@@ -7,6 +7,8 @@
 #include "platform/engine/World.h"
 #include "services/AdScript.h"
 #include "services/AdvertScreen.h"
+#include "services/LinksScript.h"
+#include "services/URLStringDownloader.h"
 
 namespace content {
 
@@ -40,6 +42,40 @@ void BuildAdvertScreen(engine::World& world) {
     screen.closeLabel = close.gameObject().FindDescendant("Label")->Get<engine::Text>();
     video.SetActive(false);
     screen.screen = &video;
+}
+
+void BuildCreditsLinks(engine::GameObject& credits) {
+    auto& links = credits.Add<game::LinksScript>();
+    const Vec2 social{300.0f, 100.0f};
+    const Vec2 wide{420.0f, 110.0f};
+    struct LinkButton {
+        const char* operation;
+        const char* label;
+        Vec2 position;
+        Vec2 size;
+        void (game::LinksScript::*open)();
+    };
+    const LinkButton buttons[] = {
+        {"OpenMarrowickFacebook", "FACEBOOK", {-310.0f, 190.0f}, social, &game::LinksScript::OpenMarrowickFacebook},
+        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 190.0f}, social, &game::LinksScript::LinkToMarrowickTwitter},
+        {"LinkToMarrowickInstagram", "INSTAGRAM", {310.0f, 190.0f}, social,
+         &game::LinksScript::LinkToMarrowickInstagram},
+        {"LinkToTunbrell", "TUNBRELL", {-225.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrell},
+        {"LinkToTunbrellLicense", "CC BY 4.0", {225.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrellLicense},
+        {"MarrowickPrivacyPolicy", "PRIVACY", {-225.0f, -180.0f}, wide, &game::LinksScript::MarrowickPrivacyPolicy},
+        {"PartnerPolicy", "PARTNERS", {225.0f, -180.0f}, wide, &game::LinksScript::PartnerPolicy},
+    };
+    for (const LinkButton& button : buttons) {
+        MakeFacedButton(credits, button.operation, button.label, button.position, button.size,
+                        [&links, open = button.open] { (links.*open)(); });
+    }
+    MakeText(credits, "MusicCredit", "Music by Tunbrell, under CC BY 4.0", {0.0f, 75.0f}, {900.0f, 70.0f}, 38.0f,
+             palette::kInk);
+
+    // News from the studio's page; this greeting stays when there is none.
+    auto& news = MakeText(credits, "CreditsNews", "Fair winds, pirate!", {0.0f, -390.0f}, {880.0f, 240.0f}, 38.0f,
+                          palette::kInk);
+    news.gameObject().Add<game::URLStringDownloader>();
 }
 
 game::AdScript& AddAdScript(engine::World& world) {

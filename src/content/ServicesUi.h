@@ -15,6 +15,10 @@ namespace content {
 // countdown to the reward and its close button, over everything else.
 void BuildAdvertScreen(engine::World& world);
 
+// The credits' outside links as buttons, and the text fetched from the studio's
+// page, on the credits card.
+void BuildCreditsLinks(engine::GameObject& credits);
+
 // The scene's advert glue, on an object of its own.
 game::AdScript& AddAdScript(engine::World& world);
 

@@ -1,6 +1,10 @@
 #include "enemies/Enemy.h"
 
+#include <set>
+#include <string>
+
 #include "enemies/EnemyKinds.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
@@ -12,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "spawning/ObjectPooler.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
@@ -20,6 +25,13 @@ namespace game {
 namespace {
 constexpr int kGoldPerDrop = 2;
 constexpr char kCoinPool[] = "Coin";
+
+// Each missing optional piece is reported once per session, however many copies of
+// a template lack it.
+void LogOnce(const std::string& line) {
+    static std::set<std::string> told;
+    if (told.insert(line).second) platform::Log::Line(line);
+}
 
 // World x without composing a matrix for the usual case, an object at the top level.
 float WorldX(const engine::GameObject& object) {
@@ -98,14 +110,28 @@ void Enemy::Reached() {
     StartSequence("AttackPlayer", WindUpAndStrike());
 }
 
+bool Enemy::HasAnimator() {
+    if (anim != nullptr) return true;
+    LogOnce("enemy template \"" + gameObject().name + "\" has no animation controller: it plays without poses");
+    return false;
+}
+
+void Enemy::SetPoseTrigger(std::string_view trigger) {
+    if (HasAnimator()) anim->SetTrigger(trigger);
+}
+
+void Enemy::SetPoseBool(std::string_view name, bool value) {
+    if (HasAnimator()) anim->SetBool(name, value);
+}
+
 void Enemy::Tint(engine::Color tint) { spriteRenderer->tint = tint; }
 
 engine::Sequence Enemy::WindUpAndStrike() {
-    anim->SetTrigger("Attack");
+    SetPoseTrigger("Attack");
     co_await engine::WaitSeconds(kind_.windUpSeconds);
     if (blocked) co_return;
     if (StrikePlayer() == Strike::Wounded) {
-        anim->SetTrigger("Walk");
+        SetPoseTrigger("Walk");
         moveSpeed = WalkingSpeed();
     }
 }
@@ -158,8 +184,12 @@ void Enemy::RollForGold() {
     const int roll = platform::Services::GameRandom().Range(0, 100);
     if (roll >= state.goldChance) return;
     AudioManager::instance->Play("Coin");
-    if (objPool != nullptr) objPool->SpawnFromPool(kCoinPool, gameObject().Position(), 0.0f);
-    state.gold += kGoldPerDrop;
+    if (objPool != nullptr) {
+        objPool->SpawnFromPool(kCoinPool, gameObject().Position(), 0.0f);
+    } else {
+        LogOnce("no object pooler in this scene: gold drops are counted without a rising coin");
+    }
+    state.gold = SaturatingAdd(state.gold, kGoldPerDrop);
     platform::Services::Store().Write(StoredKeys::kGold, state.gold);
 }
 

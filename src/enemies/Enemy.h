@@ -99,7 +99,8 @@ public:
     engine::Sequence DeleteEnemy();
     // The gold drop, at the moment of a kill: with the game manager's `goldChance` in
     // 100, the "Coin" sound, a rising coin where the enemy stands, and 2 gold, stored
-    // at once. Without a pool the gold is still counted.
+    // at once. Without a pool the gold is still counted, and the log says once that no
+    // coin can rise.
     void RollForGold();
 
     // Sets a marker icon's sprite colour (nothing for a missing icon).
@@ -146,8 +147,14 @@ protected:
     // The kind's walking speed at the current base speed.
     float WalkingSpeed() const;
 
+    // Pose changes on the animation controller. A template without one is played
+    // without poses; the log says so once per template.
+    void SetPoseTrigger(std::string_view trigger);
+    void SetPoseBool(std::string_view name, bool value);
+
 private:
     engine::GameObject& MarkerGroup() const;
+    bool HasAnimator();
 
     const EnemyKind& kind_;
     const EnemyKindRow* row_ = nullptr;

@@ -7,12 +7,12 @@ namespace game {
 engine::Sequence StaggeringEnemy::Blocked() {
     if (blocked) {
         StartSequence("IconColorChange", IconColorChange());
-        anim->SetBool(stagger_.poseBool, true);
+        SetPoseBool(stagger_.poseBool, true);
         moveSpeed = 0.0f;
         StartSequence(stagger_.blinkName, StaggerBlink());
         co_await engine::WaitSeconds(stagger_.seconds);
         blocked = false;
-        if (stagger_.poseBoolLoweredAtEnd) anim->SetBool(stagger_.poseBool, false);
+        if (stagger_.poseBoolLoweredAtEnd) SetPoseBool(stagger_.poseBool, false);
     }
     if (!dead) {
         moveSpeed = WalkingSpeed();

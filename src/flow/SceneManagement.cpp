@@ -19,6 +19,7 @@
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
@@ -267,7 +268,7 @@ void SceneManagement::ResetHighScore() {
 
 void SceneManagement::Give100Gold() {
     GameManager& state = State();
-    state.gold += 100;
+    state.gold = SaturatingAdd(state.gold, 100);
     Store().Write(StoredKeys::kGold, state.gold);
 }
 
@@ -349,9 +350,9 @@ engine::Sequence SceneManagement::Headstart() {
 void SceneManagement::HeadStart() {
     GameManager& state = State();
     if (state.gold < kHeadStartPrice) return;
-    state.gold -= kHeadStartPrice;
+    state.gold = SaturatingAdd(state.gold, -kHeadStartPrice);
     Store().Write(StoredKeys::kGold, state.gold);
-    state.score += kHeadStartPoints;
+    state.score = SaturatingAdd(state.score, kHeadStartPoints);
     Spawner& pace = TheSpawner();
     pace.time += kHeadStartClockTicks;
     pace.spawnTime = kHeadStartSpawnTime;
@@ -436,7 +437,7 @@ void SceneManagement::PayGoldToContinue() {
         StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
         RevivePlayer();
         state.playerAlive = true;
-        state.gold -= kContinuePrice;
+        state.gold = SaturatingAdd(state.gold, -kContinuePrice);
         Store().Write(StoredKeys::kGold, state.gold);
         StartSequence("PayGoldToCont", PayGoldToCont());
     } else if (controller.continues == 1) {
@@ -508,7 +509,7 @@ void SceneManagement::DoNotContinue() {
             SetShown(newBestDisplay, false);
         }
     }
-    ++state.gamesPlayed;
+    state.gamesPlayed = SaturatingAdd(state.gamesPlayed, 1);
     Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
 
     // The package decides whether a rating may be asked for now; the game asks from
@@ -532,7 +533,7 @@ void SceneManagement::DoNotContinueTrials() {
                              std::to_string(state.secondScore) + "\nRun 3: " + std::to_string(state.thirdScore));
     averageScore = static_cast<float>(state.firstScore + state.secondScore + state.thirdScore) / 3.0f;
     Write(AverageScoreText, "Average Score: " + std::to_string(std::lround(averageScore)));
-    ++state.gamesPlayed;
+    state.gamesPlayed = SaturatingAdd(state.gamesPlayed, 1);
     Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
 }
 

@@ -14,6 +14,7 @@
 #include "player/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
@@ -154,10 +155,10 @@ void PlayerController::Kill(const EnemyKindRow& kind, engine::GameObject& target
     }
 
     GameManager& state = *GameManager::Instance;
-    state.score += 1;
-    state.*kind.counters.kind += 1;
+    state.score = SaturatingAdd(state.score, 1);
+    state.*kind.counters.kind = SaturatingAdd(state.*kind.counters.kind, 1);
     if (kind.counters.total != nullptr) {
-        state.*kind.counters.total += 1;
+        state.*kind.counters.total = SaturatingAdd(state.*kind.counters.total, 1);
         platform::Services::Store().Write(kind.counters.totalKey, state.*kind.counters.total);
     }
 }

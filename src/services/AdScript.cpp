@@ -10,6 +10,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "presentation/AudioManager.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
@@ -101,7 +102,7 @@ void AdScript::HandleRewardedVideoRewarded(platform::RewardedVideoService&, cons
     platform::Log::Line("HandleRewardedVideoRewarded event received");
     if (rewardAd) {
         GameManager& state = *GameManager::Instance;
-        state.gold += kStoreRewardGold;
+        state.gold = SaturatingAdd(state.gold, kStoreRewardGold);
         platform::Services::Store().Write(StoredKeys::kGold, state.gold);
         if (storeTexts) storeTexts();
         rewardAd = false;

@@ -36,7 +36,7 @@ TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
                              "expect state scene == 0\n"
                              "until state scene == 2 timeout 1\n"
                              "stored tutorialComplete\n"
-                             "tap BackToMainMenu\n"
+                             "tap BackToMainMenu2\n"
                              "until state scene == 0 timeout 1\n"
                              "expect text LoadingText != \"HOIST THE SAILS...\"\n"
                              "tap SelectScreen\n"

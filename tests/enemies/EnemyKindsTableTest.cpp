@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "content/StateReport.h"
+#include "app/StateReport.h"
 #include "enemies/EnemyKinds.h"
 #include "enemies/ShieldEnemy.h"
 #include "platform/Services.h"
@@ -63,7 +63,7 @@ std::vector<game::EnemyKindRow> GameKindsAndKraken() {
 std::string Report(const engine::World& world) {
     console::JsonWriter json;
     json.BeginObject();
-    content::WriteGameState(world, json);
+    app::WriteGameState(world, json);
     json.EndObject();
     return json.str();
 }

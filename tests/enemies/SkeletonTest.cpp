@@ -7,7 +7,9 @@
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
 #include "enemies/Enemy.h"
+#include "platform/Log.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/Sprite.h"
 #include "support/NamedRows.h"
 
 namespace {
@@ -76,6 +78,29 @@ TEST(Skeleton, HitLandsAfterAFifthOfASecondThenItWalksOnAndLeaves) {
     EXPECT_LE(skeleton.localPosition.x, -4.0f);
     EXPECT_EQ(Anim(skeleton).TriggerCount("Attack"), 1u);
     EXPECT_EQ(field.controller->health, 1);
+}
+
+// A skeleton whose template brings no animation controller: it plays on without
+// poses, and the log says so once for all its copies.
+TEST(Skeleton, WithoutAnAnimatorItStillAttacksAndTheLogSaysSoOnce) {
+    const engine::Template bare{"BareSkeleton", [](engine::GameObject& root) {
+        root.tag = "Enemy";
+        root.Add<engine::Sprite>();
+        root.Add<engine::BoxCollider>(engine::Vec2{0.5f, 1.5f}, engine::Vec2{0.0f, 0.6f});
+        root.world().CreateObject("Markers", &root).SetActive(false);
+        root.Add<game::Enemy1>();
+    }};
+    Field field;
+    platform::Log::Capture log;
+    for (float x : {1.4f, 1.3f}) {
+        auto& skeleton = field.world.Instantiate(bare);
+        skeleton.SetPosition({Field::kCharacterAt.x + x, Field::kCharacterAt.y});
+    }
+    field.Step(13);
+    EXPECT_EQ(field.controller->health, 0) << "both hits landed";
+    int told = 0;
+    for (const std::string& line : log.Lines()) told += line.find("no animation controller") != std::string::npos;
+    EXPECT_EQ(told, 1) << ::testing::PrintToString(log.Lines());
 }
 
 TEST(Skeleton, FatalHitStopsTimeAndEveryEnemyLeavesTwoRealSecondsLater) {

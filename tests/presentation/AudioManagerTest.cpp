@@ -164,4 +164,20 @@ TEST(AudioManager, SurvivesSceneLoadsAndItsDuplicateGoesAfterOneFrame) {
     EXPECT_TRUE(scene.Entry(0).source->IsPlaying());
 }
 
+TEST(AudioManager, MenuReloadsGiveTheDuplicatesChannelsBack) {
+    AudioWorld scene(game::MainMenuSoundTable());
+    auto* device = dynamic_cast<engine::SilentAudioDevice*>(&scene.world.audio());
+    ASSERT_NE(device, nullptr);
+    scene.Seconds(0.1);
+    const int settled = device->openChannels();
+    ASSERT_GE(settled, 8);
+    for (int reload = 0; reload < 20; ++reload) {
+        scene.world.LoadScene(kGame);
+        scene.Seconds(0.1);
+        scene.world.LoadScene(kMenu);
+        scene.Seconds(0.1);
+    }
+    EXPECT_EQ(device->openChannels(), settled) << "each reload kept its duplicate's channels";
+}
+
 }  // namespace

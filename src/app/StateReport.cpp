@@ -1,7 +1,8 @@
-#include "content/StateReport.h"
+#include "app/StateReport.h"
 
 #include "enemies/EnemyKinds.h"
 #include "flow/SceneManagement.h"
+#include "flow/TutorialGuide.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
 #include "platform/adverts/LocalRewardedVideo.h"
@@ -14,7 +15,7 @@
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 
-namespace content {
+namespace app {
 
 namespace {
 void WriteGameManager(const game::GameManager& state, console::JsonWriter& json) {
@@ -66,6 +67,15 @@ void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
     });
     json.EndArray();
 }
+// Which lesson of a tutorial scene is showing, where it stands and the move it waits for.
+void WriteTutorialStep(const game::TutorialGuide& guide, console::JsonWriter& json) {
+    constexpr std::array<const char*, 5> kPhases{"approaching", "answering", "explaining", "praising", "choosing"};
+    json.Field("tutorialStep", guide.StepName()).Field("tutorialPhase", kPhases[static_cast<std::size_t>(guide.phase())]);
+    const auto expected = guide.Expected();
+    json.Field("tutorialExpects",
+               !expected ? "nothing" : *expected == game::TutorialGuide::Move::Attack ? "attack" : "parry");
+}
+
 void WriteSound(const engine::World& world, console::JsonWriter& json) {
     json.Field("masterVolume", world.audio().MasterVolume());
     json.Key("playing").BeginArray();
@@ -118,6 +128,7 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     if (const auto* spawner = world.FindObjectOfType<game::Spawner>()) {
         json.Field("time", spawner->time).Field("spawnTime", spawner->spawnTime);
     }
+    if (const auto* guide = world.FindObjectOfType<game::TutorialGuide>()) WriteTutorialStep(*guide, json);
     if (const engine::GameObject* manager = world.Find("SceneManager")) {
         if (const auto* flow = manager->Get<game::SceneManagement>()) json.Field("respawning", flow->respawning);
     }
@@ -127,4 +138,4 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     WriteAdverts(json);
 }
 
-}  // namespace content
+}  // namespace app
