@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options.seed.value_or(FreshSeed());
     platform::Random gameRandom(seed);
     platform::Random cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull);
-    platform::LocalMobileServices mobile;
+    platform::LocalMobileServices mobile(*store);
     platform::GameSettings settings = platform::LoadSettingsFile(dataDir);
     if (options.advertFillRate) settings.adverts.fillRate = *options.advertFillRate;
     if (options.advertLatency) settings.adverts.latencySeconds = *options.advertLatency;

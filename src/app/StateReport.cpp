@@ -1,5 +1,9 @@
 #include "app/StateReport.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "enemies/EnemyKinds.h"
 #include "flow/SceneManagement.h"
 #include "flow/TutorialGuide.h"
@@ -14,6 +18,8 @@
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
+#include "store/MenuCharacter.h"
+#include "store/Store.h"
 
 namespace app {
 
@@ -76,6 +82,37 @@ void WriteTutorialStep(const game::TutorialGuide& guide, console::JsonWriter& js
                !expected ? "nothing" : *expected == game::TutorialGuide::Move::Attack ? "attack" : "parry");
 }
 
+// The name of the one switched-on figure among `figures`, or empty.
+template <std::size_t Count>
+std::string ShownFigure(const std::array<engine::GameObject*, Count>& figures) {
+    for (const engine::GameObject* figure : figures) {
+        if (figure != nullptr && figure->activeSelf()) return figure->name;
+    }
+    return {};
+}
+
+// What the equipped pair looks like where it is shown: the menu's figures, the run's
+// character and the weapon in its hand (objects are named after the catalogue), and
+// the store's rack and position while the store is open.
+void WriteEquipped(const engine::World& world, console::JsonWriter& json) {
+    if (const auto* menu = world.FindObjectOfType<game::MenuCharacter>()) {
+        json.Field("menuCharNum", menu->charNum)
+            .Field("menuWeaponNum", menu->weaponNum)
+            .Field("menuCharacter", ShownFigure(menu->chars))
+            .Field("menuWeapon", ShownFigure(menu->weapons));
+    }
+    if (const auto* spawner = world.FindObjectOfType<game::Spawner>()) {
+        if (spawner->character != nullptr) json.Field("runCharacter", spawner->character->name);
+        if (spawner->weapon != nullptr) {
+            json.Field("runWeapon", spawner->weapon->name)
+                .Field("runWeaponHeld", spawner->weapon->parent() == spawner->character);
+        }
+    }
+    if (const auto* store = world.FindObjectOfType<game::Store>()) {
+        json.Field("storeScreen", store->screenActive).Field("storeRackPosition", store->rackPosition);
+    }
+}
+
 void WriteSound(const engine::World& world, console::JsonWriter& json) {
     json.Field("masterVolume", world.audio().MasterVolume());
     json.Key("playing").BeginArray();
@@ -132,6 +169,7 @@ void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     if (const engine::GameObject* manager = world.Find("SceneManager")) {
         if (const auto* flow = manager->Get<game::SceneManagement>()) json.Field("respawning", flow->respawning);
     }
+    WriteEquipped(world, json);
     WriteEnemies(world, json);
     WriteSound(world, json);
     WriteMobileServices(json);

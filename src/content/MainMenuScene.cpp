@@ -9,6 +9,8 @@
 #include "content/ScreenArt.h"
 #include "content/ServicesUi.h"
 #include "content/Sounds.h"
+#include "content/StoreScreen.h"
+#include "content/TutorialPages.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/engine/Button.h"
@@ -16,10 +18,13 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
+#include "platform/engine/Animator.h"
 #include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
 #include "state/GameManager.h"
+#include "store/MenuCharacter.h"
+#include "store/Store.h"
 
 namespace content {
 
@@ -68,13 +73,34 @@ void BuildBackdrop(engine::World& world) {
                       {{{-1.8f, -1.7f}, 0.22f, 1.0f}, {{2.0f, -1.25f}, 0.3f, 0.85f}, {{0.4f, -3.3f}, 0.18f, 0.9f}});
 }
 
-// Where the equipped character stands on the menu, between the title and PLAY.
+// Where the equipped character stands on the menu, between the title and PLAY: one
+// figure of every character and one of every weapon, named as the catalogue names
+// them; the menu display switches on the equipped pair.
+constexpr int kMenuFigureOrder = 10;
+constexpr float kMenuWeaponRest = -15.0f;  // the blade held at rest, as in a run
+
 GameObject& BuildMenuCharacters(engine::World& world) {
     auto& figures = world.CreateObject("MenuCharacters");
     figures.localPosition = {0.0f, 0.3f};
     figures.localScale = {1.1f, 1.1f};
-    const int equipped = 0;  // the display of the equipped character replaces this figure
-    figures.Add<engine::Sprite>(&game::CharacterDrawing(equipped), 10);
+    auto& display = figures.Add<game::MenuCharacter>();
+    for (const game::CatalogueCharacter& character : game::Catalogue::characters) {
+        auto& figure = world.CreateObject(character.name, &figures);
+        figure.Add<engine::Sprite>(&game::CharacterDrawing(character.number), kMenuFigureOrder);
+        display.chars[static_cast<std::size_t>(character.number)] = &figure;
+    }
+    // The weapons hang in the hand of whichever figure is on.
+    auto& hand = world.CreateObject("Hand", &figures);
+    hand.localRotation = kMenuWeaponRest;
+    hand.Add<engine::Animator>([&display](engine::Animator&, GameObject& object) {
+        object.localPosition = game::CharacterHandPosition(display.charNum);
+    });
+    hand.localPosition = game::CharacterHandPosition(game::Catalogue::kStartingItem);
+    for (const game::CatalogueWeapon& weapon : game::Catalogue::weapons) {
+        auto& figure = world.CreateObject(weapon.name, &hand);
+        figure.Add<engine::Sprite>(&game::WeaponDrawing(weapon.number), kMenuFigureOrder + 1);
+        display.weapons[static_cast<std::size_t>(weapon.number)] = &figure;
+    }
     // The captain breathes while waiting for orders.
     auto& breath = figures.Add<game::Sway>();
     breath.reach = {0.0f, 0.03f};
@@ -144,41 +170,22 @@ GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens
     return screenUi;
 }
 
-void BuildStoreScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& store = MakeCard(canvas, "StoreScreen", {0.0f, 20.0f}, {980.0f, 1440.0f});
-    MakeText(store, "StoreTitle", "SHIP'S STORE", layout::TitlePlace({980.0f, 1440.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
-    MakeText(store, "StoreNote", "New crew and new blades are on their way to port.", {0.0f, 100.0f},
-             {860.0f, 260.0f}, 54.0f, palette::kInk);
-    store.SetActive(false);
-    screens.storeScreen = &store;
-
-    auto& storeUi = MakeGroup(canvas, "StoreScreen_UI");
-    BuildBackButton(storeUi, screens);
-    storeUi.SetActive(false);
-    screens.storeScreen_UI = &storeUi;
+game::Store& BuildStore(engine::World& world, GameObject& canvas, GameObject& overlays,
+                        game::SceneManagement& screens) {
+    const StoreScreenParts store = BuildStoreScreen(world, canvas, overlays);
+    BuildBackButton(*store.controls, screens);
+    screens.storeScreen = store.scenery;
+    screens.storeScreen_UI = store.controls;
+    return *store.store;
 }
 
 void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& pages = MakeCard(canvas, "TutorialScreen", {0.0f, 60.0f}, {980.0f, 1360.0f});
-    MakeText(pages, "TutorialTitle", "HOW TO PLAY", layout::TitlePlace({980.0f, 1360.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
-    MakeText(pages, "TutorialPage",
-             "X or the sword ATTACKS.\nZ or the shield PARRIES.\n\n"
-             "Skeletons fall to one attack, arrows to one parry.\n"
-             "Ghouls: attack, then parry.\nShield skeletons: parry, then attack.\n"
-             "Squids: two attacks.\nSharks: two parries.\n\n"
-             "The wrong move dazes you, a swing at nothing tires you out.",
-             {0.0f, 60.0f}, {900.0f, 860.0f}, 46.0f, palette::kInk);
-    pages.SetActive(false);
-    screens.tutorialScreen = &pages;
-
-    auto& pagesUi = MakeGroup(canvas, "TutorialScreen_UI");
-    screens.tut_HighScore =
-        &MakeText(pagesUi, "TutHighScore", "HIGH SCORE 0", {0.0f, -440.0f}, {860.0f, 80.0f}, 56.0f, palette::kInk);
-    screens.tut_EpicScore =
-        &MakeText(pagesUi, "TutEpicScore", "EPIC SCORE 0", {0.0f, -530.0f}, {860.0f, 80.0f}, 56.0f, palette::kInk);
-    BuildBackButton(pagesUi, screens);
-    pagesUi.SetActive(false);
-    screens.tutorialScreen_UI = &pagesUi;
+    const TutorialScreenParts pages = BuildTutorialPages(canvas);
+    BuildBackButton(*pages.controls, screens);
+    screens.tutorialScreen = pages.pages;
+    screens.tutorialScreen_UI = pages.controls;
+    screens.tut_HighScore = pages.highScore;
+    screens.tut_EpicScore = pages.epicScore;
 }
 
 void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
@@ -199,12 +206,12 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kScreen, palette::kShade);
-    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 700.0f});
-    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 700.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
-    MakeText(card, "LeaderBoardNote",
-             "Your best epic run goes up on the board of all pirates.\nNo continue bought: still epic.",
-             {0.0f, 20.0f}, {820.0f, 260.0f}, 46.0f, palette::kInk);
-    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -230.0f}, {420.0f, 130.0f},
+    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
+    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
+    BuildLeaderBoardTable(card, 330.0f);
+    MakeText(card, "LeaderBoardNote", "Only epic runs count: no continue bought.", {0.0f, -300.0f},
+             {820.0f, 70.0f}, 36.0f, palette::kInk);
+    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
     board.SetActive(false);
     screens.leaderBoard = &board;
@@ -238,7 +245,7 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
 
 // Returns the button that reopens the advert choice, for the caller to wire to the
 // consent panel.
-engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens) {
+engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
     constexpr Vec2 kCardSize{940.0f, 1400.0f};
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kScreen, palette::kShade);
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, kCardSize);
@@ -262,6 +269,8 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
     const Vec2 wideButton{640.0f, layout::kButtonHeight};
     auto& advertChoice =
         MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(layout::kButtonHeight), wideButton, nullptr);
+    // Wiping the store asks first: it takes back everything bought.
+    BuildResetPurchases(card, rows.Next(layout::kButtonHeight).y, canvas, store);
     GameObject& confirm = BuildResetConfirmation(settings, screens);
     MakeFacedButton(card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(layout::kButtonHeight), wideButton,
                     [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
@@ -304,6 +313,7 @@ void BuildMainMenuScene(engine::World& world) {
     audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
     auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
     BuildAdvertScreen(world);
+    BuildRatingDialog(world);
 
     BuildBackdrop(world);
     GameObject& figures = BuildMenuCharacters(world);
@@ -313,19 +323,21 @@ void BuildMainMenuScene(engine::World& world) {
     screens.menuCharacters = &figures;
 
     auto& canvas = MakeCanvas(world, "Canvas");
+    auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
     BuildMenuFace(canvas, screens);
-    BuildStoreScreen(canvas, screens);
+    game::Store& store = BuildStore(world, canvas, overlays, screens);
     // The store's video for gold.
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
+    adverts.storeTexts = [&store] { store.SetCharacterTexts(); };
+    store.adScript = &adverts.gameObject();
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);
     BuildLeaderBoard(canvas, screens);
 
-    auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
     // The advert choice is reopened from the options panel, so it lies above it.
-    engine::Button& advertChoice = BuildSettings(overlays, screens);
+    engine::Button& advertChoice = BuildSettings(overlays, screens, store);
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
     auto& consent = *consentPanel.Get<game::ConsentScript>();

@@ -1,7 +1,6 @@
 #include "content/ScreenArt.h"
 
 #include <cmath>
-#include <deque>
 #include <vector>
 
 #include "content/UiKit.h"
@@ -16,24 +15,6 @@ using engine::ShapeRecipe;
 using engine::Vec2;
 
 constexpr float kPi = 3.14159265f;
-
-Color Darker(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
-Color Lighter(Color color, float amount) {
-    return {color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
-            color.b + (1.0f - color.b) * amount, color.a};
-}
-
-// A box with round corners, centred on `center`.
-void RoundedBox(ShapeRecipe& recipe, Vec2 center, Vec2 size, float radius, Color color) {
-    radius = std::fmin(radius, std::fmin(size.x, size.y) * 0.5f);
-    recipe.Rect(center, {size.x - 2.0f * radius, size.y}, color);
-    recipe.Rect(center, {size.x, size.y - 2.0f * radius}, color);
-    const float dx = size.x * 0.5f - radius;
-    const float dy = size.y * 0.5f - radius;
-    for (const Vec2 corner : {Vec2{-dx, -dy}, Vec2{dx, -dy}, Vec2{dx, dy}, Vec2{-dx, dy}}) {
-        recipe.Circle(center + corner, radius, color);
-    }
-}
 
 std::vector<Vec2> Star(Vec2 center, float outer, float inner, int points) {
     std::vector<Vec2> outline;
@@ -53,35 +34,27 @@ void CoinShapes(ShapeRecipe& recipe, Vec2 center, float diameter) {
     recipe.Polygon(Star(center, radius * 0.42f, radius * 0.18f, 5), Color::Bytes(200, 140, 30));
 }
 
-// Recipes that depend on a size are kept per size; screens ask for a handful.
-template <class Key>
-struct Cache {
-    struct Entry {
-        Key key;
-        ShapeRecipe recipe;
-    };
-    std::deque<Entry> entries;  // a deque keeps earlier recipes where they are
-
-    template <class Build>
-    const ShapeRecipe& Get(const Key& key, Build build) {
-        for (const Entry& entry : entries) {
-            if (entry.key == key) return entry.recipe;
-        }
-        entries.push_back({key, {}});
-        build(entries.back().recipe);
-        return entries.back().recipe;
-    }
-};
-
-struct SizeColor {
-    Vec2 size;
-    Color color;
-    bool operator==(const SizeColor&) const = default;
-};
 }  // namespace
 
+Color Darker(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
+Color Lighter(Color color, float amount) {
+    return {color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
+            color.b + (1.0f - color.b) * amount, color.a};
+}
+
+void RoundedBox(ShapeRecipe& recipe, Vec2 center, Vec2 size, float radius, Color color) {
+    radius = std::fmin(radius, std::fmin(size.x, size.y) * 0.5f);
+    recipe.Rect(center, {size.x - 2.0f * radius, size.y}, color);
+    recipe.Rect(center, {size.x, size.y - 2.0f * radius}, color);
+    const float dx = size.x * 0.5f - radius;
+    const float dy = size.y * 0.5f - radius;
+    for (const Vec2 corner : {Vec2{-dx, -dy}, Vec2{dx, -dy}, Vec2{dx, dy}, Vec2{-dx, dy}}) {
+        recipe.Circle(center + corner, radius, color);
+    }
+}
+
 const ShapeRecipe& ButtonFace(Vec2 size, Color color) {
-    static Cache<SizeColor> cache;
+    static RecipeCache<SizeColor> cache;
     return cache.Get(SizeColor{size, color}, [&](ShapeRecipe& recipe) {
         const float radius = std::fmin(size.y * 0.3f, 48.0f);
         RoundedBox(recipe, {0.0f, -6.0f}, size, radius, Darker(color, 0.45f));  // drop edge
@@ -93,7 +66,7 @@ const ShapeRecipe& ButtonFace(Vec2 size, Color color) {
 }
 
 const ShapeRecipe& Card(Vec2 size) {
-    static Cache<Vec2> cache;
+    static RecipeCache<Vec2> cache;
     return cache.Get(size, [&](ShapeRecipe& recipe) {
         RoundedBox(recipe, {0.0f, -10.0f}, size, 40.0f, Color::Bytes(0, 0, 0, 90));
         RoundedBox(recipe, {}, size, 40.0f, Color::Bytes(104, 62, 30));
@@ -110,7 +83,7 @@ const ShapeRecipe& Card(Vec2 size) {
 }
 
 const ShapeRecipe& PaidContinueButton(Vec2 size) {
-    static Cache<Vec2> cache;
+    static RecipeCache<Vec2> cache;
     return cache.Get(size, [&](ShapeRecipe& recipe) {
         const ShapeRecipe& face = ButtonFace(size, Color::Bytes(214, 160, 40));
         recipe.shapes = face.shapes;
@@ -119,7 +92,7 @@ const ShapeRecipe& PaidContinueButton(Vec2 size) {
 }
 
 const ShapeRecipe& UnaffordableContinueButton(Vec2 size) {
-    static Cache<Vec2> cache;
+    static RecipeCache<Vec2> cache;
     return cache.Get(size, [&](ShapeRecipe& recipe) {
         const ShapeRecipe& face = ButtonFace(size, Color::Bytes(150, 140, 126));
         recipe.shapes = face.shapes;
@@ -130,7 +103,7 @@ const ShapeRecipe& UnaffordableContinueButton(Vec2 size) {
 }
 
 const ShapeRecipe& FreeContinueButton(Vec2 size) {
-    static Cache<Vec2> cache;
+    static RecipeCache<Vec2> cache;
     return cache.Get(size, [&](ShapeRecipe& recipe) {
         const ShapeRecipe& face = ButtonFace(size, Color::Bytes(62, 156, 72));
         recipe.shapes = face.shapes;
@@ -145,12 +118,12 @@ const ShapeRecipe& FreeContinueButton(Vec2 size) {
 }
 
 const ShapeRecipe& Coin(float diameter) {
-    static Cache<float> cache;
+    static RecipeCache<float> cache;
     return cache.Get(diameter, [&](ShapeRecipe& recipe) { CoinShapes(recipe, {}, diameter); });
 }
 
 const ShapeRecipe& PauseButton(float diameter) {
-    static Cache<float> cache;
+    static RecipeCache<float> cache;
     return cache.Get(diameter, [&](ShapeRecipe& recipe) {
         const float radius = diameter * 0.5f;
         recipe.Circle({0.0f, -5.0f}, radius, Color::Bytes(16, 40, 62));
@@ -162,8 +135,8 @@ const ShapeRecipe& PauseButton(float diameter) {
 }
 
 const ShapeRecipe& Heart(float size, bool full) {
-    static Cache<float> fullHearts;
-    static Cache<float> emptyHearts;
+    static RecipeCache<float> fullHearts;
+    static RecipeCache<float> emptyHearts;
     return (full ? fullHearts : emptyHearts).Get(size, [&](ShapeRecipe& recipe) {
         // Two lobes over a point, on a dark rim so that it reads over sky and sea.
         const auto heart = [&](float scale, Color color, Vec2 offset) {
@@ -382,6 +355,16 @@ void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 posi
     auto& image = object.Add<engine::Image>(engine::Color::White(), &drawing);
     image.size = size;
     image.blocksTaps = false;
+}
+
+engine::GameObject& MakeWorldPicture(engine::GameObject& parent, std::string name, engine::Vec2 origin,
+                                     float pixelsPerUnit, const engine::ShapeRecipe& drawing, engine::Color tint) {
+    engine::GameObject& object = MakeGroup(parent, std::move(name), origin);
+    object.localScale = {pixelsPerUnit, pixelsPerUnit};
+    auto& image = object.Add<engine::Image>(tint, &drawing);
+    image.size = {1.0f, 1.0f};
+    image.blocksTaps = false;
+    return object;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,41 @@ const engine::ShapeRecipe& MenuShip();
 // A small ship that sails along the loading bar, about 150 × 130.
 const engine::ShapeRecipe& LoadingShip();
 
+// Pieces the drawings share.
+engine::Color Darker(engine::Color color, float factor);
+engine::Color Lighter(engine::Color color, float amount);
+// A box with round corners, centred on `center`.
+void RoundedBox(engine::ShapeRecipe& recipe, engine::Vec2 center, engine::Vec2 size, float radius,
+                engine::Color color);
+
+// Recipes that depend on a size (or a size and a colour) are kept per key; screens
+// ask for a handful. A deque keeps earlier recipes where they are, so widgets may
+// hold pointers to them.
+template <class Key>
+struct RecipeCache {
+    struct Entry {
+        Key key;
+        engine::ShapeRecipe recipe;
+    };
+    std::deque<Entry> entries;
+
+    template <class Build>
+    const engine::ShapeRecipe& Get(const Key& key, Build build) {
+        for (const Entry& entry : entries) {
+            if (entry.key == key) return entry.recipe;
+        }
+        entries.push_back({key, {}});
+        build(entries.back().recipe);
+        return entries.back().recipe;
+    }
+};
+
+struct SizeColor {
+    engine::Vec2 size;
+    engine::Color color;
+    bool operator==(const SizeColor&) const = default;
+};
+
 }  // namespace art
 
 // Widgets drawn with these.
@@ -62,5 +98,10 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
 // A drawing that taps go through.
 void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                  const engine::ShapeRecipe& drawing);
+// A drawing made in world units (a character, a weapon, an enemy) shown on a canvas
+// at `pixelsPerUnit` reference pixels a unit, its origin at `origin`; taps go through.
+engine::GameObject& MakeWorldPicture(engine::GameObject& parent, std::string name, engine::Vec2 origin,
+                                     float pixelsPerUnit, const engine::ShapeRecipe& drawing,
+                                     engine::Color tint = engine::Color::White());
 
 }  // namespace content

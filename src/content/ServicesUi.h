@@ -19,6 +19,13 @@ void BuildAdvertScreen(engine::World& world);
 // page, on the credits card.
 void BuildCreditsLinks(engine::GameObject& credits);
 
+// The phone package's store-rating dialog, kept for the whole process.
+void BuildRatingDialog(engine::World& world);
+
+// The leaderboard's table of reported epic runs and the player's best, on the
+// leaderboard card, centred at `top` and downwards.
+void BuildLeaderBoardTable(engine::GameObject& card, float top);
+
 // The scene's advert glue, on an object of its own.
 game::AdScript& AddAdScript(engine::World& world);
 

@@ -49,7 +49,10 @@ struct ScopedServices::Owned {
     LoggingLinkOpener links;
     OfflineHttpClient http;
     explicit Owned(unsigned long long seed)
-        : gameRandom(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull), adverts(settings.adverts, seed ^ LocalRewardedVideoService::kSeedSalt) {}
+        : gameRandom(seed),
+          cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull),
+          mobile(store),
+          adverts(settings.adverts, seed ^ LocalRewardedVideoService::kSeedSalt) {}
 };
 
 ScopedServices::ScopedServices(unsigned long long seed)

@@ -5,6 +5,7 @@
 #include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
+#include "platform/GameSettings.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -21,9 +22,6 @@
 namespace game {
 
 namespace {
-// The name the epic high score is reported under.
-constexpr char kLeaderboard[] = "highscore";
-
 constexpr engine::Vec2 kAhead{1.0f, 0.0f};
 }  // namespace
 
@@ -183,7 +181,7 @@ void PlayerController::Death() {
         store.Write(StoredKeys::kHighScore, state.highScore);
         if (state.epic_run) {
             state.epic_highScore = state.score;
-            platform::Services::Mobile().ReportScore(kLeaderboard, state.epic_highScore);
+            platform::Services::Mobile().ReportScore(platform::Services::Settings().leaderboard, state.epic_highScore);
             store.Write(StoredKeys::kEpicHighScore, state.epic_highScore);
         }
     }

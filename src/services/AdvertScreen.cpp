@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "services/KeptOverlay.h"
 
 namespace game {
 
@@ -17,14 +18,7 @@ platform::LocalRewardedVideoService* AdvertScreen::Network() const {
     return dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
 }
 
-void AdvertScreen::OnCreate() {
-    if (instance != nullptr) {
-        world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    world().KeepAcrossLoads(gameObject());
-}
+void AdvertScreen::OnCreate() { KeepFirstCopy(*this, instance); }
 
 void AdvertScreen::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,7 +174,11 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
                                                  << fitted.height << " in a box of " << box.size.x << " x "
                                                  << box.size.y;
                     }
-                    EXPECT_TRUE(screen.Holds(box, 1.0f)) << "the text's box leaves the screen";
+                    // A box centred off the screen is on a rack slid away (under its
+                    // covers); one centred on it must be on it whole.
+                    const bool onScreen = std::fabs(box.centre.x - screen.centre.x) < screen.size.x / 2 &&
+                                          std::fabs(box.centre.y - screen.centre.y) < screen.size.y / 2;
+                    EXPECT_TRUE(!onScreen || screen.Holds(box, 1.0f)) << "the text's box leaves the screen";
                     if (const engine::Widget* backing = Backing(object)) {
                         Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
                         EXPECT_TRUE(under.Holds(box, 1.0f)) << "the text's box overhangs " << backing->gameObject().name;

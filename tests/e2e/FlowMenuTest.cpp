@@ -117,7 +117,7 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
                              "frames 1\n"
                              "tap ItemStore\n"
                              "frames 1\n"
-                             "expect text StoreTitle == \"SHIP'S STORE\"\n"
+                             "expect text CharacterNameText == \"Captain Gorvick\"\n"
                              "expect button SelectScreen gone\n"
                              "tap BackToMenu\n"
                              "frames 1\n"
