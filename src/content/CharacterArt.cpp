@@ -6,7 +6,7 @@
 
 #include "store/Catalogue.h"
 
-namespace game {
+namespace content {
 
 namespace {
 
@@ -480,13 +480,13 @@ ShapeRecipe GhostlyBlade() {
     return drawing;
 }
 
-std::array<ShapeRecipe, Catalogue::kCharacterCount> BuildCharacters() {
+std::array<ShapeRecipe, game::Catalogue::kCharacterCount> BuildCharacters() {
     return {CaptainGorvick(), Ruby(), Monkey(), Rogue(), Mimic(), Mermaid(), Deadbones(), Poseidon()};
 }
 
-std::array<ShapeRecipe, Catalogue::kWeaponCount> BuildWeapons() {
+std::array<ShapeRecipe, game::Catalogue::kWeaponCount> BuildWeapons() {
     const Color ruby = Color::Bytes(220, 30, 50);
-    std::array<ShapeRecipe, Catalogue::kWeaponCount> upright{
+    std::array<ShapeRecipe, game::Catalogue::kWeaponCount> upright{
         BasicSword(),
         Cutlass(kSteel, kGold, kGold),
         Axe(),
@@ -511,12 +511,12 @@ std::array<ShapeRecipe, Catalogue::kWeaponCount> BuildWeapons() {
     return upright;
 }
 
-const std::array<ShapeRecipe, Catalogue::kCharacterCount>& Characters() {
+const std::array<ShapeRecipe, game::Catalogue::kCharacterCount>& Characters() {
     static const auto drawings = BuildCharacters();
     return drawings;
 }
 
-const std::array<ShapeRecipe, Catalogue::kWeaponCount>& Weapons() {
+const std::array<ShapeRecipe, game::Catalogue::kWeaponCount>& Weapons() {
     static const auto drawings = BuildWeapons();
     return drawings;
 }
@@ -524,13 +524,13 @@ const std::array<ShapeRecipe, Catalogue::kWeaponCount>& Weapons() {
 }  // namespace
 
 const engine::ShapeRecipe& CharacterDrawing(int number) {
-    return Characters()[static_cast<std::size_t>(Catalogue::IsCharacter(number) ? number : Catalogue::kStartingItem)];
+    return Characters()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 const engine::ShapeRecipe& WeaponDrawing(int number) {
-    return Weapons()[static_cast<std::size_t>(Catalogue::IsWeapon(number) ? number : Catalogue::kStartingItem)];
+    return Weapons()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 engine::Vec2 CharacterHandPosition(int /*number*/) { return kHand; }
 
-}  // namespace game
+}  // namespace content

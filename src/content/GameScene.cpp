@@ -148,9 +148,9 @@ std::array<engine::Template, game::Catalogue::kCharacterCount> BuildCharacterTem
         templates[static_cast<std::size_t>(number)] = {
             game::Catalogue::characters[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
                 root.tag = "Player";
-                root.Add<engine::Sprite>(&game::CharacterDrawing(number), layer::kCharacter);
+                root.Add<engine::Sprite>(&content::CharacterDrawing(number), layer::kCharacter);
                 DeclareParameters(root.Add<engine::Animator>(CharacterPose), kPlayerParameters);
-                GameObject& hand = Child(root, "Hand", game::CharacterHandPosition(number));
+                GameObject& hand = Child(root, "Hand", content::CharacterHandPosition(number));
                 DeclareParameters(hand.Add<engine::Animator>(), kPlayerParameters);
             }};
     }
@@ -162,7 +162,7 @@ std::array<engine::Template, game::Catalogue::kWeaponCount> BuildWeaponTemplates
     for (int number = 0; number < game::Catalogue::kWeaponCount; ++number) {
         templates[static_cast<std::size_t>(number)] = {
             game::Catalogue::weapons[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
-                root.Add<engine::Sprite>(&game::WeaponDrawing(number), layer::kWeapon);
+                root.Add<engine::Sprite>(&content::WeaponDrawing(number), layer::kWeapon);
                 DeclareParameters(root.Add<engine::Animator>(WeaponPose), kPlayerParameters);
             }};
     }
@@ -314,7 +314,7 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     missLabel.SetActive(false);
     controller.missText = &missLabel;
 
-    GameObject& shade = MakePanel(inGameUi, "Shade", {}, {1080.0f, 1920.0f}, palette::kShade);
+    GameObject& shade = MakePanel(inGameUi, "Shade", {}, kReferenceScreen, palette::kShade);
     shade.SetActive(false);
     controller.Shade = &shade;
 }
@@ -358,7 +358,8 @@ GameObject& BuildSpawning(engine::World& world) {
     }
     pooler.pools.push_back({"Coin", &CoinTemplate(), kCoinPoolSize});
     for (const game::ObjectPooler::Pool& pool : pooler.pools) {
-        Require(pool.prefab != nullptr && pool.prefab->build, "the template of the pool \"" + pool.tag + "\"");
+        Require(pool.objectTemplate != nullptr && pool.objectTemplate->build,
+                "the template of the pool \"" + pool.tag + "\"");
         Require(pool.size >= 1, "a size of at least 1 for the pool \"" + pool.tag + "\"");
     }
     return spawnerObject;

@@ -35,7 +35,6 @@ using engine::Vec2;
 
 constexpr Color kMenuSky = Color::Bytes(64, 140, 190);
 constexpr Color kNightSea = Color::Bytes(12, 34, 58);
-constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr Vec2 kBackButtonSize{460.0f, 140.0f};
 constexpr Vec2 kBackButtonPosition{0.0f, -800.0f};
 
@@ -86,19 +85,19 @@ GameObject& BuildMenuCharacters(engine::World& world) {
     auto& display = figures.Add<game::MenuCharacter>();
     for (const game::CatalogueCharacter& character : game::Catalogue::characters) {
         auto& figure = world.CreateObject(character.name, &figures);
-        figure.Add<engine::Sprite>(&game::CharacterDrawing(character.number), kMenuFigureOrder);
+        figure.Add<engine::Sprite>(&content::CharacterDrawing(character.number), kMenuFigureOrder);
         display.chars[static_cast<std::size_t>(character.number)] = &figure;
     }
     // The weapons hang in the hand of whichever figure is on.
     auto& hand = world.CreateObject("Hand", &figures);
     hand.localRotation = kMenuWeaponRest;
     hand.Add<engine::Animator>([&display](engine::Animator&, GameObject& object) {
-        object.localPosition = game::CharacterHandPosition(display.charNum);
+        object.localPosition = content::CharacterHandPosition(display.charNum);
     });
-    hand.localPosition = game::CharacterHandPosition(game::Catalogue::kStartingItem);
+    hand.localPosition = content::CharacterHandPosition(game::Catalogue::kStartingItem);
     for (const game::CatalogueWeapon& weapon : game::Catalogue::weapons) {
         auto& figure = world.CreateObject(weapon.name, &hand);
-        figure.Add<engine::Sprite>(&game::WeaponDrawing(weapon.number), kMenuFigureOrder + 1);
+        figure.Add<engine::Sprite>(&content::WeaponDrawing(weapon.number), kMenuFigureOrder + 1);
         display.weapons[static_cast<std::size_t>(weapon.number)] = &figure;
     }
     // The captain breathes while waiting for orders.
@@ -110,7 +109,7 @@ GameObject& BuildMenuCharacters(engine::World& world) {
 }
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
-    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kScreen, palette::kShade);
+    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
     MakeText(card, "ConsentTitle", "Adverts", layout::TitlePlace({900.0f, 760.0f}), {780.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(card, "ConsentQuestion",
@@ -205,7 +204,7 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 }
 
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
-    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kScreen, palette::kShade);
+    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
     MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 330.0f);
@@ -247,7 +246,7 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
 // consent panel.
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
     constexpr Vec2 kCardSize{940.0f, 1400.0f};
-    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kScreen, palette::kShade);
+    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
     MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
@@ -292,7 +291,7 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
 }
 
 void BuildLoadingScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kScreen, kNightSea);
+    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kReferenceScreen, kNightSea);
     MakePicture(loading, "LoadingEmblem", {0.0f, 360.0f}, {300.0f, 300.0f}, art::JollyRoger());
     MakeText(loading, "LoadingText", "HOIST THE SAILS...", {0.0f, 80.0f}, {1000.0f, 110.0f}, 72.0f, palette::kGold);
     MakePicture(loading, "LoadingShip", {0.0f, -80.0f}, {150.0f, 130.0f}, art::LoadingShip());
@@ -310,7 +309,7 @@ void BuildMainMenuScene(engine::World& world) {
     // The sound table and the game state come first: every later object's creation
     // step may use them.
     auto& audio = world.CreateObject("AudioManager");
-    audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
+    audio.Add<game::AudioManager>().sounds = content::MainMenuSoundTable();
     auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
     BuildAdvertScreen(world);
     BuildRatingDialog(world);
@@ -329,7 +328,6 @@ void BuildMainMenuScene(engine::World& world) {
     // The store's video for gold.
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
-    adverts.storeTexts = [&store] { store.SetCharacterTexts(); };
     store.adScript = &adverts.gameObject();
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);

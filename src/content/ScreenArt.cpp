@@ -230,6 +230,8 @@ const ShapeRecipe& JollyRoger() {
 const ShapeRecipe& MenuBackdrop() {
     static const ShapeRecipe recipe = [] {
         ShapeRecipe scene;
+        constexpr float kWidth = kReferenceScreen.x;
+        constexpr float kTop = kReferenceScreen.y / 2.0f;
         // Sky in bands, lightest at the horizon.
         const Color skyTop = Color::Bytes(40, 104, 170);
         const Color skyLow = Color::Bytes(150, 206, 232);
@@ -238,15 +240,15 @@ const ShapeRecipe& MenuBackdrop() {
             const float t = static_cast<float>(band) / (kBands - 1);
             const Color color{skyTop.r + (skyLow.r - skyTop.r) * t, skyTop.g + (skyLow.g - skyTop.g) * t,
                               skyTop.b + (skyLow.b - skyTop.b) * t, 1.0f};
-            scene.Rect({0.0f, 960.0f - 110.0f * (static_cast<float>(band) + 0.5f)}, {1080.0f, 112.0f}, color);
+            scene.Rect({0.0f, kTop - 110.0f * (static_cast<float>(band) + 0.5f)}, {kWidth, 112.0f}, color);
         }
         // Sun with a soft halo, low on the right.
         scene.Circle({330.0f, 250.0f}, 170.0f, Color::Bytes(255, 240, 180, 70));
         scene.Circle({330.0f, 250.0f}, 110.0f, Color::Bytes(255, 226, 130));
         // Sea from the horizon down (its crests roll on their own).
         constexpr float kHorizon = 60.0f;
-        scene.Rect({0.0f, (kHorizon - 960.0f) * 0.5f}, {1080.0f, kHorizon + 960.0f}, Color::Bytes(28, 96, 146));
-        scene.Rect({0.0f, kHorizon - 30.0f}, {1080.0f, 60.0f}, Color::Bytes(40, 120, 170));
+        scene.Rect({0.0f, (kHorizon - kTop) * 0.5f}, {kWidth, kHorizon + kTop}, Color::Bytes(28, 96, 146));
+        scene.Rect({0.0f, kHorizon - 30.0f}, {kWidth, 60.0f}, Color::Bytes(40, 120, 170));
         // An island with a palm on the left of the horizon.
         scene.Ellipse({-400.0f, kHorizon}, {420.0f, 120.0f}, Color::Bytes(232, 204, 130));
         scene.Rect({-390.0f, kHorizon + 150.0f}, {24.0f, 280.0f}, Color::Bytes(120, 80, 40), -8.0f);

@@ -13,6 +13,7 @@
 #include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
+#include "store/Store.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ void AdScript::HandleRewardedVideoRewarded(platform::RewardedVideoService&, cons
         GameManager& state = *GameManager::Instance;
         state.gold = SaturatingAdd(state.gold, kStoreRewardGold);
         platform::Services::Store().Write(StoredKeys::kGold, state.gold);
-        if (storeTexts) storeTexts();
+        if (store != nullptr) store->Get<Store>()->SetCharacterTexts();
         rewardAd = false;
     }
     if (continueAd) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "platform/adverts/RewardedVideo.h"
@@ -25,11 +24,9 @@ public:
     platform::RewardedVideoService* rewardVideoAd = nullptr;
     SceneManagement* sceneMan = nullptr;
     engine::GameObject* continueBtn = nullptr;  // set by the scene: the death panel's advert button
-    engine::GameObject* store = nullptr;        // set by the scene: the store's object
+    engine::GameObject* store = nullptr;        // set by the scene: the object carrying the Store
     // Set by the scene beside the advert button: says why there is no button.
     engine::GameObject* noAdvertNote = nullptr;
-    // Rewrites the store's gold and item texts after a grant; set by the scene.
-    std::function<void()> storeTexts;
     bool rewardAd = false;    // a store video is on show, its reward still to come
     bool continueAd = false;  // a continue video is on show, its reward still to come
 

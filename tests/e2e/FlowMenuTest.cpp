@@ -15,12 +15,7 @@ using e2e::RunGame;
 using e2e::Transcript;
 
 std::vector<std::string> Launch(const e2e::TempDataDir& data, std::vector<std::string> stored = {}) {
-    std::vector<std::string> arguments{"--headless", "--seed", "17", "--data-dir", data.path().string()};
-    for (std::string& setting : stored) {
-        arguments.push_back("--set");
-        arguments.push_back(std::move(setting));
-    }
-    return arguments;
+    return e2e::HeadlessLaunch(data, 17, std::move(stored));
 }
 
 TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {

@@ -74,6 +74,15 @@ GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments
 }
 }  // namespace
 
+std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::vector<std::string> stored) {
+    std::vector<std::string> arguments{"--headless", "--seed", std::to_string(seed), "--data-dir", data.path().string()};
+    for (std::string& setting : stored) {
+        arguments.push_back("--set");
+        arguments.push_back(std::move(setting));
+    }
+    return arguments;
+}
+
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
     return Run("", arguments, script);
 }

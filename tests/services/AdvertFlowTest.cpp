@@ -12,8 +12,10 @@
 #include "platform/Log.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Text.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
+#include "store/Store.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ struct AdvertGame : Game {
     }
 };
 
-TEST(AdvertFlow, AStoreVideoWatchedToItsEndPays50GoldOnceAndStoresIt) {
+TEST(AdvertFlow, TheStoresVideoWatchedToItsEndPays50GoldOnceAndStoresIt) {
     AdvertGame game;
     game.VideoReady();
     std::thread::id rewardThread;
@@ -59,12 +61,13 @@ TEST(AdvertFlow, AStoreVideoWatchedToItsEndPays50GoldOnceAndStoresIt) {
                              [&](platform::RewardedVideoService&, const platform::AdEventArgs&) {
                                  rewardThread = std::this_thread::get_id();
                              });
-    int refreshed = 0;
-    game.Ads().storeTexts = [&refreshed] { ++refreshed; };
-
-    game.Ads().Display_Reward_Video();
+    game.Screens().ItemStore();
     game.Frames(1);
-    EXPECT_TRUE(game.Shown("AdvertVideo")) << "the advert covers the menu";
+    game::Store& store = *game.Screens().storeScreen->Get<game::Store>();
+    store.ViewPurchaseables();
+    store.BuyCharacter_WithAchievement();  // the third rack's "Watch"
+    game.Frames(1);
+    EXPECT_TRUE(game.Shown("AdvertVideo")) << "the advert covers the store";
     EXPECT_FALSE(game.Playing("MenuMusic"));
     game.RealSeconds(kWholeVideo);
     game.CloseVideo();
@@ -72,7 +75,7 @@ TEST(AdvertFlow, AStoreVideoWatchedToItsEndPays50GoldOnceAndStoresIt) {
 
     EXPECT_EQ(game.State().gold, 70);
     EXPECT_EQ(game.Store().Read("gold"), 70);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(store.StoreGoldText->text, "70") << "the store shows the new gold";
     EXPECT_EQ(rewardThread, std::this_thread::get_id()) << "grants run on the frame thread";
     EXPECT_FALSE(game.Shown("AdvertVideo"));
     EXPECT_TRUE(game.Network().CurrentStatus().pending) << "the close sends the next request";
