@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         game.SetAutoPlayer(autoPlayer.get());
     }
     content::SetDeveloperTools(options.developer);
-    game.Start(options.scene);
+    game.Start(options.scene, options.controller);
 
     if (options.script || options.console) {
         console::Console console(game, std::cout);

@@ -58,6 +58,8 @@ const char* UsageText() {
            "  --size WxH          window (or screen) size in pixels, default 540x960\n"
            "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
            "  --set KEY=VALUE     store a saved value before start-up (repeatable)\n"
+           "  --controller NAME   main (X and Z) or backup (Left Alt and Left Control, with\n"
+           "                      a fatigue meter) for the runs\n"
            "  --autoplay[=SKILL]  the built-in player plays a run (in the game scene unless\n"
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
@@ -126,6 +128,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             options.scene = scene;
             sceneGiven = true;
+        } else if (flag == "--controller") {
+            if (!value(text) || (text != "main" && text != "backup")) {
+                return fail("--controller needs main or backup, got \"" + text + "\"");
+            }
+            options.controller = text == "backup" ? ControllerChoice::Backup : ControllerChoice::Main;
         } else if (flag == "--set") {
             if (!value(text)) return fail("--set needs KEY=VALUE");
             const auto equals = text.find('=');

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// Which player controller the run scenes get.
+enum class ControllerChoice { Main, Backup };
+
 struct Options {
     bool headless = false;
     bool offscreen = false;
@@ -21,6 +24,7 @@ struct Options {
     int width = 540;
     int height = 960;
     int scene = 0;
+    ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
     std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames

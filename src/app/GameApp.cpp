@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -18,8 +19,11 @@ GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engi
 
 GameApp::~GameApp() = default;
 
-void GameApp::Start(int scene) {
+void GameApp::Start(int scene, ControllerChoice controller) {
     world_.LoadSceneNow(0);
+    if (game::GameManager::Instance != nullptr) {
+        game::GameManager::Instance->useBackupController = controller == ControllerChoice::Backup;
+    }
     if (scene != 0) {
         world_.LoadScene(scene);
         RunFrame();

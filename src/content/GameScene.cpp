@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -29,10 +30,13 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ShapeRecipe.h"
+#include "platform/engine/Slider.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "player/MissLabel.h"
+#include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerController.h"
+#include "presentation/FatigueMeter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "presentation/EnemyReadability.h"
@@ -295,17 +299,69 @@ void BuildField(engine::World& world) {
 // and comes back with a continue): two thumb-sized buttons along the bottom (parry
 // under the left thumb, attack under the right), the miss label over the character,
 // and the shade.
-void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
+namespace {
+// The two thumb-sized buttons along the bottom (parry under the left thumb, attack
+// under the right) and the keys that do the same.
+void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std::function<void()> parry,
+                        const char* keysHint) {
     constexpr Vec2 kButtonSize{500.0f, 300.0f};
     constexpr float kLabelSize = 92.0f;
     for (engine::Button* button :
-         {&MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize,
-                           [&controller] { controller.BlockButton(); }, Color::Bytes(58, 132, 188)),
-          &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize,
-                           [&controller] { controller.AttackButton(); }, palette::kRedButton)}) {
+         {&MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize, std::move(parry),
+                           Color::Bytes(58, 132, 188)),
+          &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize, std::move(attack),
+                           palette::kRedButton)}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
     }
-    MakeText(inGameUi, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+    MakeText(inGameUi, "KeysHint", keysHint, {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+}
+
+// Little stars circling over a dazed head, drawn in world units.
+ShapeRecipe DazeStarsDrawing() {
+    ShapeRecipe drawing;
+    const Color star = Color::Bytes(255, 226, 90);
+    for (const Vec2 at : {Vec2{-0.28f, 0.0f}, Vec2{0.0f, 0.12f}, Vec2{0.28f, 0.0f}}) {
+        constexpr float kLong = 0.12f;
+        constexpr float kShort = 0.04f;
+        drawing.Polygon({{at.x, at.y + kLong}, {at.x + kShort, at.y + kShort}, {at.x + kLong, at.y},
+                         {at.x + kShort, at.y - kShort}, {at.x, at.y - kLong}, {at.x - kShort, at.y - kShort},
+                         {at.x - kLong, at.y}, {at.x - kShort, at.y + kShort}},
+                        star);
+    }
+    return drawing;
+}
+}  // namespace
+
+// The older controller's controls: the same buttons on its own keys, and its fatigue
+// meter under the score.
+void BuildBackupControls(GameObject& inGameUi, game::PlayCharacterBackupScript& controller) {
+    BuildActionButtons(
+        inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
+        "Left Ctrl parries   Left Alt attacks");
+    GameObject& meter = MakeGroup(inGameUi, "FatigueMeter", {0.0f, 530.0f});
+    auto& fatigue = meter.Add<game::FatigueMeter>();
+    fatigue.label = &MakeText(meter, "FatigueLabel", "FATIGUE", {-330.0f, 0.0f}, {320.0f, 60.0f}, 40.0f);
+    fatigue.label->align = engine::TextAlign::Right;
+    GameObject& barObject = MakeGroup(meter, "FatigueBar", {100.0f, 0.0f});
+    auto& bar = barObject.Add<engine::Slider>();
+    bar.size = {500.0f, 50.0f};
+    fatigue.bar = &bar;
+}
+
+// The older controller stands where the character stands, for its ray starts at its
+// own object; its first child is the daze indicator over the character's head.
+game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObject) {
+    controllerObject.localPosition = kCharacterPosition;
+    GameObject& indicator = Child(controllerObject, "DazeIndicator", {0.0f, 1.9f});
+    indicator.Add<engine::Sprite>(&Drawing<DazeStarsDrawing>(), layer::kMarker);
+    indicator.SetActive(false);
+    return controllerObject.Add<game::PlayCharacterBackupScript>();
+}
+
+void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
+    BuildActionButtons(
+        inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
+        "Z parries   X attacks");
 
     engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));
@@ -321,7 +377,7 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
 
 // The hearts under the gold, in the run's display group so they hide with it, and
 // the watcher that flashes the character and shakes the view when one is lost.
-void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerController& controller) {
+void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerSide& controller) {
     constexpr float kHeartSize = 96.0f;
     auto& feedback = world.CreateObject("RunFeedback").Add<game::RunFeedback>();
     feedback.controller = &controller;
@@ -480,12 +536,23 @@ void BuildRunScene(engine::World& world, game::Scene scene) {
 
     BuildField(world);
     GameObject& controllerObject = world.CreateObject("PlayerController");
-    auto& controller = controllerObject.Add<game::PlayerController>();
+    game::PlayCharacterBackupScript* backup = nullptr;
+    game::PlayerController* controller = nullptr;
+    if (game::GameManager::Instance->useBackupController) {
+        backup = &AddBackupController(controllerObject);
+    } else {
+        controller = &controllerObject.Add<game::PlayerController>();
+    }
     GameObject& spawner = BuildSpawning(world);
     game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner, scene);
     Require(screens.inGame_UI != nullptr, "the run's display group");
-    BuildControls(*screens.inGame_UI, controller);
-    BuildHealth(world, *screens.inGame_UI, controller);
+    if (backup != nullptr) {
+        BuildBackupControls(*screens.inGame_UI, *backup);
+        BuildHealth(world, *screens.inGame_UI, *backup);
+    } else {
+        BuildControls(*screens.inGame_UI, *controller);
+        BuildHealth(world, *screens.inGame_UI, *controller);
+    }
 }
 }  // namespace
 

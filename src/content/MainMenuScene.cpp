@@ -245,26 +245,30 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
 // Returns the button that reopens the advert choice, for the caller to wire to the
 // consent panel.
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
-    constexpr Vec2 kCardSize{940.0f, 1400.0f};
+    // Taller with the developer tools on it.
+    const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1680.0f : 1400.0f};
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
-    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, kCardSize);
-    layout::CardRows rows(kCardSize);
+    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
+    layout::CardRows rows(cardSize);
     MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
              layout::kTitleFont, palette::kInk);
-    rows.Skip(30.0f);
 
     // On means muted; the scene shows the sound as it stands when it starts.
     constexpr float kToggleRow = 80.0f;
     constexpr Vec2 kToggleShift{260.0f, 0.0f};
     auto& mute = MakeToggle(
-        card, "SoundToggle", "Mute sound", rows.Next(kToggleRow, 50.0f) + kToggleShift,
+        card, "SoundToggle", "Mute sound", rows.Next(kToggleRow, 40.0f) + kToggleShift,
         [&screens](bool) { screens.SoundToggle(); }, palette::kInk);
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     auto& markers = MakeToggle(
-        card, "TutorialToggle", "Tutorial markers", rows.Next(kToggleRow, 50.0f) + kToggleShift,
+        card, "TutorialToggle", "Tutorial markers", rows.Next(kToggleRow, 40.0f) + kToggleShift,
         [&screens](bool) { screens.TutorialToggle(); }, palette::kInk);
     screens.tutMarkers = &markers;
+    // The older controller: Left Alt and Left Control, with a fatigue meter.
+    screens.backupControllerToggle = &MakeToggle(
+        card, "BackupControllerToggle", "Backup controls", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
     const Vec2 wideButton{640.0f, layout::kButtonHeight};
     auto& advertChoice =
         MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(layout::kButtonHeight), wideButton, nullptr);

@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
-#include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "presentation/DeathPanelDisplay.h"
 #include "services/AdScript.h"
 
@@ -135,7 +135,7 @@ engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, 
 // The death panel leaves the pier in view between its two cards: the pirate lies
 // there while the score counts up in the top card. The bottom card carries the
 // choice, and at the end of the run the way on.
-void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerController& controller,
+void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerSide& controller,
                      game::AdScript& adverts) {
     constexpr Vec2 kTopSize{900.0f, 700.0f};
     constexpr Vec2 kTopPlace{0.0f, 560.0f};
@@ -255,7 +255,7 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
         BuildTrialsPanels(world, canvas, overlays, screens);
         CheckSceneManagerWiring(screens, game::Scene::Trials);
     } else {
-        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerController>(), AddAdScript(world));
+        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerSide>(), AddAdScript(world));
         CheckSceneManagerWiring(screens, game::Scene::Game);
     }
     return screens;

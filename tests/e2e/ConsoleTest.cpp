@@ -61,6 +61,7 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--scene", "9"}, "--scene needs a scene number from 0 to 4"},
         {{"--set", "gold"}, "--set needs KEY=VALUE"},
+        {{"--controller", "sideways"}, "--controller needs main or backup"},
         {{"--headless", "--script", "/nonexistent/script.txt"}, "cannot read the script"},
     };
     for (const Case& testCase : cases) {
