@@ -61,8 +61,10 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (options.script) {
-        script.open(*options.script);
-        if (!script) {
+        std::error_code error;
+        // A folder opens as a stream too, and then reads as nothing.
+        if (!std::filesystem::is_directory(*options.script, error)) script.open(*options.script);
+        if (!script.is_open() || !script) {
             std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
             return kBadCommandLine;
         }
@@ -136,8 +138,13 @@ int main(int argc, char** argv) {
     game.Start(options.scene, options.controller);
 
     if (options.script || options.console) {
-        console::Console console(game, std::cout);
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
         console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
         return console.anyFailed() ? 1 : 0;
     }
     if (!autoPlayer && !options.frames) {

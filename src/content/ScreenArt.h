@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 
+#include "content/Cached.h"
 #include "content/UiKit.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ShapeRecipe.h"
@@ -56,28 +56,6 @@ engine::Color Lighter(engine::Color color, float amount);
 // A box with round corners, centred on `center`.
 void RoundedBox(engine::ShapeRecipe& recipe, engine::Vec2 center, engine::Vec2 size, float radius,
                 engine::Color color);
-
-// Recipes that depend on a size (or a size and a colour) are kept per key; screens
-// ask for a handful. A deque keeps earlier recipes where they are, so widgets may
-// hold pointers to them.
-template <class Key>
-struct RecipeCache {
-    struct Entry {
-        Key key;
-        engine::ShapeRecipe recipe;
-    };
-    std::deque<Entry> entries;
-
-    template <class Build>
-    const engine::ShapeRecipe& Get(const Key& key, Build build) {
-        for (const Entry& entry : entries) {
-            if (entry.key == key) return entry.recipe;
-        }
-        entries.push_back({key, {}});
-        build(entries.back().recipe);
-        return entries.back().recipe;
-    }
-};
 
 struct SizeColor {
     engine::Vec2 size;
