@@ -7,13 +7,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
 
-// Committed writes to the SQLite progress store, as the frame thread makes them.
-// Targets on the development machine: median at most 100 µs, p99 at most 250 µs, and
-// no single write over 2 ms (a write must never cost a frame).
+// Writes to the SQLite progress store, as the frame thread makes them: each one in
+// the journal (so it survives a kill) before Write returns, committed by the store's
+// own thread. Targets on a quiet machine: median at most 100 µs, p99 at most 250 µs,
+// and no single write over 2 ms (a write must never cost a frame).
 
 namespace {
 
@@ -53,9 +55,14 @@ void BM_SqliteStoreWrite(benchmark::State& state) {
 BENCHMARK(BM_SqliteStoreWrite);
 
 // Times each of 100,000 writes on its own and reports the spread, since one slow
-// write (a checkpoint landing on it) is what a player would notice.
+// write is what a player would notice. With `pause_us` above 0 the writes come in
+// frames of 16 with that rest after each, as the frame loop sleeps for the next
+// frame; the store's thread does its work in the rests. Back to back on one core it
+// gets almost none, and each slice the scheduler still gives it shows in the worst.
 void BM_SqliteStoreWriteLatency(benchmark::State& state) {
     constexpr int kWrites = 100000;
+    constexpr int kWritesPerFrame = 16;
+    const auto pause = std::chrono::microseconds(state.range(0));
     using Clock = std::chrono::steady_clock;
     std::vector<double> micros(kWrites);
     for (auto _ : state) {
@@ -67,8 +74,10 @@ void BM_SqliteStoreWriteLatency(benchmark::State& state) {
             const auto start = Clock::now();
             store->Write(kKeys[i % kKeyCount], i + 1);
             micros[i] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            if (pause.count() > 0 && i % kWritesPerFrame == kWritesPerFrame - 1) std::this_thread::sleep_for(pause);
         }
         state.PauseTiming();
+        if (!store->WaitUntilCommitted(std::chrono::seconds(30))) state.SkipWithError("writes were not committed");
         store.reset();
         state.ResumeTiming();
     }
@@ -77,6 +86,11 @@ void BM_SqliteStoreWriteLatency(benchmark::State& state) {
     state.counters["p99_us"] = micros[kWrites * 99 / 100];
     state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_SqliteStoreWriteLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteStoreWriteLatency)
+    ->ArgName("pause_us")
+    ->Arg(0)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,11 +10,16 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
+#include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
@@ -56,8 +61,10 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (options.script) {
-        script.open(*options.script);
-        if (!script) {
+        std::error_code error;
+        // A folder opens as a stream too, and then reads as nothing.
+        if (!std::filesystem::is_directory(*options.script, error)) script.open(*options.script);
+        if (!script.is_open() || !script) {
             std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
             return kBadCommandLine;
         }
@@ -71,8 +78,27 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = options.seed.value_or(FreshSeed());
     platform::Random gameRandom(seed);
     platform::Random cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull);
-    platform::LocalMobileServices mobile;
-    platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile});
+    platform::LocalMobileServices mobile(*store);
+    platform::GameSettings settings = platform::LoadSettingsFile(dataDir);
+    if (options.advertFillRate) settings.adverts.fillRate = *options.advertFillRate;
+    if (options.advertLatency) settings.adverts.latencySeconds = *options.advertLatency;
+    platform::LocalRewardedVideoService adverts(settings.adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt);
+    // A run with nobody at the screen opens no browser and, unless asked, fetches nothing.
+    const bool unattended = options.headless || options.offscreen;
+    std::unique_ptr<platform::LinkOpener> links;
+    if (unattended) {
+        links = std::make_unique<platform::LoggingLinkOpener>();
+    } else {
+        links = std::make_unique<platform::DesktopLinkOpener>();
+    }
+    std::unique_ptr<platform::HttpClient> http;
+    if (unattended && !options.network) {
+        http = std::make_unique<platform::OfflineHttpClient>();
+    } else {
+        http = platform::CreateCurlHttpClient();
+    }
+    platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile, &adverts, &settings, links.get(),
+                                 http.get()});
 
     std::unique_ptr<backend::Backend> backend;
     std::unique_ptr<engine::Clock> clock;
@@ -112,11 +138,17 @@ int main(int argc, char** argv) {
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
-    game.Start(options.scene);
+    content::SetDeveloperTools(options.developer);
+    game.Start(options.scene, options.controller);
 
     if (options.script || options.console) {
-        console::Console console(game, std::cout);
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
         console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
         return console.anyFailed() ? 1 : 0;
     }
     if (!autoPlayer && !options.frames) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/EnemyKinds.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -22,11 +23,21 @@ constexpr int kSlowestReactionFrames = 20;
 constexpr double kClumsyWrongKey = 0.25;
 constexpr double kClumsySwingAtNothing = 0.002;
 
-int TagIndex(std::string_view tag) {
-    for (std::size_t index = 0; index < AutoPlayer::kTags.size(); ++index) {
-        if (AutoPlayer::kTags[index] == tag) return static_cast<int>(index);
+// The kind's place in the table of kinds, or −1 for anything else.
+int KindIndex(std::string_view tag) {
+    const auto kinds = game::EnemyKinds::All();
+    for (std::size_t index = 0; index < kinds.size(); ++index) {
+        if (kinds[index].tag == tag) return static_cast<int>(index);
     }
     return -1;
+}
+
+// The right answer to the enemy now, from its kind's row of the outcome table.
+std::optional<game::PlayerAction> Answer(engine::GameObject& enemy) {
+    const game::EnemyKindRow* kind = game::EnemyKinds::ForTag(enemy.tag);
+    if (kind == nullptr) return std::nullopt;
+    game::Staggerable* staggerable = enemy.Get<game::Staggerable>();
+    return kind->outcomes.Answer(staggerable != nullptr && staggerable->StaggerFlag());
 }
 
 game::PlayerController* Controller(engine::World& world) {
@@ -36,7 +47,9 @@ game::PlayerController* Controller(engine::World& world) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(double skill, std::uint64_t seed)
-    : skill_(std::clamp(skill, kClumsy, kPerfect)), random_(seed ^ 0xB07B07B07ull) {
+    : skill_(std::clamp(skill, kClumsy, kPerfect)),
+      random_(seed ^ 0xB07B07B07ull),
+      seen_(game::EnemyKinds::All().size(), 0) {
     present_.reserve(32);
     previous_.reserve(32);
 }
@@ -51,23 +64,14 @@ void AutoPlayer::CountArrivals(engine::World& world) {
     std::swap(present_, previous_);
     present_.clear();
     world.VisitActive([this](engine::GameObject& object) {
-        const int kind = TagIndex(object.tag);
+        const int kind = KindIndex(object.tag);
         if (kind < 0) return true;
         present_.push_back(&object);
-        if (std::find(previous_.begin(), previous_.end(), &object) == previous_.end()) ++seen_[kind];
+        if (std::find(previous_.begin(), previous_.end(), &object) == previous_.end()) {
+            seen_.at(static_cast<std::size_t>(kind)) += 1;
+        }
         return true;
     });
-}
-
-AutoPlayer::Action AutoPlayer::Answer(engine::GameObject& enemy) const {
-    game::Staggerable* staggerable = enemy.Get<game::Staggerable>();
-    const bool staggered = staggerable != nullptr && staggerable->StaggerFlag();
-    const std::string_view tag = enemy.tag;
-    if (tag == "Enemy" || tag == "FleshDemon") return Action::Attack;
-    if (tag == "Projectile1" || tag == "Shark") return Action::Parry;
-    if (tag == "Projectile2") return staggered ? Action::Parry : Action::Attack;
-    if (tag == "ShieldEnemy") return staggered ? Action::Attack : Action::Parry;
-    return Action::None;
 }
 
 void AutoPlayer::BeforeFrame(engine::World& world) {
@@ -84,7 +88,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     // What the player's ray would meet now; a body already dying is no target.
     const std::optional<engine::RayHit> hit =
         world.RayCast(controller->playerCharacter->Position(), {1.0f, 0.0f}, game::PlayerController::kReach);
-    engine::GameObject* enemy = hit && TagIndex(hit->object->tag) >= 0 ? hit->object : nullptr;
+    engine::GameObject* enemy = hit && KindIndex(hit->object->tag) >= 0 ? hit->object : nullptr;
     if (enemy != nullptr) {
         if (const auto* slayable = enemy->Get<game::Slayable>(); slayable != nullptr && slayable->Dying()) {
             enemy = nullptr;
@@ -98,19 +102,22 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     }
     if (!controller->CanAct()) return;
 
-    Action action = Action::None;
+    using game::PlayerAction;
+    std::optional<PlayerAction> action;
     if (enemy == nullptr) {
-        if (Chance(Clumsiness() * kClumsySwingAtNothing)) action = Chance(0.5) ? Action::Attack : Action::Parry;
+        if (Chance(Clumsiness() * kClumsySwingAtNothing)) {
+            action = Chance(0.5) ? PlayerAction::Attack : PlayerAction::Parry;
+        }
     } else if (reactionLeft_ > 0) {
         --reactionLeft_;
     } else {
         action = Answer(*enemy);
-        if (action != Action::None && Chance(Clumsiness() * kClumsyWrongKey)) {
-            action = action == Action::Attack ? Action::Parry : Action::Attack;
+        if (action && Chance(Clumsiness() * kClumsyWrongKey)) {
+            action = *action == PlayerAction::Attack ? PlayerAction::Parry : PlayerAction::Attack;
         }
     }
-    if (action == Action::None) return;
-    world.input().QueueKeyDown(action == Action::Attack ? engine::Key::X : engine::Key::Z);
+    if (!action) return;
+    world.input().QueueKeyDown(*action == PlayerAction::Attack ? engine::Key::X : engine::Key::Z);
     ++keysPressed_;
 }
 
@@ -122,14 +129,13 @@ void AutoPlayer::WriteSummary(const engine::World& world, console::JsonWriter& j
     }
     const game::GameManager* state = game::GameManager::Instance;
     if (state != nullptr) json.Field("score", state->score).Field("highScore", state->highScore);
+    const auto kinds = game::EnemyKinds::All();
     json.Key("seen").BeginObject();
-    for (std::size_t index = 0; index < kTags.size(); ++index) json.Field(kTags[index], seen_[index]);
+    for (std::size_t index = 0; index < kinds.size(); ++index) json.Field(kinds[index].tag, seen_[index]);
     json.EndObject();
     if (state != nullptr) {
-        const int killed[] = {state->basic_Killed, state->projectile_1_Killed, state->projectile_2_Killed,
-                              state->shield_Killed, state->meat_Killed,         state->shark_Killed};
         json.Key("killed").BeginObject();
-        for (std::size_t index = 0; index < kTags.size(); ++index) json.Field(kTags[index], killed[index]);
+        for (const game::EnemyKindRow& kind : kinds) json.Field(kind.tag, state->*kind.counters.kind);
         json.EndObject();
     }
 }

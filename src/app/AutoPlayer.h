@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "platform/Random.h"
@@ -19,10 +17,10 @@ namespace app {
 
 // The built-in player: between two frames it watches the field as the last frame
 // left it and, like a person at the keys, presses X or Z for the next frame through
-// the world's input. It answers each kind with its actions (the skeleton one attack,
-// the arrow one parry, the ghoul an attack then a parry, the shield skeleton a parry
-// then an attack, the squid two attacks, the shark two parries), as soon as the
-// enemy is within the reach of the player's ray and the player can act.
+// the world's input. It answers each kind from the kind's row of the outcome table
+// that the player controller resolves (the action that kills it, or else the one
+// that staggers it), as soon as the enemy is within the reach of the player's ray
+// and the player can act.
 //
 // `skill` runs from 1 (perfect: no delay, never wrong) to 0 (clumsy: slow to react,
 // now and then the wrong key or a swing at nothing). The bot draws on its own random
@@ -45,17 +43,11 @@ public:
     // and those killed (the game state's counters).
     void WriteSummary(const engine::World& world, console::JsonWriter& json) const;
 
-    // The six enemy tags, in the order of the summary.
-    static constexpr std::array<std::string_view, 6> kTags{"Enemy",      "Projectile1", "Projectile2",
-                                                           "ShieldEnemy", "FleshDemon",  "Shark"};
-
 private:
-    enum class Action { None, Attack, Parry };
-
     static constexpr int kFramesToWatchTheEnd = 180;
 
     void CountArrivals(engine::World& world);
-    Action Answer(engine::GameObject& enemy) const;
+
     bool Chance(double probability);
     double Clumsiness() const { return (1.0 - skill_) * (1.0 - skill_); }
 
@@ -69,7 +61,8 @@ private:
     int deadFrames_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t keysPressed_ = 0;
-    std::array<int, kTags.size()> seen_{};
+    // Arrivals per kind, in the order of the table of kinds.
+    std::vector<int> seen_;
     // Enemies on the field in the last frame and in this one, to spot arrivals.
     std::vector<engine::GameObject*> present_;
     std::vector<engine::GameObject*> previous_;

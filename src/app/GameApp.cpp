@@ -2,8 +2,11 @@
 
 #include "app/AutoPlayer.h"
 #include "content/Scenes.h"
-#include "content/StateReport.h"
+#include "app/StateReport.h"
+#include "platform/Services.h"
+#include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -16,8 +19,11 @@ GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engi
 
 GameApp::~GameApp() = default;
 
-void GameApp::Start(int scene) {
+void GameApp::Start(int scene, ControllerChoice controller) {
     world_.LoadSceneNow(0);
+    if (game::GameManager::Instance != nullptr) {
+        game::GameManager::Instance->useBackupController = controller == ControllerChoice::Backup;
+    }
     if (scene != 0) {
         world_.LoadScene(scene);
         RunFrame();
@@ -28,11 +34,15 @@ bool GameApp::RunFrame() {
     if (!backend_->PumpEvents(world_.input())) return false;
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     world_.Step(clock_->NextFrameSeconds());
+    // Between frames, like taps: what the advert network raised by now reaches its
+    // handlers.
+    platform::Services::Adverts().Pump(world_.time().unscaledTime);
     if (engine::Renderer* renderer = backend_->renderer()) {
         // A frame that shows what the last one showed is neither drawn nor presented.
         const bool drew = renderer_.Draw(world_, *renderer, backend_->TakeLostFrame());
         if (drew) backend_->Present();
         backend_->FinishFrame(drew);
+        drawnOnce_ = true;
     }
     return true;
 }
@@ -43,6 +53,13 @@ void GameApp::RunUntilClosed() {
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    // Before the first frame nothing is drawn yet: draw what the world holds now.
+    if (engine::Renderer* renderer = backend_->renderer(); renderer != nullptr && !drawnOnce_) {
+        renderer_.Draw(world_, *renderer, true);
+        // Drawn for the picture only: the first frame still draws and presents it.
+        renderer_.Invalidate();
+        drawnOnce_ = true;
+    }
     return backend_->SaveScreenshot(path, error);
 }
 
@@ -53,7 +70,7 @@ void GameApp::WriteState(console::JsonWriter& json) {
         .Field("frame", time.frameCount)
         .Field("gameTime", time.time)
         .Field("realTime", time.unscaledTime);
-    content::WriteGameState(world_, json);
+    app::WriteGameState(world_, json);
 }
 
 }  // namespace app

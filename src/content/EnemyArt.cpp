@@ -1,5 +1,10 @@
 #include "content/EnemyArt.h"
 
+#include "content/Cached.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Math.h"
 
 namespace content {
@@ -88,29 +93,57 @@ ShapeRecipe MarkerBacking() {
 
 }  // namespace
 
-const ShapeRecipe& SkeletonDrawing() {
-    static const ShapeRecipe drawing = Skeleton();
-    return drawing;
+ShapeRecipe Outlined(const ShapeRecipe& drawing, float thickness, Color rim) {
+    ShapeRecipe outlined;
+    for (const engine::Shape& shape : drawing.shapes) {
+        if (shape.color.a <= 0.0f) continue;
+        engine::Shape edge = shape;
+        edge.color = rim;
+        edge.color.a = rim.a * shape.color.a;
+        if (shape.kind == engine::Shape::Kind::Polygon) {
+            // Each corner pushed out along the mean of its two edges' normals (mitred,
+            // with a limit so that sharp points do not spike).
+            const std::size_t count = shape.points.size();
+            float area = 0.0f;
+            for (std::size_t index = 0; index < count; ++index) {
+                const Vec2 a = shape.points[index];
+                const Vec2 b = shape.points[(index + 1) % count];
+                area += a.x * b.y - b.x * a.y;
+            }
+            const float outward = area >= 0.0f ? 1.0f : -1.0f;
+            for (std::size_t index = 0; index < count; ++index) {
+                const Vec2 previous = shape.points[(index + count - 1) % count];
+                const Vec2 point = shape.points[index];
+                const Vec2 next = shape.points[(index + 1) % count];
+                const auto normal = [outward](Vec2 from, Vec2 to) {
+                    const float dx = to.x - from.x;
+                    const float dy = to.y - from.y;
+                    const float length = std::sqrt(dx * dx + dy * dy);
+                    return length > 0.0f ? Vec2{outward * dy / length, -outward * dx / length} : Vec2{};
+                };
+                const Vec2 first = normal(previous, point);
+                const Vec2 second = normal(point, next);
+                Vec2 mean{first.x + second.x, first.y + second.y};
+                const float meanLength = std::sqrt(mean.x * mean.x + mean.y * mean.y);
+                if (meanLength < 1e-4f) continue;
+                mean = {mean.x / meanLength, mean.y / meanLength};
+                const float cosine = mean.x * first.x + mean.y * first.y;
+                const float push = thickness / std::max(cosine, 0.5f);
+                edge.points[index] = {point.x + mean.x * push, point.y + mean.y * push};
+            }
+        } else {
+            edge.size = {shape.size.x + 2.0f * thickness, shape.size.y + 2.0f * thickness};
+        }
+        outlined.shapes.push_back(std::move(edge));
+    }
+    for (const engine::Shape& shape : drawing.shapes) outlined.shapes.push_back(shape);
+    return outlined;
 }
 
-const ShapeRecipe& CoinDrawing() {
-    static const ShapeRecipe drawing = CoinShape();
-    return drawing;
-}
-
-const ShapeRecipe& AttackMarkerDrawing() {
-    static const ShapeRecipe drawing = AttackMarker();
-    return drawing;
-}
-
-const ShapeRecipe& ParryMarkerDrawing() {
-    static const ShapeRecipe drawing = ParryMarker();
-    return drawing;
-}
-
-const ShapeRecipe& MarkerBackingDrawing() {
-    static const ShapeRecipe drawing = MarkerBacking();
-    return drawing;
-}
+const ShapeRecipe& SkeletonDrawing() { return Cached<OutlinedWith<Skeleton>>(); }
+const ShapeRecipe& CoinDrawing() { return Cached<CoinShape>(); }
+const ShapeRecipe& AttackMarkerDrawing() { return Cached<AttackMarker>(); }
+const ShapeRecipe& ParryMarkerDrawing() { return Cached<ParryMarker>(); }
+const ShapeRecipe& MarkerBackingDrawing() { return Cached<MarkerBacking>(); }
 
 }  // namespace content

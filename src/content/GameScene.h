@@ -3,9 +3,14 @@
 #include "platform/engine/Math.h"
 
 namespace engine {
+class GameObject;
 class World;
 struct Template;
 }  // namespace engine
+
+namespace game {
+class PlayerController;
+}
 
 namespace content {
 
@@ -13,6 +18,20 @@ namespace content {
 // relies on the game manager and the audio manager that the main menu created and
 // kept, and stops with a message naming whatever piece is missing.
 void BuildGameScene(engine::World& world);
+
+// The trials scene (build index 4): the same run, without the head-start offer; its
+// death panel records the run in the trial and leads to the next run or, after the
+// third, to the trial's summary.
+void BuildTrialsScene(engine::World& world);
+
+// The pieces of a fight that the run scenes and the tutorial scenes share.
+// The camera (with its shake), the sky with its drifting clouds, the sea and the pier.
+void BuildField(engine::World& world);
+// The spawner, which places the equipped character and weapon, and the pools of every
+// enemy kind and of the coins. Returns the spawner's object.
+engine::GameObject& BuildSpawning(engine::World& world);
+// The attack and parry buttons, the keys' hint and the miss label, under `inGameUi`.
+void BuildControls(engine::GameObject& inGameUi, game::PlayerController& controller);
 
 // The field's geometry, in world units. The view is 10 units high, centred on the
 // origin; a portrait screen shows x from about −2.8 to 2.8.

@@ -1,9 +1,16 @@
 #include "content/MainMenuScene.h"
 
+#include <string>
+
 #include "content/CharacterArt.h"
+#include "content/DeveloperTools.h"
 #include "content/RunUi.h"
+#include "content/Scenery.h"
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
 #include "content/Sounds.h"
+#include "content/StoreScreen.h"
+#include "content/TutorialPages.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/engine/Button.h"
@@ -11,8 +18,13 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
+#include "platform/engine/Animator.h"
+#include "presentation/Sway.h"
+#include "services/AdScript.h"
 #include "services/ConsentScript.h"
 #include "state/GameManager.h"
+#include "store/MenuCharacter.h"
+#include "store/Store.h"
 
 namespace content {
 
@@ -23,7 +35,6 @@ using engine::Vec2;
 
 constexpr Color kMenuSky = Color::Bytes(64, 140, 190);
 constexpr Color kNightSea = Color::Bytes(12, 34, 58);
-constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr Vec2 kBackButtonSize{460.0f, 140.0f};
 constexpr Vec2 kBackButtonPosition{0.0f, -800.0f};
 
@@ -35,27 +46,74 @@ void BuildCamera(engine::World& world) {
 // The sea, the island and the ship behind everything, drawn in the world so that the
 // equipped character stands in front of it.
 void BuildBackdrop(engine::World& world) {
+    constexpr float kPixel = engine::Canvas::kUnitsPerPixel;
     auto& backdrop = world.CreateObject("Backdrop");
-    backdrop.localScale = {engine::Canvas::kUnitsPerPixel, engine::Canvas::kUnitsPerPixel};
+    backdrop.localScale = {kPixel, kPixel};
     backdrop.Add<engine::Sprite>(&art::MenuBackdrop(), -100);
+
+    // The sea's crests roll to and fro, the ship rides the swell on the horizon.
+    auto& crests = world.CreateObject("WaveCrests");
+    crests.localScale = {kPixel, kPixel};
+    crests.Add<engine::Sprite>(&art::MenuWaveCrests(), -98);
+    auto& swell = crests.Add<game::Sway>();
+    swell.reach = {0.18f, 0.02f};
+    swell.period = 5.0f;
+    auto& ship = world.CreateObject("Ship");
+    ship.localPosition = {365.0f * kPixel, 70.0f * kPixel};
+    ship.localScale = {kPixel, kPixel};
+    ship.Add<engine::Sprite>(&art::MenuShip(), -97);
+    auto& rocking = ship.Add<game::Sway>();
+    rocking.roll = 3.0f;
+    rocking.reach = {0.0f, 0.025f};
+    rocking.period = 3.4f;
+
+    // The clouds drift as over the run's field, wrapping back high in the sky.
+    AddDriftingClouds(world, {0.0f, 4.9f}, art::MenuCloud(), kPixel, -99,
+                      {{{-1.8f, -1.7f}, 0.22f, 1.0f}, {{2.0f, -1.25f}, 0.3f, 0.85f}, {{0.4f, -3.3f}, 0.18f, 0.9f}});
 }
 
-// Where the equipped character stands on the menu, between the title and PLAY.
+// Where the equipped character stands on the menu, between the title and PLAY: one
+// figure of every character and one of every weapon, named as the catalogue names
+// them; the menu display switches on the equipped pair.
+constexpr int kMenuFigureOrder = 10;
+constexpr float kMenuWeaponRest = -15.0f;  // the blade held at rest, as in a run
+
 GameObject& BuildMenuCharacters(engine::World& world) {
     auto& figures = world.CreateObject("MenuCharacters");
     figures.localPosition = {0.0f, 0.3f};
     figures.localScale = {1.1f, 1.1f};
-    const int equipped = 0;  // the display of the equipped character replaces this figure
-    figures.Add<engine::Sprite>(&game::CharacterDrawing(equipped), 10);
+    auto& display = figures.Add<game::MenuCharacter>();
+    for (const game::CatalogueCharacter& character : game::Catalogue::characters) {
+        auto& figure = world.CreateObject(character.name, &figures);
+        figure.Add<engine::Sprite>(&content::CharacterDrawing(character.number), kMenuFigureOrder);
+        display.chars[static_cast<std::size_t>(character.number)] = &figure;
+    }
+    // The weapons hang in the hand of whichever figure is on.
+    auto& hand = world.CreateObject("Hand", &figures);
+    hand.localRotation = kMenuWeaponRest;
+    hand.Add<engine::Animator>([&display](engine::Animator&, GameObject& object) {
+        object.localPosition = content::CharacterHandPosition(display.charNum);
+    });
+    hand.localPosition = content::CharacterHandPosition(game::Catalogue::kStartingItem);
+    for (const game::CatalogueWeapon& weapon : game::Catalogue::weapons) {
+        auto& figure = world.CreateObject(weapon.name, &hand);
+        figure.Add<engine::Sprite>(&content::WeaponDrawing(weapon.number), kMenuFigureOrder + 1);
+        display.weapons[static_cast<std::size_t>(weapon.number)] = &figure;
+    }
+    // The captain breathes while waiting for orders.
+    auto& breath = figures.Add<game::Sway>();
+    breath.reach = {0.0f, 0.03f};
+    breath.roll = 1.2f;
+    breath.period = 2.6f;
     return figures;
 }
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
-    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kScreen, palette::kShade);
+    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
-    MakeText(card, "ConsentTitle", "Adverts", {0.0f, 280.0f}, {800.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(card, "ConsentTitle", "Adverts", layout::TitlePlace({900.0f, 760.0f}), {780.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(card, "ConsentQuestion",
-             "Videos can earn you gold.\nMay they be chosen from what\nour advert partner knows about\nyou, or be the same for everyone?\nYou can change this in OPTIONS.",
+             "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?\nYou can change this in OPTIONS.",
              {0.0f, 90.0f}, {840.0f, 320.0f}, 40.0f, palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
@@ -83,6 +141,10 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     auto& face = MakeGroup(canvas, "MainMenu_UI");
     screens.MainMenu_UI = &face;
     MakePicture(face, "JollyRoger", {0.0f, 700.0f}, {300.0f, 300.0f}, art::JollyRoger());
+    // The flag stirs in the wind.
+    auto& flag = face.FindChild("JollyRoger")->Add<game::Sway>();
+    flag.roll = 4.0f;
+    flag.period = 3.0f;
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
     MakeText(face, "Tagline", "X ATTACKS  -  Z PARRIES", {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
@@ -107,50 +169,31 @@ GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens
     return screenUi;
 }
 
-void BuildStoreScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& store = MakeCard(canvas, "StoreScreen", {0.0f, 20.0f}, {980.0f, 1440.0f});
-    MakeText(store, "StoreTitle", "SHIP'S STORE", {0.0f, 620.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
-    MakeText(store, "StoreNote", "New crew and new blades\nare on their way to port.", {0.0f, 100.0f},
-             {860.0f, 260.0f}, 54.0f, palette::kInk);
-    store.SetActive(false);
-    screens.storeScreen = &store;
-
-    auto& storeUi = MakeGroup(canvas, "StoreScreen_UI");
-    BuildBackButton(storeUi, screens);
-    storeUi.SetActive(false);
-    screens.storeScreen_UI = &storeUi;
+game::Store& BuildStore(engine::World& world, GameObject& canvas, GameObject& overlays,
+                        game::SceneManagement& screens) {
+    const StoreScreenParts store = BuildStoreScreen(world, canvas, overlays);
+    BuildBackButton(*store.controls, screens);
+    screens.storeScreen = store.scenery;
+    screens.storeScreen_UI = store.controls;
+    return *store.store;
 }
 
 void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& pages = MakeCard(canvas, "TutorialScreen", {0.0f, 60.0f}, {980.0f, 1360.0f});
-    MakeText(pages, "TutorialTitle", "HOW TO PLAY", {0.0f, 580.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
-    MakeText(pages, "TutorialPage",
-             "X or the sword ATTACKS.\nZ or the shield PARRIES.\n\n"
-             "Skeletons fall to one attack,\narrows to one parry.\n"
-             "Ghouls: attack, then parry.\nShield skeletons: parry, then attack.\n"
-             "Squids: two attacks.\nSharks: two parries.\n\n"
-             "The wrong move dazes you,\na swing at nothing tires you out.",
-             {0.0f, 60.0f}, {900.0f, 860.0f}, 46.0f, palette::kInk);
-    pages.SetActive(false);
-    screens.tutorialScreen = &pages;
-
-    auto& pagesUi = MakeGroup(canvas, "TutorialScreen_UI");
-    screens.tut_HighScore =
-        &MakeText(pagesUi, "TutHighScore", "HIGH SCORE 0", {0.0f, -440.0f}, {860.0f, 80.0f}, 56.0f, palette::kInk);
-    screens.tut_EpicScore =
-        &MakeText(pagesUi, "TutEpicScore", "EPIC SCORE 0", {0.0f, -530.0f}, {860.0f, 80.0f}, 56.0f, palette::kInk);
-    BuildBackButton(pagesUi, screens);
-    pagesUi.SetActive(false);
-    screens.tutorialScreen_UI = &pagesUi;
+    const TutorialScreenParts pages = BuildTutorialPages(canvas);
+    BuildBackButton(*pages.controls, screens);
+    screens.tutorialScreen = pages.pages;
+    screens.tutorialScreen_UI = pages.controls;
+    screens.tut_HighScore = pages.highScore;
+    screens.tut_EpicScore = pages.epicScore;
 }
 
 void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
-    MakeText(credits, "CreditsTitle", "CREDITS", {0.0f, 500.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
-             "PARRY PIRATE\n\nMade by the Parry Pirate crew.\n\n"
-             "Every picture is drawn and every\nnote is played by the game's own code.",
-             {0.0f, 40.0f}, {900.0f, 700.0f}, 48.0f, palette::kInk);
+             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
+             {0.0f, 360.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+    BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;
 
@@ -161,47 +204,90 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 }
 
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
-    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kScreen, palette::kShade);
-    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 700.0f});
-    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", {0.0f, 240.0f}, {820.0f, 110.0f}, 80.0f, palette::kInk);
-    MakeText(card, "LeaderBoardNote",
-             "Your best epic run goes up\non the board of all pirates.\nNo continue bought: still epic.",
-             {0.0f, 20.0f}, {820.0f, 260.0f}, 46.0f, palette::kInk);
-    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -230.0f}, {420.0f, 130.0f},
+    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kReferenceScreen, palette::kShade);
+    auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
+    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
+    BuildLeaderBoardTable(card, 330.0f);
+    MakeText(card, "LeaderBoardNote", "Only epic runs count: no continue bought.", {0.0f, -300.0f},
+             {820.0f, 70.0f}, 36.0f, palette::kInk);
+    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
     board.SetActive(false);
     screens.leaderBoard = &board;
 }
 
+// The question before the player's high scores are wiped: yes wipes them, no leaves
+// them; either way the options panel is back.
+GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& screens) {
+    constexpr Vec2 kCardSize{820.0f, 560.0f};
+    auto& confirm = MakePanel(settings, "ResetConfirmation", {}, kReferenceScreen, palette::kShade);
+    auto& card = MakeCard(confirm, "Card", {0.0f, 60.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    MakeText(card, "ResetQuestion", "Reset high scores?", rows.Next(layout::kTitleHeight),
+             {width, layout::kTitleHeight}, 72.0f, palette::kInk);
+    MakeText(card, "ResetWarning", "Your best and your epic best go back to 0. This cannot be undone.",
+             rows.Next(120.0f), {width, 120.0f}, 40.0f, palette::kInk);
+    const Vec2 answers = rows.Next(layout::kButtonHeight);
+    const Vec2 answerSize{320.0f, layout::kButtonHeight};
+    MakeFacedButton(card, "ResetHighScore", "RESET", answers + Vec2{-180.0f, 0.0f}, answerSize,
+                    [&screens, &confirm] {
+                        screens.ResetHighScore();
+                        confirm.SetActive(false);
+                    },
+                    palette::kRedButton);
+    MakeFacedButton(card, "KeepHighScores", "KEEP", answers + Vec2{180.0f, 0.0f}, answerSize,
+                    [&confirm] { confirm.SetActive(false); });
+    confirm.SetActive(false);
+    return confirm;
+}
+
 // Returns the button that reopens the advert choice, for the caller to wire to the
 // consent panel.
-engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens) {
-    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kScreen, palette::kShade);
-    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, {940.0f, 1400.0f});
-    MakeText(card, "SettingsTitle", "OPTIONS", {0.0f, 600.0f}, {820.0f, 110.0f}, 84.0f, palette::kInk);
+engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
+    // Taller with the developer tools on it.
+    const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1680.0f : 1400.0f};
+    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
+    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
+    layout::CardRows rows(cardSize);
+    MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
+             layout::kTitleFont, palette::kInk);
 
     // On means muted; the scene shows the sound as it stands when it starts.
+    constexpr float kToggleRow = 80.0f;
+    constexpr Vec2 kToggleShift{260.0f, 0.0f};
     auto& mute = MakeToggle(
-        card, "SoundToggle", "Mute sound", {260.0f, 400.0f}, [&screens](bool) { screens.SoundToggle(); },
-        palette::kInk);
+        card, "SoundToggle", "Mute sound", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        [&screens](bool) { screens.SoundToggle(); }, palette::kInk);
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     auto& markers = MakeToggle(
-        card, "TutorialToggle", "Tutorial markers", {260.0f, 260.0f}, [&screens](bool) { screens.TutorialToggle(); },
-        palette::kInk);
+        card, "TutorialToggle", "Tutorial markers", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        [&screens](bool) { screens.TutorialToggle(); }, palette::kInk);
     screens.tutMarkers = &markers;
-    auto& advertChoice = MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", {0.0f, 100.0f}, {600.0f, 130.0f},
-                                         nullptr);
+    // The older controller: Left Alt and Left Control, with a fatigue meter.
+    screens.backupControllerToggle = &MakeToggle(
+        card, "BackupControllerToggle", "Backup controls", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
+    const Vec2 wideButton{640.0f, layout::kButtonHeight};
+    auto& advertChoice =
+        MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(layout::kButtonHeight), wideButton, nullptr);
+    // Wiping the store asks first: it takes back everything bought.
+    BuildResetPurchases(card, rows.Next(layout::kButtonHeight).y, canvas, store);
+    GameObject& confirm = BuildResetConfirmation(settings, screens);
+    MakeFacedButton(card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(layout::kButtonHeight), wideButton,
+                    [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
 
-    // Tools for trying the game out, kept off the menu's face.
-    MakePanel(card, "DeveloperRule", {0.0f, -30.0f}, {800.0f, 6.0f}, Color::Bytes(150, 110, 70));
-    MakeText(card, "DeveloperTitle", "DEVELOPER", {0.0f, -100.0f}, {800.0f, 80.0f}, 50.0f,
-             Color::Bytes(120, 80, 50));
-    MakeFacedButton(card, "ResetHighScore", "RESET HIGH SCORES", {0.0f, -230.0f}, {640.0f, 130.0f},
-                    [&screens] { screens.ResetHighScore(); }, palette::kRedButton);
-    MakeFacedButton(card, "Give100Gold", "+100 GOLD", {0.0f, -390.0f}, {640.0f, 130.0f},
-                    [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
-    MakeFacedButton(card, "CloseSettings", "DONE", {0.0f, -580.0f}, {420.0f, 130.0f},
+    // Tools for trying the game out, only with --developer.
+    if (DeveloperToolsShown()) {
+        rows.Skip(20.0f);
+        MakePanel(card, "DeveloperRule", rows.Next(6.0f), {rows.ContentWidth(), 6.0f}, Color::Bytes(150, 110, 70));
+        MakeText(card, "DeveloperTitle", "DEVELOPER", rows.Next(70.0f), {rows.ContentWidth(), 70.0f}, 50.0f,
+                 Color::Bytes(120, 80, 50));
+        MakeFacedButton(card, "Give100Gold", "+100 GOLD", rows.Next(layout::kButtonHeight), wideButton,
+                        [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
+    }
+    MakeFacedButton(card, "CloseSettings", "DONE", rows.Bottom(130.0f), {420.0f, 130.0f},
                     [&screens] { screens.CloseSettings(); });
     settings.SetActive(false);
     screens.settingsPanel = &settings;
@@ -209,7 +295,7 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
 }
 
 void BuildLoadingScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kScreen, kNightSea);
+    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kReferenceScreen, kNightSea);
     MakePicture(loading, "LoadingEmblem", {0.0f, 360.0f}, {300.0f, 300.0f}, art::JollyRoger());
     MakeText(loading, "LoadingText", "HOIST THE SAILS...", {0.0f, 80.0f}, {1000.0f, 110.0f}, 72.0f, palette::kGold);
     MakePicture(loading, "LoadingShip", {0.0f, -80.0f}, {150.0f, 130.0f}, art::LoadingShip());
@@ -227,8 +313,10 @@ void BuildMainMenuScene(engine::World& world) {
     // The sound table and the game state come first: every later object's creation
     // step may use them.
     auto& audio = world.CreateObject("AudioManager");
-    audio.Add<game::AudioManager>().sounds = game::MainMenuSoundTable();
+    audio.Add<game::AudioManager>().sounds = content::MainMenuSoundTable();
     auto& state = world.CreateObject("GameManager").Add<game::GameManager>();
+    BuildAdvertScreen(world);
+    BuildRatingDialog(world);
 
     BuildBackdrop(world);
     GameObject& figures = BuildMenuCharacters(world);
@@ -238,34 +326,27 @@ void BuildMainMenuScene(engine::World& world) {
     screens.menuCharacters = &figures;
 
     auto& canvas = MakeCanvas(world, "Canvas");
+    auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
     BuildMenuFace(canvas, screens);
-    BuildStoreScreen(canvas, screens);
+    game::Store& store = BuildStore(world, canvas, overlays, screens);
+    // The store's video for gold.
+    game::AdScript& adverts = AddAdScript(world);
+    adverts.store = screens.storeScreen;
+    store.adScript = &adverts.gameObject();
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);
     BuildLeaderBoard(canvas, screens);
 
-    auto& overlays = MakeCanvas(world, "OverlayCanvas", 10);
     // The advert choice is reopened from the options panel, so it lies above it.
-    engine::Button& advertChoice = BuildSettings(overlays, screens);
+    engine::Button& advertChoice = BuildSettings(overlays, screens, store);
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
     auto& consent = *consentPanel.Get<game::ConsentScript>();
     advertChoice.onClick = [&consent] { consent.changeConsent(); };
     BuildLoadingScreen(overlays, screens);
 
-    CheckSceneManagerWiring(screens, game::SceneManagement::kMainMenuScene, "Main Menu");
-}
-
-void BuildShellScene(engine::World& world, const char* title) {
-    BuildCamera(world);
-    auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
-    auto& canvas = MakeCanvas(world, "Canvas");
-    MakePicture(canvas, "JollyRoger", {0.0f, 560.0f}, {300.0f, 300.0f}, art::JollyRoger());
-    MakeText(canvas, "Title", title, {0.0f, 300.0f}, {1000.0f, 160.0f}, 90.0f, palette::kGold);
-    MakeText(canvas, "ShellNote", "These waters are still being charted.", {0.0f, 120.0f}, {1000.0f, 80.0f}, 44.0f);
-    MakeFacedButton(canvas, "BackToMainMenu", "MENU", {0.0f, -300.0f}, {480.0f, 160.0f},
-                    [&screens] { screens.BackToMainMenu(); });
+    CheckSceneManagerWiring(screens, game::Scene::MainMenu);
 }
 
 }  // namespace content

@@ -10,8 +10,4 @@ namespace content {
 // panel live here, with the menu's screens.
 void BuildMainMenuScene(engine::World& world);
 
-// A placeholder for a scene whose content has not been built yet: a title and a way
-// back to the main menu.
-void BuildShellScene(engine::World& world, const char* title);
-
 }  // namespace content

@@ -5,11 +5,16 @@
 #include <string>
 
 #include "content/ScreenArt.h"
+#include "content/ServicesUi.h"
+#include "content/TrialsUi.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
+#include "player/PlayerSide.h"
+#include "presentation/DeathPanelDisplay.h"
+#include "services/AdScript.h"
 
 namespace content {
 
@@ -18,9 +23,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Vec2 kScreen{1080.0f, 1920.0f};
 constexpr Vec2 kPayButtonSize{620.0f, 170.0f};
-constexpr Color kPriceGold = Color::Bytes(70, 40, 10);
 
 // Score at the top, gold in the corner, the pause button opposite, and the countdown
 // in the middle of the field.
@@ -73,33 +76,42 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
     croc.SetActive(false);
     screens.croc = &croc;
 
-    auto& offer = MakeCard(canvas, "HeadStartPanel_UI", {0.0f, 330.0f}, {760.0f, 420.0f});
-    MakeText(offer, "HeadStartTitle", "HEAD START?", {0.0f, 120.0f}, {700.0f, 100.0f}, 72.0f, palette::kInk);
-    MakeText(offer, "HeadStartNote", "30 points and a faster tide", {0.0f, 30.0f}, {700.0f, 70.0f}, 38.0f,
+    constexpr Vec2 kOfferSize{760.0f, 440.0f};
+    auto& offer = MakeCard(canvas, "HeadStartPanel_UI", {0.0f, 330.0f}, kOfferSize);
+    layout::CardRows rows(kOfferSize);
+    MakeText(offer, "HeadStartTitle", "HEAD START?", rows.Next(90.0f, 8.0f), {rows.ContentWidth(), 90.0f}, 72.0f,
              palette::kInk);
+    MakeText(offer, "HeadStartNote", "30 points and a faster tide", rows.Next(60.0f), {rows.ContentWidth(), 60.0f},
+             38.0f, palette::kInk);
     const Vec2 buttonSize{460.0f, 140.0f};
-    auto& buy = MakeButton(offer, "HeadStart", "", {0.0f, -100.0f}, buttonSize, [&screens] { screens.HeadStart(); });
+    auto& buy = MakeButton(offer, "HeadStart", "", rows.Next(buttonSize.y), buttonSize,
+                           [&screens] { screens.HeadStart(); });
     buy.recipe = &art::PaidContinueButton(buttonSize);
-    MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, kPriceGold);
+    MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, palette::kPriceGold);
     offer.SetActive(false);
     screens.HeadStartPanel_UI = &offer;
 }
 
 void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
-    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kScreen, palette::kShade);
-    MakeCard(overlay, "Card", {0.0f, 110.0f}, {820.0f, 780.0f});
-    MakeText(overlay, "PausedTitle", "PAUSED", {0.0f, 430.0f}, {760.0f, 130.0f}, 100.0f, palette::kInk);
+    constexpr Vec2 kCardSize{820.0f, 800.0f};
+    constexpr Vec2 kCardPlace{0.0f, 110.0f};
+    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kReferenceScreen, palette::kShade);
+    auto& card = MakeCard(overlay, "Card", kCardPlace, kCardSize);
+    layout::CardRows rows(kCardSize);
+    MakeText(card, "PausedTitle", "PAUSED", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
+             100.0f, palette::kInk);
     overlay.SetActive(false);
     screens.pauseMenu = &overlay;
 
-    auto& buttons = MakeGroup(canvas, "PauseMenuButtons");
-    MakeFacedButton(buttons, "closePauseMenu", "RESUME", {0.0f, 220.0f}, {560.0f, 170.0f},
+    // The buttons lie over the card, on its rows, in a group of their own.
+    auto& buttons = MakeGroup(canvas, "PauseMenuButtons", kCardPlace);
+    MakeFacedButton(buttons, "closePauseMenu", "RESUME", rows.Next(170.0f, 40.0f), {560.0f, 170.0f},
                     [&screens] { screens.closePauseMenu(); }, palette::kGoldButton);
-    MakeFacedButton(buttons, "BackToMainMenu", "MENU", {0.0f, 20.0f}, {560.0f, 150.0f},
+    MakeFacedButton(buttons, "BackToMainMenu", "MENU", rows.Next(150.0f, 50.0f), {560.0f, 150.0f},
                     [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
     // On means muted; the scene shows the sound as it stands when it starts.
     auto& mute = MakeToggle(
-        buttons, "SoundTogglePauseMenu", "Mute sound", {200.0f, -180.0f},
+        buttons, "SoundTogglePauseMenu", "Mute sound", rows.Next(80.0f) + Vec2{200.0f, 0.0f},
         [&screens](bool) { screens.SoundTogglePauseMenu(); }, palette::kInk);
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
@@ -113,57 +125,102 @@ void DeathPanelPose(engine::Animator& animator, GameObject& panel) {
     if (GameObject* title = panel.FindDescendant("DeathTitle")) title->Get<engine::Text>()->text = "RUN OVER";
 }
 
-void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
-    auto& panel = MakePanel(canvas, "DeathPanel", {}, kScreen, palette::kShade);
+// A label over a number, centred on `centre`: the death panel's stat columns.
+engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, const char* valueName, Vec2 centre,
+                       float width) {
+    MakeText(parent, name, label, centre + Vec2{0.0f, 45.0f}, {width, 56.0f}, 44.0f, palette::kInk);
+    return MakeText(parent, valueName, "0", centre + Vec2{0.0f, -30.0f}, {width, 90.0f}, 72.0f, palette::kInk);
+}
+
+// The death panel leaves the pier in view between its two cards: the pirate lies
+// there while the score counts up in the top card. The bottom card carries the
+// choice, and at the end of the run the way on.
+void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerSide& controller,
+                     game::AdScript& adverts) {
+    constexpr Vec2 kTopSize{900.0f, 700.0f};
+    constexpr Vec2 kTopPlace{0.0f, 560.0f};
+    constexpr Vec2 kBottomSize{900.0f, 680.0f};
+    constexpr Vec2 kBottomPlace{0.0f, -580.0f};
+    auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
-    auto& card = MakeCard(panel, "Card", {0.0f, 40.0f}, {900.0f, 1300.0f});
-    MakeText(card, "DeathTitle", "SUNK!", {0.0f, 530.0f}, {820.0f, 130.0f}, 100.0f, palette::kRedButton);
-    MakeText(card, "BestLabel", "BEST", {-120.0f, 410.0f}, {240.0f, 80.0f}, 52.0f, palette::kInk);
-    auto& best = MakeText(card, "HighScoreDisplay", "0", {90.0f, 410.0f}, {240.0f, 80.0f}, 60.0f, palette::kInk);
-    best.align = engine::TextAlign::Left;
-    screens.highScoreDisplay = &best;
+    auto& display = panel.Add<game::DeathPanelDisplay>();
+    display.controller = &controller;
+
+    auto& card = MakeCard(panel, "Card", kTopPlace, kTopSize);
+    layout::CardRows top(kTopSize);
+    const float width = top.ContentWidth();
+    MakeText(card, "DeathTitle", "SUNK!", top.Next(layout::kTitleHeight), {width, layout::kTitleHeight}, 100.0f,
+             palette::kRedButton);
+    MakeText(card, "ScoreLabel", "SCORE", top.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f, palette::kInk);
+    const Vec2 scorePlace = top.Next(140.0f);
+    display.runScore = &MakeText(card, "RunScoreDisplay", "0", scorePlace, {width, 140.0f}, 130.0f, palette::kInk);
+    const Vec2 statsPlace = top.Next(150.0f);
+    screens.highScoreDisplay = &MakeStat(card, "BestLabel", "BEST", "HighScoreDisplay",
+                                         statsPlace + Vec2{-width * 0.25f, 0.0f}, width * 0.45f);
+    display.best = screens.highScoreDisplay;
+    display.goldHeld = &MakeStat(card, "GoldLabel", "GOLD", "GoldHeldDisplay", statsPlace + Vec2{width * 0.25f, 0.0f},
+                                 width * 0.45f);
+    MakePicture(card, "GoldHeldCoin", statsPlace + Vec2{width * 0.25f - 100.0f, 45.0f}, {50.0f, 50.0f},
+                art::Coin(50.0f));
+    const Vec2 newBestPlace = top.Next(80.0f);
 
     // The choice: continue (free once, then for gold), or end the run.
-    auto& choice = MakeGroup(card, "DeathPanelButtons");
-    MakeText(choice, "ContinueQuestion", "Back into the fight?", {0.0f, 250.0f}, {820.0f, 90.0f}, 56.0f,
+    auto& choice = MakeCard(panel, "DeathPanelButtons", kBottomPlace, kBottomSize);
+    layout::CardRows rows(kBottomSize);
+    MakeText(choice, "ContinueQuestion", "Back into the fight?", rows.Next(70.0f), {width, 70.0f}, 56.0f,
              palette::kInk);
-    auto& pay = MakeButton(choice, "PayGoldToContinue", "", {0.0f, 70.0f}, kPayButtonSize,
+    auto& pay = MakeButton(choice, "PayGoldToContinue", "", rows.Next(kPayButtonSize.y, 8.0f), kPayButtonSize,
                            [&screens] { screens.PayGoldToContinue(); });
     pay.recipe = &art::PaidContinueButton(kPayButtonSize);
     screens.payButton = &pay.gameObject();
     screens.goldButton2 = &art::FreeContinueButton(kPayButtonSize);
     screens.deathPanelButton_GoldText =
-        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, kPriceGold);
-    // The rewarded-advert continue; the advert service shows and wires it when one
-    // can be watched.
-    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", {0.0f, -120.0f},
-                                   {620.0f, 140.0f}, nullptr, Color::Bytes(96, 70, 140));
+        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, palette::kPriceGold);
+    screens.unaffordableButton = &art::UnaffordableContinueButton(kPayButtonSize);
+    auto& shortOfGold = MakeText(choice, "ShortOfGold", "Needs 100 gold", rows.Next(44.0f), {width, 44.0f}, 38.0f,
+                                 Color::Bytes(150, 60, 40));
+    shortOfGold.gameObject().SetActive(false);
+    display.shortOfGold = &shortOfGold.gameObject();
+    // The rewarded-advert continue, there while a video is ready; a note says so
+    // when none is.
+    const Vec2 advertPlace = rows.Next(130.0f);
+    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", advertPlace,
+                                   {620.0f, 130.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
+                                   Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
-    MakeFacedButton(choice, "DoNotContinue", "NO THANKS", {0.0f, -300.0f}, {480.0f, 130.0f},
+    adverts.continueBtn = &advert.gameObject();
+    auto& noAdvert = MakeText(choice, "NoAdvertNote", "No advert to watch just now", advertPlace, {width, 90.0f},
+                              42.0f, palette::kInk);
+    noAdvert.gameObject().SetActive(false);
+    adverts.noAdvertNote = &noAdvert.gameObject();
+    MakeFacedButton(choice, "DoNotContinue", "NO THANKS", rows.Next(120.0f), {480.0f, 120.0f},
                     [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
     choice.SetActive(false);
     screens.deathPanelButtons = &choice;
 
-    // The end of the run: the score, any new best, the gold gained, and the way on.
-    auto& end = MakeGroup(card, "EndPanelButtons");
-    MakeText(end, "ScoreLabel", "SCORE", {0.0f, 290.0f}, {600.0f, 70.0f}, 48.0f, palette::kInk);
+    // The end of the run: its score and any new best in the top card, the gold
+    // gained and the way on in the bottom one.
+    auto& end = MakeGroup(panel, "EndPanelButtons");
+    display.endOfRun = &end;
     screens.end_score_Display =
-        &MakeText(end, "EndScoreDisplay", "0", {0.0f, 180.0f}, {600.0f, 150.0f}, 140.0f, palette::kInk);
-    auto& newBest = MakeText(end, "NewBestDisplay", "NEW BEST!", {0.0f, 60.0f}, {800.0f, 90.0f}, 64.0f,
+        &MakeText(end, "EndScoreDisplay", "0", kTopPlace + scorePlace, {width, 140.0f}, 130.0f, palette::kInk);
+    auto& newBest = MakeText(end, "NewBestDisplay", "NEW BEST!", kTopPlace + newBestPlace, {width, 80.0f}, 64.0f,
                              palette::kGoldButton);
     newBest.gameObject().SetActive(false);
     screens.newBestDisplay = &newBest.gameObject();
-    auto& newEpic = MakeText(end, "NewEpicRunText", "NEW EPIC BEST!", {0.0f, 60.0f}, {800.0f, 90.0f}, 64.0f,
+    auto& newEpic = MakeText(end, "NewEpicRunText", "NEW EPIC BEST!", kTopPlace + newBestPlace, {width, 80.0f}, 64.0f,
                              Color::Bytes(150, 60, 170));
     newEpic.gameObject().SetActive(false);
     screens.newEpicRunText = &newEpic.gameObject();
-    MakePicture(end, "GoldGainedCoin", {-110.0f, -50.0f}, {70.0f, 70.0f}, art::Coin(70.0f));
-    auto& gained = MakeText(end, "GoldGainedDisplay", "+ 0", {60.0f, -50.0f}, {280.0f, 80.0f}, 60.0f, kPriceGold);
-    gained.align = engine::TextAlign::Left;
-    screens.goldGainedDisplay = &gained;
-    MakeFacedButton(end, "Retry", "AGAIN", {0.0f, -230.0f}, {520.0f, 160.0f}, [&screens] { screens.Retry(); },
+    auto& endCard = MakeCard(end, "Card", kBottomPlace, kBottomSize);
+    layout::CardRows endRows(kBottomSize);
+    MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
+             palette::kInk);
+    screens.goldGainedDisplay =
+        &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
+    MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
                     palette::kGoldButton);
-    MakeFacedButton(end, "BackToMainMenu", "MENU", {0.0f, -410.0f}, {480.0f, 130.0f},
+    MakeFacedButton(endCard, "BackToMainMenu", "MENU", endRows.Next(130.0f), {480.0f, 130.0f},
                     [&screens] { screens.BackToMainMenu(); });
     end.SetActive(false);
     screens.endPanelButtons = &end;
@@ -173,17 +230,17 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens) {
 }
 }  // namespace
 
-void CheckSceneManagerWiring(const game::SceneManagement& screens, int buildIndex, const char* sceneName) {
-    const std::vector<const char*> missing = screens.MissingReferences(buildIndex);
+void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene scene) {
+    const std::vector<const char*> missing = screens.MissingReferences(scene);
     if (missing.empty()) return;
-    std::string message = std::string("the ") + sceneName + " scene's SceneManager is missing:";
+    std::string message = std::string("the ") + game::SceneName(scene) + " scene's SceneManager is missing:";
     for (const char* name : missing) message += std::string(" ") + name;
     platform::Log::Line(message);
     std::abort();
 }
 
 game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner) {
+                                engine::GameObject& spawner, game::Scene scene) {
     auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
     screens.playerController = &playerController;
     screens.spawner = &spawner;
@@ -194,9 +251,13 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
 
     auto& overlays = MakeCanvas(world, "RunOverlayCanvas", 10);
     BuildPauseOverlay(overlays, screens);
-    BuildDeathPanel(overlays, screens);
-
-    CheckSceneManagerWiring(screens, game::SceneManagement::kGameScene, "Game");
+    if (scene == game::Scene::Trials) {
+        BuildTrialsPanels(world, canvas, overlays, screens);
+        CheckSceneManagerWiring(screens, game::Scene::Trials);
+    } else {
+        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerSide>(), AddAdScript(world));
+        CheckSceneManagerWiring(screens, game::Scene::Game);
+    }
     return screens;
 }
 

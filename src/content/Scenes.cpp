@@ -2,16 +2,22 @@
 
 #include "content/GameScene.h"
 #include "content/MainMenuScene.h"
+#include "content/TutorialScenes.h"
+#include "flow/Scene.h"
 #include "platform/engine/World.h"
 
 namespace content {
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene(kMainMenu, "Main Menu", BuildMainMenuScene);
-    world.RegisterScene(kGame, "Game", BuildGameScene);
-    world.RegisterScene(kTutorial, "Tutorial", [](engine::World& scene) { BuildShellScene(scene, "Tutorial"); });
-    world.RegisterScene(kTutorial2, "Tutorial 2", [](engine::World& scene) { BuildShellScene(scene, "Tutorial 2"); });
-    world.RegisterScene(kTrials, "Trials", [](engine::World& scene) { BuildShellScene(scene, "Trials"); });
+    using game::Scene;
+    const auto add = [&world](Scene scene, engine::World::SceneBuilder builder) {
+        world.RegisterScene(game::BuildIndex(scene), game::SceneName(scene), std::move(builder));
+    };
+    add(Scene::MainMenu, BuildMainMenuScene);
+    add(Scene::Game, BuildGameScene);
+    add(Scene::Tutorial, BuildTutorialScene);
+    add(Scene::Tutorial2, BuildTutorial2Scene);
+    add(Scene::Trials, BuildTrialsScene);
 }
 
 }  // namespace content

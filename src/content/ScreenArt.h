@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/Cached.h"
 #include "content/UiKit.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ShapeRecipe.h"
@@ -26,18 +27,41 @@ const engine::ShapeRecipe& Card(engine::Vec2 size);
 // The pay-to-continue button: gold with a coin; and its free look, a green ribbon.
 const engine::ShapeRecipe& PaidContinueButton(engine::Vec2 size);
 const engine::ShapeRecipe& FreeContinueButton(engine::Vec2 size);
+// The paid look greyed out: a continue the gold held cannot pay for.
+const engine::ShapeRecipe& UnaffordableContinueButton(engine::Vec2 size);
 // A gold coin of this diameter.
 const engine::ShapeRecipe& Coin(float diameter);
+// A heart of this width: full for a point of health left, empty for one lost.
+const engine::ShapeRecipe& Heart(float size, bool full);
 // The round pause button with its two bars.
 const engine::ShapeRecipe& PauseButton(float diameter);
 // A crocodile's head rising out of the water, mouth open, about 520 × 360.
 const engine::ShapeRecipe& Croc();
 // A skull over crossed cutlasses, about 260 × 260.
 const engine::ShapeRecipe& JollyRoger();
-// The menu's backdrop over the whole 1080 × 1920 screen: sky, sun, island, ship, sea.
+// The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
+// The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, the
+// rows of wave crests over the whole sea (a little wider than the screen, so they
+// can roll), and the ship on the horizon, about 270 × 340 over its waterline.
+const engine::ShapeRecipe& MenuCloud();
+const engine::ShapeRecipe& MenuWaveCrests();
+const engine::ShapeRecipe& MenuShip();
 // A small ship that sails along the loading bar, about 150 × 130.
 const engine::ShapeRecipe& LoadingShip();
+
+// Pieces the drawings share.
+engine::Color Darker(engine::Color color, float factor);
+engine::Color Lighter(engine::Color color, float amount);
+// A box with round corners, centred on `center`.
+void RoundedBox(engine::ShapeRecipe& recipe, engine::Vec2 center, engine::Vec2 size, float radius,
+                engine::Color color);
+
+struct SizeColor {
+    engine::Vec2 size;
+    engine::Color color;
+    bool operator==(const SizeColor&) const = default;
+};
 
 }  // namespace art
 
@@ -52,5 +76,10 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
 // A drawing that taps go through.
 void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                  const engine::ShapeRecipe& drawing);
+// A drawing made in world units (a character, a weapon, an enemy) shown on a canvas
+// at `pixelsPerUnit` reference pixels a unit, its origin at `origin`; taps go through.
+engine::GameObject& MakeWorldPicture(engine::GameObject& parent, std::string name, engine::Vec2 origin,
+                                     float pixelsPerUnit, const engine::ShapeRecipe& drawing,
+                                     engine::Color tint = engine::Color::White());
 
 }  // namespace content

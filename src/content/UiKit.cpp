@@ -42,7 +42,10 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
     auto& button = object.Add<engine::Button>(std::move(onClick));
     button.size = size;
     button.color = color;
-    if (!label.empty()) MakeText(object, "Label", std::move(label), {}, size, size.y * 0.42f);
+    if (!label.empty()) {
+        MakeText(object, "Label", std::move(label), {},
+                 {size.x - 2.0f * layout::kLabelInset, size.y * 0.8f}, size.y * layout::kTextOnButton);
+    }
     return button;
 }
 

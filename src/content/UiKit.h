@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ui.h"
@@ -24,7 +25,48 @@ inline constexpr engine::Color kGoldButton = engine::Color::Bytes(214, 160, 40);
 inline constexpr engine::Color kRedButton = engine::Color::Bytes(170, 52, 40);
 inline constexpr engine::Color kShade = engine::Color::Bytes(10, 16, 28, 190);
 inline constexpr engine::Color kGold = engine::Color::Bytes(255, 214, 90);
+// Prices and gold gained, dark on the gold buttons and the parchment.
+inline constexpr engine::Color kPriceGold = engine::Color::Bytes(70, 40, 10);
 }  // namespace palette
+
+// The whole screen in reference pixels, for the panels that shade it.
+inline constexpr engine::Vec2 kReferenceScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+
+// The one grid every screen is laid out on.
+namespace layout {
+inline constexpr engine::Vec2 kScreen = kReferenceScreen;
+inline constexpr float kScreenMargin = 40.0f;  // nothing drawn closer to the screen's edge
+inline constexpr float kCardInset = 60.0f;      // card content keeps this far from its sides
+inline constexpr float kCardRuleDrop = 60.0f;   // the rule under a card's top edge
+inline constexpr float kRowGap = 24.0f;
+inline constexpr float kTitleHeight = 110.0f;
+inline constexpr float kTitleFont = 84.0f;
+inline constexpr float kButtonHeight = 140.0f;
+inline constexpr float kTextOnButton = 0.42f;   // a label's font size over its button's height
+inline constexpr float kLabelInset = 40.0f;     // a label keeps this far inside its button's sides
+
+// Rows down a card of `size`, from just under its rule: each call gives the centre
+// of the next row of `height` and moves on by it and a gap.
+class CardRows {
+public:
+    explicit CardRows(engine::Vec2 size) : size_(size), cursor_(size.y * 0.5f - kCardRuleDrop - kRowGap) {}
+    engine::Vec2 Next(float height, float gapAfter = kRowGap) {
+        const engine::Vec2 centre{0.0f, cursor_ - height * 0.5f};
+        cursor_ -= height + gapAfter;
+        return centre;
+    }
+    void Skip(float height) { cursor_ -= height; }
+    float ContentWidth() const { return size_.x - 2.0f * kCardInset; }
+    // The centre of a row of `height` resting on the card's bottom inset.
+    engine::Vec2 Bottom(float height) const { return {0.0f, -size_.y * 0.5f + kCardInset * 0.5f + height * 0.5f}; }
+
+private:
+    engine::Vec2 size_;
+    float cursor_;
+};
+// Where a card's title goes: the first row under its rule.
+inline engine::Vec2 TitlePlace(engine::Vec2 cardSize) { return CardRows(cardSize).Next(kTitleHeight); }
+}  // namespace layout
 
 engine::GameObject& MakeCanvas(engine::World& world, std::string name, int sortOrder = 0);
 

@@ -1,6 +1,7 @@
 #include "flow/SceneManagement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Log.h"
@@ -14,9 +15,12 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "flow/TrialsMode.h"
 #include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
@@ -26,8 +30,7 @@ namespace {
 // Price of a continue, and of the head start, in gold.
 constexpr int kContinuePrice = 100;
 constexpr int kHeadStartPrice = 100;
-// The head start is offered from this high score on, and what it buys.
-constexpr int kHeadStartHighScore = 30;
+// What the head start buys.
 constexpr int kHeadStartPoints = 30;
 constexpr int kHeadStartClockTicks = 30;
 constexpr float kHeadStartSpawnTime = 1.25f;
@@ -56,35 +59,39 @@ float SceneManagement::LoadingFraction(float progress) {
     return std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f);
 }
 
-PlayerController& SceneManagement::Controller() const { return *playerController->Get<PlayerController>(); }
+PlayerSide& SceneManagement::Controller() const { return *playerController->Get<PlayerSide>(); }
 
 Spawner& SceneManagement::TheSpawner() const { return *spawner->Get<Spawner>(); }
 
+bool SceneManagement::InScene(Scene scene) const { return world().activeSceneIndex() == BuildIndex(scene); }
+
 bool SceneManagement::InRunScene() const {
-    const int scene = world().activeSceneIndex();
-    return scene == kGameScene || scene == kTrialsScene;
+    const std::optional<Scene> scene = SceneAt(world().activeSceneIndex());
+    return scene && IsRunScene(*scene);
 }
 
 // --- engine steps ------------------------------------------------------------------------
 
 void SceneManagement::OnCreate() {
-    switch (world().activeSceneIndex()) {
-        case kMainMenuScene:
-            // A run may have been left with time stopped (paused, or after a death).
-            world().SetTimeScale(1.0);
-            Audio().Play("MenuMusic");
-            Audio().Stop("GameMusic");
-            if (tutMarkers != nullptr) tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
-            break;
-        case kGameScene:
-            Audio().Play("GameMusic");
-            Audio().Stop("MenuMusic");
-            State().newBestScore = false;
-            State().gamePaused = false;
-            if (State().highScore >= kHeadStartHighScore) StartSequence("Headstart", Headstart());
-            break;
-        default:
-            break;
+    if (InScene(Scene::MainMenu)) {
+        // A run may have been left with time stopped (paused, or after a death).
+        world().SetTimeScale(1.0);
+        Audio().Play("MenuMusic");
+        Audio().Stop("GameMusic");
+        if (tutMarkers != nullptr) tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
+        if (backupControllerToggle != nullptr) {
+            backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
+        }
+    } else if (InScene(Scene::Game)) {
+        Audio().Play("GameMusic");
+        Audio().Stop("MenuMusic");
+        State().newBestScore = false;
+        State().gamePaused = false;
+        if (State().highScore >= GameManager::kHeadStartHighScore) StartSequence("Headstart", Headstart());
+    } else if (InScene(Scene::Trials)) {
+        // A run left from the pause overlay would otherwise leave the next trial's
+        // player unable to act until a pause and resume.
+        State().gamePaused = false;
     }
     // The mute setting outlives scenes in the master volume; each scene's toggle
     // shows it as it stands ("on" is muted) without acting on it.
@@ -98,7 +105,7 @@ void SceneManagement::OnCreate() {
 void SceneManagement::OnFirstEnable() {
     player = world().FindWithTag("Player");
     highScore = Store().Read(StoredKeys::kHighScore);
-    if (world().activeSceneIndex() == kGameScene) Write(highScoreDisplay, std::to_string(highScore));
+    if (InScene(Scene::Game)) Write(highScoreDisplay, std::to_string(highScore));
 }
 
 void SceneManagement::OnFrame() {
@@ -145,16 +152,23 @@ void SceneManagement::StartLoad(const char* kind, engine::Sequence load) {
 void SceneManagement::Play() { StartLoad("PlayAsync", PlayAsync()); }
 void SceneManagement::OpenTutorial() { StartLoad("TutorialAsync", TutorialAsync()); }
 void SceneManagement::OpenTutorial2() { StartLoad("Tutorial2Async", Tutorial2Async()); }
-void SceneManagement::PlayTrialsMode() { StartLoad("PlayTrialsModeAsync", PlayTrialsModeAsync()); }
+void SceneManagement::PlayTrialsMode() {
+    // The next run of a trial reloads the trials scene from within it; coming from
+    // anywhere else, or after the third run, a new trial begins.
+    if (!InScene(Scene::Trials) || State().active_Trials_Run >= TrialsMode::kRuns) {
+        TrialsMode::StartNewTrial();
+    }
+    StartLoad("PlayTrialsModeAsync", PlayTrialsModeAsync());
+}
 
-engine::Sequence SceneManagement::PlayAsync() { return LoadInBackground(kGameScene); }
-engine::Sequence SceneManagement::TutorialAsync() { return LoadInBackground(kTutorialScene); }
-engine::Sequence SceneManagement::Tutorial2Async() { return LoadInBackground(kTutorial2Scene); }
-engine::Sequence SceneManagement::PlayTrialsModeAsync() { return LoadInBackground(kTrialsScene); }
+engine::Sequence SceneManagement::PlayAsync() { return LoadInBackground(Scene::Game); }
+engine::Sequence SceneManagement::TutorialAsync() { return LoadInBackground(Scene::Tutorial); }
+engine::Sequence SceneManagement::Tutorial2Async() { return LoadInBackground(Scene::Tutorial2); }
+engine::Sequence SceneManagement::PlayTrialsModeAsync() { return LoadInBackground(Scene::Trials); }
 
-engine::Sequence SceneManagement::LoadInBackground(int buildIndex) {
+engine::Sequence SceneManagement::LoadInBackground(Scene scene) {
     // The loaded scene replaces this one, which ends this sequence with it.
-    const engine::LoadOperation& load = world().LoadSceneAsync(buildIndex);
+    const engine::LoadOperation& load = world().LoadSceneAsync(BuildIndex(scene));
     SetShown(loadingScreen, true);
     while (!load.isDone) {
         if (loadingBar != nullptr) loadingBar->value = LoadingFraction(load.progress);
@@ -162,9 +176,9 @@ engine::Sequence SceneManagement::LoadInBackground(int buildIndex) {
     }
 }
 
-void SceneManagement::Retry() { world().LoadScene(kGameScene); }
-void SceneManagement::BackToMainMenu() { world().LoadScene(kMainMenuScene); }
-void SceneManagement::BackToMainMenu2() { world().LoadScene(kMainMenuScene); }
+void SceneManagement::Retry() { world().LoadScene(BuildIndex(Scene::Game)); }
+void SceneManagement::BackToMainMenu() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
+void SceneManagement::BackToMainMenu2() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
 
 // --- main-menu screens ---------------------------------------------------------------------
 
@@ -258,8 +272,12 @@ void SceneManagement::ResetHighScore() {
 
 void SceneManagement::Give100Gold() {
     GameManager& state = State();
-    state.gold += 100;
+    state.gold = SaturatingAdd(state.gold, 100);
     Store().Write(StoredKeys::kGold, state.gold);
+}
+
+void SceneManagement::BackupControllerToggle() {
+    State().useBackupController = backupControllerToggle->isOn();
 }
 
 // --- pause, countdown and head start -------------------------------------------------------
@@ -291,15 +309,17 @@ void SceneManagement::closePauseMenu() {
     StartSequence("Unpause", Unpause());
 }
 
+engine::Sequence SceneManagement::CountDown(const char* go) {
+    for (const char* step : {"3", "2", "1"}) {
+        countdownText->text = step;
+        co_await engine::WaitRealSeconds(kCountdownStep);
+    }
+    countdownText->text = go;
+}
+
 engine::Sequence SceneManagement::Unpause() {
     Audio().Stop("MenuMusic");
-    countdownText->text = "3";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "2";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "1";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "GO";
+    co_await CountDown("GO");
     State().gamePaused = false;
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
@@ -338,9 +358,9 @@ engine::Sequence SceneManagement::Headstart() {
 void SceneManagement::HeadStart() {
     GameManager& state = State();
     if (state.gold < kHeadStartPrice) return;
-    state.gold -= kHeadStartPrice;
+    state.gold = SaturatingAdd(state.gold, -kHeadStartPrice);
     Store().Write(StoredKeys::kGold, state.gold);
-    state.score += kHeadStartPoints;
+    state.score = SaturatingAdd(state.score, kHeadStartPoints);
     Spawner& pace = TheSpawner();
     pace.time += kHeadStartClockTicks;
     pace.spawnTime = kHeadStartSpawnTime;
@@ -358,20 +378,28 @@ engine::Sequence SceneManagement::ShowDeathPanel() {
     co_await engine::WaitRealSeconds(1.5);
     SetShown(deathPanelButtons, true);
     ShowContinuePrice();
-    // The trials scene hands the run's score to its trials mode here, once that
-    // scene has its run.
+    if (InScene(Scene::Trials)) trialsMode->Get<TrialsMode>()->RunEnded();
+}
+
+namespace {
+constexpr engine::Color kUnaffordablePrice = engine::Color::Bytes(120, 110, 100);
 }
 
 void SceneManagement::ShowContinuePrice() {
+    // The trials scene's death panel offers no continue: a trial's run ends at its
+    // first death, when its score is recorded.
+    if (payButton == nullptr) return;
     auto* button = payButton->Get<engine::Button>();
     if (Controller().continues == 1) {
         button->recipe = goldButton2;
         deathPanelButton_GoldText->text = "Free";
         deathPanelButton_GoldText->color = engine::Color::White();
-    } else if (world().activeSceneIndex() != kTrialsScene) {
-        // A later death of the same run costs gold: the button looks paid again.
-        button->recipe = paidButtonRecipe_;
-        deathPanelButton_GoldText->color = paidPriceColor_;
+    } else if (!InScene(Scene::Trials)) {
+        // A later death of the same run costs gold: the button looks paid again, or
+        // greyed out when the gold held cannot pay (pressing it still does nothing).
+        const bool affordable = GameManager::Instance->gold >= kContinuePrice || unaffordableButton == nullptr;
+        button->recipe = affordable ? paidButtonRecipe_ : unaffordableButton;
+        deathPanelButton_GoldText->color = affordable ? paidPriceColor_ : kUnaffordablePrice;
         deathPanelButton_GoldText->text = std::to_string(kContinuePrice);
     }
 }
@@ -411,13 +439,13 @@ void SceneManagement::RevivePlayer() {
 
 void SceneManagement::PayGoldToContinue() {
     GameManager& state = State();
-    PlayerController& controller = Controller();
+    PlayerSide& controller = Controller();
     if (controller.continues == 0 && state.gold >= kContinuePrice) {
         state.epic_run = false;
         StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
         RevivePlayer();
         state.playerAlive = true;
-        state.gold -= kContinuePrice;
+        state.gold = SaturatingAdd(state.gold, -kContinuePrice);
         Store().Write(StoredKeys::kGold, state.gold);
         StartSequence("PayGoldToCont", PayGoldToCont());
     } else if (controller.continues == 1) {
@@ -439,8 +467,10 @@ void SceneManagement::WatchAdToContinue() {
 }
 
 void SceneManagement::SetDeadPose(bool dead) {
-    PlayerController& controller = Controller();
-    for (engine::Animator* animator : {controller.anim, controller.handAnim, controller.weaponAnim}) {
+    // The older controller has no death pose to undo.
+    auto* controller = playerController->Get<PlayerController>();
+    if (controller == nullptr) return;
+    for (engine::Animator* animator : {controller->anim, controller->handAnim, controller->weaponAnim}) {
         if (animator != nullptr) animator->SetBool("IsDead", dead);
     }
 }
@@ -449,13 +479,7 @@ engine::Sequence SceneManagement::PayGoldToCont() {
     SetDeadPose(false);
     SetShown(inGame_UI, true);
     SetShown(deathPanel, false);
-    countdownText->text = "3";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "2";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "1";
-    co_await engine::WaitRealSeconds(kCountdownStep);
-    countdownText->text = "Go";
+    co_await CountDown("Go");
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
     countdownText->text.clear();
@@ -486,7 +510,7 @@ void SceneManagement::DoNotContinue() {
     SetShown(endPanelButtons, true);
     state.goldGained = state.gold - state.startGold;
     Write(goldGainedDisplay, "+ " + std::to_string(state.goldGained));
-    if (world().activeSceneIndex() == kGameScene) {
+    if (InScene(Scene::Game)) {
         Write(end_score_Display, std::to_string(state.score));
         Write(highScoreDisplay, std::to_string(state.highScore));
         if (state.newBestScore) {
@@ -495,7 +519,7 @@ void SceneManagement::DoNotContinue() {
             SetShown(newBestDisplay, false);
         }
     }
-    ++state.gamesPlayed;
+    state.gamesPlayed = SaturatingAdd(state.gamesPlayed, 1);
     Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
 
     // The package decides whether a rating may be asked for now; the game asks from
@@ -506,17 +530,34 @@ void SceneManagement::DoNotContinue() {
     if (mayAsk && !disabled && state.gamesPlayed >= kRatingFromGamesPlayed) services.RequestRatingPrompt();
 }
 
+void SceneManagement::DoNotContinueTrials() {
+    GameManager& state = State();
+    SetShown(deathPanel, false);
+    SetShown(pauseMenu, true);
+    SetShown(deathPanelButtons, false);
+    Controller().gameEnded = true;
+    SetShown(endPanelButtons, true);
+    state.goldGained = state.gold - state.startGold;
+    Write(goldGainedDisplay, "+ " + std::to_string(state.goldGained));
+    Write(AllScoresText, "Run 1: " + std::to_string(state.firstScore) + "\nRun 2: " +
+                             std::to_string(state.secondScore) + "\nRun 3: " + std::to_string(state.thirdScore));
+    averageScore = static_cast<float>(state.firstScore + state.secondScore + state.thirdScore) / 3.0f;
+    Write(AverageScoreText, "Average Score: " + std::to_string(std::lround(averageScore)));
+    state.gamesPlayed = SaturatingAdd(state.gamesPlayed, 1);
+    Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
+}
+
 }  // namespace game
 
 namespace game {
 
-std::vector<const char*> SceneManagement::MissingReferences(int buildIndex) const {
+std::vector<const char*> SceneManagement::MissingReferences(Scene scene) const {
     std::vector<const char*> missing;
     auto need = [&missing](const void* reference, const char* name) {
         if (reference == nullptr) missing.push_back(name);
     };
-    switch (buildIndex) {
-        case kMainMenuScene:
+    switch (scene) {
+        case Scene::MainMenu:
             need(leaderBoard, "leaderBoard");
             need(tutorialScreen, "tutorialScreen");
             need(tutorialScreen_UI, "tutorialScreen_UI");
@@ -535,34 +576,42 @@ std::vector<const char*> SceneManagement::MissingReferences(int buildIndex) cons
             need(loadingBar, "loadingBar");
             need(settingsPanel, "settingsPanel");
             break;
-        case kGameScene:
+        case Scene::Game:
+        case Scene::Trials:
             need(playerController, "playerController");
-            if (playerController != nullptr) need(playerController->Get<PlayerController>(), "playerController's PlayerController");
+            if (playerController != nullptr) need(playerController->Get<PlayerSide>(), "playerController's player controller");
             need(pauseMenu, "pauseMenu");
             need(pauseMenuButtons, "pauseMenuButtons");
             need(deathPanel, "deathPanel");
-            if (deathPanel != nullptr) need(deathPanel->Get<engine::Animator>(), "deathPanel's Animator");
             need(deathPanelButtons, "deathPanelButtons");
-            need(deathPanelButton_GoldText, "deathPanelButton_GoldText");
-            need(payButton, "payButton");
-            if (payButton != nullptr) need(payButton->Get<engine::Button>(), "payButton's Button");
             need(endPanelButtons, "endPanelButtons");
             need(inGame_UI, "inGame_UI");
-            need(newEpicRunText, "newEpicRunText");
-            need(highScoreDisplay, "highScoreDisplay");
             need(scoreDisplay, "scoreDisplay");
-            need(end_score_Display, "end_score_Display");
-            need(newBestDisplay, "newBestDisplay");
             need(countdownText, "countdownText");
             need(goldDisplay, "goldDisplay");
             need(goldGainedDisplay, "goldGainedDisplay");
             need(soundToggle, "soundToggle");
             need(pauseButton, "pauseButton");
+            need(spawner, "spawner");
+            if (spawner != nullptr) need(spawner->Get<Spawner>(), "spawner's Spawner");
+            if (scene == Scene::Trials) {
+                need(trialsMode, "trialsMode");
+                if (trialsMode != nullptr) need(trialsMode->Get<TrialsMode>(), "trialsMode's TrialsMode");
+                need(AllScoresText, "AllScoresText");
+                need(AverageScoreText, "AverageScoreText");
+                break;
+            }
+            if (deathPanel != nullptr) need(deathPanel->Get<engine::Animator>(), "deathPanel's Animator");
+            need(deathPanelButton_GoldText, "deathPanelButton_GoldText");
+            need(payButton, "payButton");
+            if (payButton != nullptr) need(payButton->Get<engine::Button>(), "payButton's Button");
+            need(newEpicRunText, "newEpicRunText");
+            need(highScoreDisplay, "highScoreDisplay");
+            need(end_score_Display, "end_score_Display");
+            need(newBestDisplay, "newBestDisplay");
             need(HeadStartPanel_UI, "HeadStartPanel_UI");
             need(croc, "croc");
             if (croc != nullptr) need(croc->Get<engine::Animator>(), "croc's Animator");
-            need(spawner, "spawner");
-            if (spawner != nullptr) need(spawner->Get<Spawner>(), "spawner's Spawner");
             need(goldButton2, "goldButton2");
             break;
         default:

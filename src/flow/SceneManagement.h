@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "flow/Scene.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
@@ -19,7 +20,7 @@ struct ShapeRecipe;
 
 namespace game {
 
-class PlayerController;
+class PlayerSide;
 class Spawner;
 
 // Drives the screens of one scene and the passage to the next. Every scene with
@@ -30,13 +31,6 @@ class Spawner;
 // `player` is wired by the scene's content; a scene wires only what it has.
 class SceneManagement final : public engine::Behaviour {
 public:
-    // Scene build indices. Nothing else in the game names them.
-    static constexpr int kMainMenuScene = 0;
-    static constexpr int kGameScene = 1;
-    static constexpr int kTutorialScene = 2;
-    static constexpr int kTutorial2Scene = 3;
-    static constexpr int kTrialsScene = 4;
-
     engine::GameObject* playerController = nullptr;
     engine::GameObject* leaderBoard = nullptr;
     engine::GameObject* pauseMenu = nullptr;
@@ -81,6 +75,8 @@ public:
     engine::GameObject* spawner = nullptr;
     // The pay button's picture while the run's free continue is still there.
     const engine::ShapeRecipe* goldButton2 = nullptr;
+    // Its picture when a continue costs more gold than is held.
+    const engine::ShapeRecipe* unaffordableButton = nullptr;
     engine::GameObject* trialsMode = nullptr;
     engine::Text* AllScoresText = nullptr;
     engine::Text* AverageScoreText = nullptr;
@@ -93,6 +89,8 @@ public:
     engine::Slider* loadingBar = nullptr;
     // The main menu's settings panel (sound, tutorial markers, developer tools).
     engine::GameObject* settingsPanel = nullptr;
+    // The options' toggle of the older controller (`PlayCharacterBackupScript`).
+    engine::Toggle* backupControllerToggle = nullptr;
 
     // --- scene changes ------------------------------------------------------------
     // The play button: the first tutorial on the very first play, the game after
@@ -122,6 +120,8 @@ public:
     void SoundToggle();
     void ResetHighScore();
     void Give100Gold();
+    // The options' choice of the older controller for the runs of this launch.
+    void BackupControllerToggle();
 
     // --- the run ---------------------------------------------------------------------
     void PauseMenu();
@@ -138,6 +138,9 @@ public:
     void PauseMenu2();
     void WatchAdToContinue();
     void DoNotContinue();
+    // The end of a trial: the summary over the pause overlay's backdrop, with the
+    // three scores and their average brought to the nearest whole number.
+    void DoNotContinueTrials();
 
     // Timed sequences, each started by the operations above and run under this one.
     engine::Sequence PlayAsync();
@@ -158,9 +161,9 @@ public:
     // the current one.
     static float LoadingFraction(float progress);
 
-    // The references the scene with this build index must wire, by field name, that
+    // The references the scene must wire, by field name, that
     // are missing. Content checks this when it builds a scene.
-    std::vector<const char*> MissingReferences(int buildIndex) const;
+    std::vector<const char*> MissingReferences(Scene scene) const;
 
 protected:
     // Creation, by scene: the menu restores the time scale and its music and shows the
@@ -174,14 +177,17 @@ protected:
     void OnFrame() override;
 
 private:
-    PlayerController& Controller() const;
+    PlayerSide& Controller() const;
     Spawner& TheSpawner() const;
     bool InRunScene() const;
     void ShowContinuePrice();
     void RevivePlayer();
     void SetDeadPose(bool dead);
     void OpenPauseOverlay();
-    engine::Sequence LoadInBackground(int buildIndex);
+    engine::Sequence LoadInBackground(Scene scene);
+    // "3", "2", "1", half a second of real time each, then `go` shown.
+    engine::Sequence CountDown(const char* go);
+    bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/Random.h"
+#include "platform/adverts/LocalRewardedVideo.h"
+#include "platform/http/HttpClient.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/store/MemoryStore.h"
 
 namespace platform {
@@ -27,6 +31,10 @@ KeyValueStore& Services::Store() { return Required(installed.store, "saved-progr
 Random& Services::GameRandom() { return Required(installed.gameRandom, "game's random stream"); }
 Random& Services::CosmeticRandom() { return Required(installed.cosmeticRandom, "cosmetic random stream"); }
 MobileServices& Services::Mobile() { return Required(installed.mobile, "mobile-services package"); }
+RewardedVideoService& Services::Adverts() { return Required(installed.adverts, "rewarded-video service"); }
+const GameSettings& Services::Settings() { return Required(installed.settings, "settings"); }
+LinkOpener& Services::Links() { return Required(installed.links, "link opener"); }
+HttpClient& Services::Http() { return Required(installed.http, "HTTP client"); }
 
 void Services::Install(const ServiceSet& services) { installed = services; }
 const ServiceSet& Services::Installed() { return installed; }
@@ -36,17 +44,28 @@ struct ScopedServices::Owned {
     Random gameRandom;
     Random cosmeticRandom;
     LocalMobileServices mobile;
-    explicit Owned(unsigned long long seed) : gameRandom(seed), cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull) {}
+    GameSettings settings;
+    LocalRewardedVideoService adverts;
+    LoggingLinkOpener links;
+    OfflineHttpClient http;
+    explicit Owned(unsigned long long seed)
+        : gameRandom(seed),
+          cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull),
+          mobile(store),
+          adverts(settings.adverts, seed ^ LocalRewardedVideoService::kSeedSalt) {}
 };
 
 ScopedServices::ScopedServices(unsigned long long seed)
     : owned_(std::make_unique<Owned>(seed)), previous_(Services::Installed()) {
-    Services::Install({&owned_->store, &owned_->gameRandom, &owned_->cosmeticRandom, &owned_->mobile});
+    Services::Install({&owned_->store, &owned_->gameRandom, &owned_->cosmeticRandom, &owned_->mobile, &owned_->adverts,
+                       &owned_->settings, &owned_->links, &owned_->http});
 }
 
 ScopedServices::~ScopedServices() { Services::Install(previous_); }
 
 KeyValueStore& ScopedServices::store() { return owned_->store; }
 LocalMobileServices& ScopedServices::mobile() { return owned_->mobile; }
+LocalRewardedVideoService& ScopedServices::adverts() { return owned_->adverts; }
+LoggingLinkOpener& ScopedServices::links() { return owned_->links; }
 
 }  // namespace platform

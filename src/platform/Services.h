@@ -4,19 +4,29 @@
 
 namespace platform {
 
+class HttpClient;
 class KeyValueStore;
+class LinkOpener;
 class MobileServices;
 class Random;
+class RewardedVideoService;
+struct GameSettings;
 
 // The process-wide services the game's behaviours reach: the saved-progress store,
 // the game's random stream (seeded; the rules draw from it), a cosmetic stream for
-// effects (so drawing never changes the game), and the mobile-services package.
-// main installs the real ones; tests install in-memory ones with `ScopedServices`.
+// effects (so drawing never changes the game), the mobile-services package, the
+// rewarded-video adverts, the settings file's values, the opener of outside links
+// and the HTTP client. main installs the real ones; tests install in-memory ones
+// with `ScopedServices`.
 struct ServiceSet {
     KeyValueStore* store = nullptr;
     Random* gameRandom = nullptr;
     Random* cosmeticRandom = nullptr;
     MobileServices* mobile = nullptr;
+    RewardedVideoService* adverts = nullptr;
+    const GameSettings* settings = nullptr;
+    LinkOpener* links = nullptr;
+    HttpClient* http = nullptr;
 };
 
 class Services final {
@@ -25,13 +35,19 @@ public:
     static Random& GameRandom();
     static Random& CosmeticRandom();
     static MobileServices& Mobile();
+    static RewardedVideoService& Adverts();
+    static const GameSettings& Settings();
+    static LinkOpener& Links();
+    static HttpClient& Http();
 
     static void Install(const ServiceSet& services);
     static const ServiceSet& Installed();
 };
 
-// Installs a fresh in-memory store, seeded random streams and the local mobile
-// services for as long as it lives, then puts back what was there.
+// Installs a fresh in-memory store, seeded random streams, the local mobile services
+// and adverts, the default settings, a link opener that only logs and an HTTP client
+// that never reaches the network, for as long as it lives, then puts back what was
+// there.
 class ScopedServices final {
 public:
     explicit ScopedServices(unsigned long long seed = 1);
@@ -41,6 +57,8 @@ public:
 
     KeyValueStore& store();
     class LocalMobileServices& mobile();
+    class LocalRewardedVideoService& adverts();
+    class LoggingLinkOpener& links();
 
 private:
     struct Owned;

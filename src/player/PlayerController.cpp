@@ -5,6 +5,7 @@
 #include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
+#include "platform/GameSettings.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -14,47 +15,15 @@
 #include "player/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
+#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
 namespace game {
 
 namespace {
-using O = PlayerController::Outcome;
-using K = PlayerController::KillBy;
-
-// The name the epic high score is reported under.
-constexpr char kLeaderboard[] = "highscore";
-
 constexpr engine::Vec2 kAhead{1.0f, 0.0f};
 }  // namespace
-
-// In short: the skeleton dies to one attack, the arrow to one parry, the ghoul to an
-// attack then a parry, the shield skeleton to a parry then an attack, the squid to
-// two attacks and the shark to two parries; the wrong action dazes the player, and a
-// second attack on a staggered ghoul counts as a miss without the label.
-const std::array<PlayerController::KindOutcomes, 6> PlayerController::outcomes{{
-    // tag            attack      attack, blocked  parry       parry, blocked
-    {"Enemy",        O::Kill,    O::Kill,    O::Daze,    O::Daze,    K::Death,
-     &GameManager::basic_Killed, &GameManager::totalskeletonkilled, StoredKeys::kTotalSkeletonKilled},
-    {"Projectile1",  O::Daze,    O::Daze,    O::Kill,    O::Kill,    K::Dead,
-     &GameManager::projectile_1_Killed, nullptr, nullptr},
-    {"Projectile2",  O::Stagger, O::Exhaust, O::Daze,    O::Kill,    K::Dead,
-     &GameManager::projectile_2_Killed, &GameManager::totalghoulkilled, StoredKeys::kTotalGhoulKilled},
-    {"ShieldEnemy",  O::Daze,    O::Kill,    O::Stagger, O::Daze,    K::Dead,
-     &GameManager::shield_Killed, &GameManager::totalshieldkilled, StoredKeys::kTotalShieldKilled},
-    {"FleshDemon",   O::Stagger, O::Kill,    O::Daze,    O::Daze,    K::Dead,
-     &GameManager::meat_Killed, &GameManager::totalsquidkilled, StoredKeys::kTotalSquidKilled},
-    {"Shark",        O::Daze,    O::Daze,    O::Stagger, O::Kill,    K::Dead,
-     &GameManager::shark_Killed, nullptr, nullptr},
-}};
-
-const PlayerController::KindOutcomes* PlayerController::OutcomesFor(std::string_view tag) {
-    for (const KindOutcomes& row : outcomes) {
-        if (row.tag == tag) return &row;
-    }
-    return nullptr;
-}
 
 void PlayerController::OnCreate() {
     world().SetTimeScale(1.0);
@@ -107,12 +76,12 @@ void PlayerController::BlockButton() {
     StartSequence("ButtonDrop", GameManager::Instance->ButtonDrop(pryBtn, 0.15f));
 }
 
-void PlayerController::Attack() { Act(Action::Attack); }
+void PlayerController::Attack() { Act(PlayerAction::Attack); }
 
-void PlayerController::Block() { Act(Action::Parry); }
+void PlayerController::Block() { Act(PlayerAction::Parry); }
 
-void PlayerController::Act(Action action) {
-    const bool attack = action == Action::Attack;
+void PlayerController::Act(PlayerAction action) {
+    const bool attack = action == PlayerAction::Attack;
     FireOnAll(attack ? "IsAttacking" : "IsParrying");
     StartSequence("AttackDelay", AttackDelay());
 
@@ -131,15 +100,13 @@ void PlayerController::Act(Action action) {
     }
 }
 
-void PlayerController::Resolve(Action action, engine::GameObject& target) {
-    const KindOutcomes* row = OutcomesFor(target.tag);
-    if (row == nullptr) return;  // scenery: the sound and the shake only
+void PlayerController::Resolve(PlayerAction action, engine::GameObject& target) {
+    const EnemyKindRow* kind = EnemyKinds::ForTag(target.tag);
+    if (kind == nullptr) return;  // scenery: the sound and the shake only
 
     Staggerable* staggerable = target.Get<Staggerable>();
     const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
-    const Outcome outcome = action == Action::Attack ? (blocked ? row->attackWhenBlocked : row->attack)
-                                                     : (blocked ? row->parryWhenBlocked : row->parry);
-    switch (outcome) {
+    switch (kind->outcomes.Of(action, blocked)) {
         case Outcome::Daze:
             StartSequence("Dazed", Dazed());
             break;
@@ -157,13 +124,13 @@ void PlayerController::Resolve(Action action, engine::GameObject& target) {
             StartSequence("Blocked", staggerable->Blocked());
             break;
         case Outcome::Kill:
-            Kill(*row, target);
+            Kill(*kind, target);
             break;
     }
 }
 
-void PlayerController::Kill(const KindOutcomes& row, engine::GameObject& target) {
-    if (row.kill == KillBy::Death) {
+void PlayerController::Kill(const EnemyKindRow& kind, engine::GameObject& target) {
+    if (kind.outcomes.kill == KillBy::Death) {
         auto* skeleton = target.Get<Enemy1>();
         if (skeleton == nullptr) {
             platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
@@ -186,11 +153,11 @@ void PlayerController::Kill(const KindOutcomes& row, engine::GameObject& target)
     }
 
     GameManager& state = *GameManager::Instance;
-    state.score += 1;
-    state.*row.kindCounter += 1;
-    if (row.total != nullptr) {
-        state.*row.total += 1;
-        platform::Services::Store().Write(row.totalKey, state.*row.total);
+    state.score = SaturatingAdd(state.score, 1);
+    state.*kind.counters.kind = SaturatingAdd(state.*kind.counters.kind, 1);
+    if (kind.counters.total != nullptr) {
+        state.*kind.counters.total = SaturatingAdd(state.*kind.counters.total, 1);
+        platform::Services::Store().Write(kind.counters.totalKey, state.*kind.counters.total);
     }
 }
 
@@ -214,7 +181,7 @@ void PlayerController::Death() {
         store.Write(StoredKeys::kHighScore, state.highScore);
         if (state.epic_run) {
             state.epic_highScore = state.score;
-            platform::Services::Mobile().ReportScore(kLeaderboard, state.epic_highScore);
+            platform::Services::Mobile().ReportScore(platform::Services::Settings().leaderboard, state.epic_highScore);
             store.Write(StoredKeys::kEpicHighScore, state.epic_highScore);
         }
     }

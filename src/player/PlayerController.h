@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
-#include "platform/engine/Behaviour.h"
+#include "enemies/EnemyKinds.h"
+#include "player/PlayerSide.h"
 #include "platform/engine/Sequence.h"
 
 namespace engine {
@@ -20,37 +20,8 @@ class GameManager;
 // where runs are played; works on the character that the spawner places there
 // (tagged "Player", the hand as its child 0 and the weapon as its child 1). Keeps the
 // player's health, which only the enemies lower, and marks the player dead at 0.
-class PlayerController final : public engine::Behaviour {
+class PlayerController final : public PlayerSide {
 public:
-    // What an action does to an enemy of one kind, by the kind's stagger flag.
-    enum class Outcome {
-        Daze,     // the wrong action: the player is dazed for 1 s of game time
-        Kill,     // the enemy dies; the player scores and counts the kill
-        Stagger,  // `blocked` is set and the enemy's `Blocked` starts
-        Exhaust,  // counted as a miss, without the miss label
-    };
-    // How a kill is carried out on the kind.
-    enum class KillBy {
-        Death,  // stop the skeleton's sequences, then its immediate `Death()`
-        Dead,   // the kind's `Dead` sequence, run under this controller
-    };
-    // One row of the outcome table, by object tag. Counters are fields of the game
-    // manager; `total` (with its stored key) is the lifetime count, when the kind has one.
-    struct KindOutcomes {
-        std::string_view tag;
-        Outcome attack;
-        Outcome attackWhenBlocked;
-        Outcome parry;
-        Outcome parryWhenBlocked;
-        KillBy kill;
-        int GameManager::*kindCounter;
-        int GameManager::*total;
-        const char* totalKey;
-    };
-    static const std::array<KindOutcomes, 6> outcomes;
-    // The row for a tag, or nullptr for a tag that is no enemy kind.
-    static const KindOutcomes* OutcomesFor(std::string_view tag);
-
     // How far ahead of the character the actions reach, in world units.
     static constexpr float kReach = 1.5f;
 
@@ -62,7 +33,7 @@ private:
     bool dazed = false;
 
 public:
-    int health = 0;
+    // `health`, `continues` and `gameEnded` are the player's side of the run.
     int fatigueRegen = 50;
     engine::GameObject* cameraShake = nullptr;
     engine::Animator* anim = nullptr;
@@ -77,8 +48,6 @@ public:
     engine::GameObject* Shade = nullptr;
     // Switched on at every miss; the label hides itself.
     engine::GameObject* missText = nullptr;
-    int continues = 0;
-    bool gameEnded = false;
 
     // The on-screen buttons: the action and the button's press movement, or nothing
     // at all (no movement either) while the action is refused.
@@ -114,11 +83,10 @@ protected:
     void OnFrame() override;
 
 private:
-    enum class Action { Attack, Parry };
-
-    void Act(Action action);
-    void Resolve(Action action, engine::GameObject& target);
-    void Kill(const KindOutcomes& row, engine::GameObject& target);
+    void Act(PlayerAction action);
+    // The outcome of the kind's row of the enemy kinds' table.
+    void Resolve(PlayerAction action, engine::GameObject& target);
+    void Kill(const EnemyKindRow& kind, engine::GameObject& target);
     void FireOnAll(std::string_view trigger);
 };
 

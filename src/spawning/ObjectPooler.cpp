@@ -40,14 +40,16 @@ void ObjectPooler::OnDestroy() {
 void ObjectPooler::OnFirstEnable() {
     poolDictionary.clear();
     for (const Pool& pool : pools) {
-        Queue queue;
-        for (int copy = 0; copy < pool.size; ++copy) {
-            engine::GameObject& object = world().Instantiate(*pool.prefab);
-            object.SetActive(false);
-            queue.Enqueue(&object);
-        }
-        if (!poolDictionary.emplace(pool.tag, std::move(queue)).second) {
+        // A refused entry builds nothing: no copies left switched off and unused.
+        const auto [entry, added] = poolDictionary.try_emplace(pool.tag);
+        if (!added) {
             platform::Log::Line("ObjectPooler: a second pool with tag \"" + pool.tag + "\" is left out");
+            continue;
+        }
+        for (int copy = 0; copy < pool.size; ++copy) {
+            engine::GameObject& object = world().Instantiate(*pool.objectTemplate);
+            object.SetActive(false);
+            entry->second.Enqueue(&object);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "spawning/Spawner.h"
 
+#include "enemies/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
@@ -8,16 +9,6 @@
 #include "state/GameManager.h"
 
 namespace game {
-
-// Each row adds a kind, except the one at 36, which slots the shield skeleton in.
-const std::array<Spawner::KindsRow, 6> Spawner::kindsByTime{{
-    {0, 1, {"Enemy"}},
-    {6, 2, {"Enemy", "Arrow1"}},
-    {16, 3, {"Enemy", "Arrow1", "FleshDemon"}},
-    {26, 4, {"Enemy", "Arrow1", "FleshDemon", "Shark"}},
-    {36, 5, {"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark"}},
-    {46, 6, {"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark", "Arrow2"}},
-}};
 
 const std::array<Spawner::PaceChange, 6> Spawner::paceChanges{{
     {60, 0.99f},
@@ -35,17 +26,7 @@ constexpr int kOpeningRiseTo = 7;
 constexpr float kOpeningRise = 0.125f;
 constexpr float kOpeningSpawnTime = 1.25f;
 constexpr float kLateRise = 0.01f;
-// A high score from which the run opens with the head-start offer.
-constexpr int kHeadStartHighScore = 30;
 }  // namespace
-
-const Spawner::KindsRow& Spawner::KindsAt(int clock) {
-    const KindsRow* row = &kindsByTime.front();
-    for (const KindsRow& candidate : kindsByTime) {
-        if (clock >= candidate.fromTime) row = &candidate;
-    }
-    return *row;
-}
 
 void Spawner::OnCreate() {
     const GameManager& state = *GameManager::Instance;
@@ -77,7 +58,7 @@ void Spawner::OnFrame() {
 }
 
 engine::Sequence Spawner::StartDelay() {
-    co_await engine::WaitSeconds(GameManager::Instance->highScore >= kHeadStartHighScore ? 3.0 : 1.0);
+    co_await engine::WaitSeconds(GameManager::Instance->highScore >= GameManager::kHeadStartHighScore ? 3.0 : 1.0);
     hasStarted = true;
 }
 
@@ -95,10 +76,10 @@ engine::Sequence Spawner::Spawn() {
         state.baseMovementSpeed += kOpeningRise * state.speedModifier;
         spawnTime = kOpeningSpawnTime;
     }
-    const KindsRow& row = KindsAt(clock);
-    // The opening rows offer the skeleton alone, without a draw.
-    const int pick = row.count > 1 ? platform::Services::GameRandom().Range(0, row.count) : 0;
-    Release(row.tags[static_cast<std::size_t>(pick)]);
+    const int onOffer = EnemyKinds::OnOfferCount(clock);
+    // The opening cycles offer the skeleton alone, without a draw.
+    const int pick = onOffer > 1 ? platform::Services::GameRandom().Range(0, onOffer) : 0;
+    Release(EnemyKinds::OnOffer(clock, pick).poolTag);
     for (const PaceChange& change : paceChanges) {
         if (clock != change.atTime) continue;
         state.baseMovementSpeed += kLateRise * state.speedModifier;

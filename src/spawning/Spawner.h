@@ -20,19 +20,10 @@ class ObjectPooler;
 // Sets the difficulty of a run. It places the equipped character and weapon, keeps
 // the difficulty clock `time` (one tick per `spawnTime` seconds of game time), and
 // once the start delay is over releases one enemy per period at its own position,
-// the kinds widening, the period changing and the base speed rising with the clock.
+// the kinds widening (each kind's place in the table of kinds), the period changing
+// and the base speed rising with the clock.
 class Spawner final : public engine::Behaviour {
 public:
-    // The kinds on offer from a clock value on, in draw order.
-    struct KindsRow {
-        int fromTime;
-        int count;
-        std::array<std::string_view, 6> tags;
-    };
-    static const std::array<KindsRow, 6> kindsByTime;
-    // The row for clock value `time`.
-    static const KindsRow& KindsAt(int time);
-
     // The later changes of pace: at exactly `atTime`, after that cycle's release.
     struct PaceChange {
         int atTime;

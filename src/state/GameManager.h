@@ -20,6 +20,10 @@ public:
     // The surviving manager; set once by the first one created.
     static GameManager* Instance;
 
+    // From this high score on, a run opens with the head-start offer (and the spawner
+    // waits for it before its first release).
+    static constexpr int kHeadStartHighScore = 30;
+
     int tutorialMarkersenabled = 1;
     int enemiesKilled = 0;
     // Kills per kind since launch (never stored); they decide the tutorial markers.
@@ -72,6 +76,10 @@ public:
     int firstScore = 0;
     int secondScore = 0;
     int thirdScore = 0;
+    // The run scenes give the player the older controller (`PlayCharacterBackupScript`)
+    // instead of `PlayerController`. Chosen in the options or on the command line,
+    // for this launch only.
+    bool useBackupController = false;
 
     // Marks the player as dead; the player controller calls it every frame while its
     // health is 0 or less.

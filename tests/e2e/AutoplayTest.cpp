@@ -62,7 +62,7 @@ TEST(Autoplay, AClumsyBotLosesTheRunWhichEndsWithTheHighScoreStored) {
     EXPECT_EQ(Count(summary, "autoplay", "highScore"), score);
 
     const auto stored = RunGame({"--headless", "--data-dir", data.path().string()}, "stored highscore\n");
-    EXPECT_NE(LineWith(stored, R"({"key":"highscore","value":)" + std::to_string(score) + "}"), "") << stored.errors;
+    EXPECT_NE(LineWith(stored, R"({"key":"highscore","value":)" + std::to_string(score) + R"(,"saved":true})"), "") << stored.errors;
 }
 
 TEST(Autoplay, TheBotPlaysUnderAScriptThroughTheSameKeys) {

@@ -15,12 +15,7 @@ using e2e::RunGame;
 using e2e::Transcript;
 
 std::vector<std::string> Launch(const e2e::TempDataDir& data, std::vector<std::string> stored = {}) {
-    std::vector<std::string> arguments{"--headless", "--seed", "17", "--data-dir", data.path().string()};
-    for (std::string& setting : stored) {
-        arguments.push_back("--set");
-        arguments.push_back(std::move(setting));
-    }
-    return arguments;
+    return e2e::HeadlessLaunch(data, 17, std::move(stored));
 }
 
 TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
@@ -36,7 +31,7 @@ TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
                              "expect state scene == 0\n"
                              "until state scene == 2 timeout 1\n"
                              "stored tutorialComplete\n"
-                             "tap BackToMainMenu\n"
+                             "tap BackToMainMenu2\n"
                              "until state scene == 0 timeout 1\n"
                              "expect text LoadingText != \"HOIST THE SAILS...\"\n"
                              "tap SelectScreen\n"
@@ -47,8 +42,8 @@ TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
     ASSERT_EQ(run.exitCode, 0) << Transcript(run);
     ASSERT_EQ(run.lines.size(), 18u) << Transcript(run);
     EXPECT_EQ(run.lines[3], R"({"key":"tutorialComplete","missing":true})");
-    EXPECT_EQ(run.lines[9], R"({"key":"tutorialComplete","value":1})");
-    EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1})");
+    EXPECT_EQ(run.lines[9], R"({"key":"tutorialComplete","value":1,"saved":true})");
+    EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1,"saved":true})");
 }
 
 TEST(FlowMenu, PlayDoesNothingWhenTheStoredTutorialFlagIsNeitherZeroNorOne) {
@@ -62,7 +57,7 @@ TEST(FlowMenu, PlayDoesNothingWhenTheStoredTutorialFlagIsNeitherZeroNorOne) {
                              "expect button SelectScreen tappable\n"
                              "stored tutorialComplete\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":2})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":2,"saved":true})"), "") << Transcript(run);
 }
 
 TEST(FlowMenu, LeavingAPausedOrEndedRunStartsTheMenuWithTimeRunning) {
@@ -104,7 +99,9 @@ TEST(FlowMenu, LeavingAPausedOrEndedRunStartsTheMenuWithTimeRunning) {
 
 TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
     e2e::TempDataDir data;
-    const auto run = RunGame(Launch(data, {"consentAsked=1", "highscore=42", "epichighscore=17"}),
+    std::vector<std::string> developer = Launch(data, {"consentAsked=1", "highscore=42", "epichighscore=17"});
+    developer.push_back("--developer");
+    const auto run = RunGame(developer,
                              "frames 1\n"
                              "tap OpenTutorialScreen\n"
                              "frames 1\n"
@@ -115,7 +112,7 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
                              "frames 1\n"
                              "tap ItemStore\n"
                              "frames 1\n"
-                             "expect text StoreTitle == \"SHIP'S STORE\"\n"
+                             "expect text CharacterNameText == \"Captain Gorvick\"\n"
                              "expect button SelectScreen gone\n"
                              "tap BackToMenu\n"
                              "frames 1\n"
@@ -136,8 +133,11 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
                              "tap Give100Gold\n"
                              "frames 1\n"
                              "expect text GoldDisplay == \"100\"\n"
+                             "tap AskResetHighScore\n"
+                             "frames 1\n"
                              "tap ResetHighScore\n"
                              "frames 1\n"
+                             "expect button ResetHighScore gone\n"
                              "toggle TutorialToggle\n"
                              "frames 1\n"
                              "tap CloseSettings\n"
@@ -148,10 +148,37 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
                              "stored epichighscore\n"
                              "stored TutorialMarkers_ON\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"gold","value":100})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"epichighscore","value":0})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"TutorialMarkers_ON","value":0})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gold","value":100,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"epichighscore","value":0,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"TutorialMarkers_ON","value":0,"saved":true})"), "") << Transcript(run);
+}
+
+// A player's options panel: no developer tools, and the high scores are wiped only
+// after the player says so.
+TEST(FlowMenu, APlayersOptionsAskBeforeWipingTheHighScoresAndOfferNoFreeGold) {
+    e2e::TempDataDir data;
+    const auto run = RunGame(Launch(data, {"consentAsked=1", "highscore=42"}),
+                             "frames 1\n"
+                             "tap OpenSettings\n"
+                             "frames 1\n"
+                             "expect button Give100Gold gone\n"
+                             "expect button ResetHighScore gone\n"
+                             "tap AskResetHighScore\n"
+                             "frames 1\n"
+                             "expect text ResetQuestion == \"Reset high scores?\"\n"
+                             "tap KeepHighScores\n"
+                             "frames 1\n"
+                             "expect button ResetHighScore gone\n"
+                             "stored highscore\n"
+                             "tap AskResetHighScore\n"
+                             "frames 1\n"
+                             "tap ResetHighScore\n"
+                             "frames 1\n"
+                             "stored highscore\n");
+    EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":42,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0,"saved":true})"), "") << Transcript(run);
 }
 
 }  // namespace

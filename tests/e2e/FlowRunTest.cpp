@@ -52,7 +52,7 @@ TEST(FlowRun, TheHeadStartIsOfferedFromAHighScoreOf30AndCostsExactly100Gold) {
          "frames 1\n"
          "expect button HeadStart gone\n"
          "expect button PauseMenu tappable\n",
-         R"({"key":"gold","value":500})"},
+         R"({"key":"gold","value":500,"saved":true})"},
         {"high score 30 with 99 gold: the button does nothing",
          {"highscore=30", "gold=99"},
          "frames 1\n"
@@ -64,7 +64,7 @@ TEST(FlowRun, TheHeadStartIsOfferedFromAHighScoreOf30AndCostsExactly100Gold) {
          "expect state time == 1\n"
          "expect state spawnTime == 1\n"
          "expect button HeadStart tappable\n",
-         R"({"key":"gold","value":99})"},
+         R"({"key":"gold","value":99,"saved":true})"},
         {"high score 30 with 100 gold: 30 points, 30 ticks of the spawner's clock, a quicker period, no gold left",
          {"highscore=30", "gold=100"},
          "frames 1\n"
@@ -78,7 +78,7 @@ TEST(FlowRun, TheHeadStartIsOfferedFromAHighScoreOf30AndCostsExactly100Gold) {
          "expect button HeadStart gone\n"
          "frames 1\n"
          "expect text ScoreDisplay == \"30\"\n",
-         R"({"key":"gold","value":0})"},
+         R"({"key":"gold","value":0,"saved":true})"},
     };
     // The spawner's clock (`time` in the state) has ticked once when the run begins.
     for (const Case& testCase : cases) {
@@ -176,13 +176,14 @@ TEST(FlowRun, TheFirstDeathContinuesFreeThenContinuesCost100Gold) {
          "expect state playerAlive == true\n"
          "expect state epic_run == false\n"
          "expect text CountdownText == \"3\"\n",
-         R"({"key":"gold","value":0})"},
+         R"({"key":"gold","value":0,"saved":true})"},
         {"99 gold is not enough", 99,
          "expect state gold == 99\n"
          "expect state playerAlive == false\n"
          "expect button PayGoldToContinue tappable\n"
-         "expect text ContinuePrice == \"100\"\n",
-         R"({"key":"gold","value":99})"},
+         "expect text ContinuePrice == \"100\"\n"
+         "expect text ShortOfGold == \"Needs 100 gold\"\n",
+         R"({"key":"gold","value":99,"saved":true})"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -250,7 +251,7 @@ TEST(FlowRun, DecliningAfterAHeadStartAndAPaidContinueShowsTheGoldLost) {
                                  "expect button Retry tappable\n"
                                  "stored gamesplayed\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":1})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":1,"saved":true})"), "") << Transcript(run);
 }
 
 TEST(FlowRun, EveryEndedRunCountsAndTheRatingPromptIsAskedFromTheFifth) {
@@ -266,8 +267,8 @@ TEST(FlowRun, EveryEndedRunCountsAndTheRatingPromptIsAskedFromTheFifth) {
                                  "expect button Retry gone\n" +
                                  endRun + "stored gamesplayed\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":4})"), "") << Transcript(run);
-    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":5})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":4,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":5,"saved":true})"), "") << Transcript(run);
     // Asked once: at the fifth ended run, not the fourth.
     EXPECT_EQ(Count(run.errors, "rating prompt shown"), 1) << run.errors;
 }

@@ -41,9 +41,9 @@ TEST(PlayedRun, KillsScoreAndPayGoldUntilTwoHitsEndTheRun) {
     EXPECT_EQ(NumberField(state, "totalskeletonkilled"), 3.0);
     const double gold = NumberField(state, "gold");
     EXPECT_EQ(static_cast<int>(gold) % 2, 0) << "each drop pays 2";
-    EXPECT_NE(e2e::LineWith(run, R"({"key":"gold","value":)" + std::to_string(static_cast<int>(gold)) + "}"), "")
+    EXPECT_NE(e2e::LineWith(run, R"({"key":"gold","value":)" + std::to_string(static_cast<int>(gold)) + R"(,"saved":true})"), "")
         << "the stored balance follows every drop";
-    EXPECT_NE(e2e::LineWith(run, R"({"key":"highscore","value":3})"), "");
+    EXPECT_NE(e2e::LineWith(run, R"({"key":"highscore","value":3,"saved":true})"), "");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "FieldFixture.h"
 #include "content/GameScene.h"
-#include "enemies/EnemyLife.h"
+#include "enemies/Enemy.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile2.h"
 #include "enemies/ShieldEnemy.h"
@@ -18,8 +18,8 @@ using field::Field;
 
 // A copy `distance` right of the character, walking at `speed` units a second.
 template <class Kind>
-engine::GameObject& Place(Field& field, const engine::Template& prefab, float distance, float speed) {
-    auto& enemy = field.world.Instantiate(prefab);
+engine::GameObject& Place(Field& field, const engine::Template& objectTemplate, float distance, float speed) {
+    auto& enemy = field.world.Instantiate(objectTemplate);
     enemy.SetPosition({Field::kCharacterAt.x + distance, Field::kCharacterAt.y});
     enemy.Get<Kind>()->moveSpeed = speed;
     return enemy;
@@ -100,7 +100,7 @@ TEST(ShieldSkeleton, AStaggerOutlivesTheSwitchOffAndTheNextAppearanceStartsClear
     field.Step(5);
     enemy.SetActive(false);  // cleared from the field mid-stagger
     field.Step(20);
-    EXPECT_EQ(MarkerTint(shield.tutorialMarker2), game::EnemyLife::kDimMarker)
+    EXPECT_EQ(MarkerTint(shield.tutorialMarker2), game::Enemy::kDimMarker)
         << "its own marker sequence ended with it";
     EXPECT_TRUE(shield.blocked);
     field.Step(34);
@@ -129,17 +129,17 @@ TEST(Ghoul, SecondMarkerLightsAFifthOfASecondAfterTheAttackAndDimsAtOneSecond) {
     EXPECT_TRUE(claws.visible()) << "the blink leaves the second sprite alone";
 
     field.Step(11);
-    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::Enemy::kDimMarker);
     field.Step();
-    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::EnemyLife::kLitMarker);
+    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::Enemy::kLitMarker);
     EXPECT_TRUE(body.visible());
 
     field.state->baseMovementSpeed = 2.0f;
     field.Step(47);
-    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::EnemyLife::kLitMarker);
+    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::Enemy::kLitMarker);
     EXPECT_EQ(ghoul.moveSpeed, 0.0f);
     field.Step();
-    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerTint(ghoul.tutorialMarker2), game::Enemy::kDimMarker);
     EXPECT_FLOAT_EQ(ghoul.moveSpeed, 3.0f);
     EXPECT_TRUE(ghoul.anim->GetBool("ghoul_Is_Hit")) << "nothing lowers it again";
 }

@@ -34,9 +34,12 @@ public:
     std::vector<std::string> journal;  // "play Death", "stop Coin", ...
 
     int OpenChannel() override {
-        clips_.push_back(nullptr);
-        return silent_.OpenChannel();
+        const int channel = silent_.OpenChannel();
+        if (static_cast<std::size_t>(channel) >= clips_.size()) clips_.resize(static_cast<std::size_t>(channel) + 1);
+        clips_[static_cast<std::size_t>(channel)] = nullptr;
+        return channel;
     }
+    void CloseChannel(int channel) override { silent_.CloseChannel(channel); }
     void Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) override {
         clips_[static_cast<std::size_t>(channel)] = &clip;
         journal.push_back("play " + clip.name);

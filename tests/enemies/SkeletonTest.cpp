@@ -6,8 +6,10 @@
 #include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyLife.h"
+#include "enemies/Enemy.h"
+#include "platform/Log.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/Sprite.h"
 #include "support/NamedRows.h"
 
 namespace {
@@ -78,6 +80,29 @@ TEST(Skeleton, HitLandsAfterAFifthOfASecondThenItWalksOnAndLeaves) {
     EXPECT_EQ(field.controller->health, 1);
 }
 
+// A skeleton whose template brings no animation controller: it plays on without
+// poses, and the log says so once for all its copies.
+TEST(Skeleton, WithoutAnAnimatorItStillAttacksAndTheLogSaysSoOnce) {
+    const engine::Template bare{"BareSkeleton", [](engine::GameObject& root) {
+        root.tag = "Enemy";
+        root.Add<engine::Sprite>();
+        root.Add<engine::BoxCollider>(engine::Vec2{0.5f, 1.5f}, engine::Vec2{0.0f, 0.6f});
+        root.world().CreateObject("Markers", &root).SetActive(false);
+        root.Add<game::Enemy1>();
+    }};
+    Field field;
+    platform::Log::Capture log;
+    for (float x : {1.4f, 1.3f}) {
+        auto& skeleton = field.world.Instantiate(bare);
+        skeleton.SetPosition({Field::kCharacterAt.x + x, Field::kCharacterAt.y});
+    }
+    field.Step(13);
+    EXPECT_EQ(field.controller->health, 0) << "both hits landed";
+    int told = 0;
+    for (const std::string& line : log.Lines()) told += line.find("no animation controller") != std::string::npos;
+    EXPECT_EQ(told, 1) << ::testing::PrintToString(log.Lines());
+}
+
 TEST(Skeleton, FatalHitStopsTimeAndEveryEnemyLeavesTwoRealSecondsLater) {
     Field field;
     field.Step();
@@ -145,7 +170,7 @@ TEST_P(FadeIn, FromSilhouetteAtThreeToFullColourAtZero) {
     const TintCase& row = GetParam();
     Field field;
     auto& skeleton = Skeleton(field, row.x);
-    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::EnemyLife::kSilhouette);
+    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::Enemy::kSilhouette);
     field.Step();
     const engine::Color tint = skeleton.Get<engine::Sprite>()->tint;
     EXPECT_FLOAT_EQ(tint.r, row.brightness);
@@ -165,16 +190,16 @@ TEST(Skeleton, MarkerLightsAtOneOncePerAppearanceAndIsDimAgainAtTheNext) {
     Field field;
     auto& near = Skeleton(field, 1.0f);
     auto& beyond = Skeleton(field, 1.01f);
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kDimMarker);
     field.Step();
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kLitMarker);
-    EXPECT_EQ(MarkerIcon(beyond).tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kLitMarker);
+    EXPECT_EQ(MarkerIcon(beyond).tint, game::Enemy::kDimMarker);
 
     near.SetActive(false);
     near.SetActive(true);
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kDimMarker);
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kDimMarker);
     field.Step();
-    EXPECT_EQ(MarkerIcon(near).tint, game::EnemyLife::kLitMarker) << "lit again in the new appearance";
+    EXPECT_EQ(MarkerIcon(near).tint, game::Enemy::kLitMarker) << "lit again in the new appearance";
 }
 
 struct MarkerCase {
@@ -217,7 +242,7 @@ TEST(Skeleton, EnableStartsANewAppearance) {
     skeleton.SetActive(true);
     EXPECT_TRUE(skeleton.Get<engine::BoxCollider>()->enabled());
     EXPECT_TRUE(skeleton.Get<engine::Sprite>()->visible());
-    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::EnemyLife::kSilhouette);
+    EXPECT_EQ(skeleton.Get<engine::Sprite>()->tint, game::Enemy::kSilhouette);
     field.Step();
     EXPECT_EQ(Anim(skeleton).TriggerCount("Attack"), 2u) << "one attack per appearance";
 }

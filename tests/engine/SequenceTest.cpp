@@ -38,6 +38,24 @@ public:
             co_await NextFrame();
         }
     }
+    // A sequence that awaits another: the child runs to its end inside the parent.
+    Sequence Parent() {
+        log->push_back("parent start");
+        co_await TwoScaledWaits();
+        log->push_back("parent after child");
+        co_await NoWait();
+        log->push_back("parent after an instant child");
+        co_await WaitSeconds(0.25);
+        log->push_back("parent done");
+    }
+    Sequence NoWait() {
+        log->push_back("instant child");
+        co_return;
+    }
+    Sequence Grandparent() {
+        co_await Parent();
+        log->push_back("grandparent done");
+    }
     Sequence SwitchOff(engine::GameObject* target) {
         co_await WaitSeconds(0.1);
         target->SetActive(false);
@@ -188,16 +206,55 @@ TEST(Sequence, ASequenceMaySwitchOffItsOwnObject) {
     EXPECT_EQ(world.sequences().RunningCount(), 0u);
 }
 
+TEST(Sequence, AnAwaitedSequenceRunsToItsEndInsideTheAwaitingOne) {
+    Fixture fixture;
+    fixture.owner.StartSequence("Parent", fixture.owner.Parent());
+    EXPECT_EQ(fixture.log, (std::vector<std::string>{"parent start", "start"})) << "to the child's first wait at once";
+    fixture.Frames(30);
+    EXPECT_EQ(fixture.log.back(), "after 0.5");
+    fixture.Frames(14);
+    EXPECT_EQ(fixture.log.back(), "after 0.5");
+    fixture.Frames(1);
+    // The child's last step, the parent's steps up to its own next wait, in one frame.
+    EXPECT_EQ(fixture.log, (std::vector<std::string>{"parent start", "start", "after 0.5", "after 0.75",
+                                                     "parent after child", "instant child",
+                                                     "parent after an instant child"}));
+    EXPECT_TRUE(fixture.owner.IsSequenceRunning("Parent"));
+    fixture.Frames(14);
+    EXPECT_EQ(fixture.log.back(), "parent after an instant child");
+    fixture.Frames(1);
+    EXPECT_EQ(fixture.log.back(), "parent done");
+    EXPECT_FALSE(fixture.owner.IsSequenceRunning("Parent"));
+    EXPECT_EQ(fixture.world.sequences().RunningCount(), 0u);
+}
+
+TEST(Sequence, AwaitedSequencesEndWithTheirOwnerAndGiveTheirFramesBack) {
+    Fixture fixture;
+    const auto blocksBefore = engine::FramePool::Instance().BlocksInUse();
+    fixture.owner.StartSequence("Grandparent", fixture.owner.Grandparent());
+    EXPECT_EQ(engine::FramePool::Instance().BlocksInUse(), blocksBefore + 3) << "three frames, one pool";
+    fixture.Frames(10);
+    fixture.object.SetActive(false);
+    EXPECT_FALSE(fixture.owner.IsSequenceRunning("Grandparent"));
+    EXPECT_EQ(engine::FramePool::Instance().BlocksInUse(), blocksBefore);
+    fixture.object.SetActive(true);
+    fixture.Frames(120);
+    EXPECT_EQ(fixture.log, (std::vector<std::string>{"parent start", "start"})) << "no step after the switch-off";
+}
+
 TEST(Sequence, FramesComeFromThePoolOnceWarm) {
     Fixture fixture;
     for (int round = 0; round < 3; ++round) {
         fixture.owner.StartSequence(fixture.owner.EveryFrame(2));
+        fixture.owner.StartSequence(fixture.owner.Grandparent());
         fixture.Frames(3);
+        fixture.owner.StopAllSequences();
     }
     const auto slabs = engine::FramePool::Instance().SlabAllocations();
     for (int round = 0; round < 100; ++round) {
         fixture.owner.StartSequence(fixture.owner.EveryFrame(2));
         fixture.owner.StartSequence(fixture.owner.TwoScaledWaits());
+        fixture.owner.StartSequence(fixture.owner.Grandparent());
         fixture.Frames(1);
         fixture.owner.StopAllSequences();
     }

@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "content/Scenes.h"
+#include "flow/Scene.h"
 #include "flow/SceneManagement.h"
 #include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -36,19 +38,25 @@ struct Game {
         services.store().Write("consentAsked", 1);
         for (const auto& [key, value] : stored) services.store().Write(key, value);
         content::RegisterScenes(world);
-        world.LoadSceneNow(game::SceneManagement::kMainMenuScene);
+        world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
         Frames(1);
     }
 
+    // One frame as the game's loop runs it: the world's step, then the advert
+    // network's events handed over.
+    void Step() {
+        world.Step(kStep);
+        services.adverts().Pump(world.time().unscaledTime);
+    }
     void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame) world.Step(kStep);
+        for (int frame = 0; frame < count; ++frame) Step();
     }
     void RealSeconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kStep))); }
     // Runs frames until `done` holds; false if it never did within `seconds`.
     bool RunUntil(const std::function<bool()>& done, double seconds = 60.0) {
         for (int frame = 0; frame < static_cast<int>(seconds / kStep); ++frame) {
             if (done()) return true;
-            world.Step(kStep);
+            Step();
         }
         return done();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "flow/Scene.h"
 #include "platform/engine/Ui.h"
 
 namespace {
@@ -102,13 +103,13 @@ TEST(Music, FollowsTheLoopFromTheMenuThroughARunAndBack) {
         {"muting in the menu", [](Game& g) { g.Screens().soundToggle->SetIsOn(true); }, false, false, 0.0f},
         {"the run starts silent after muting in the menu",
          [](Game& g) {
-             g.Load(SceneManagement::kGameScene);
+             g.Load(game::BuildIndex(game::Scene::Game));
              EXPECT_TRUE(g.Screens().soundToggle->isOn()) << "the overlay's toggle shows the sound muted";
          },
          false, true, 0.0f},
         {"back in the menu, unmuting plays the menu music",
          [](Game& g) {
-             g.Load(SceneManagement::kMainMenuScene);
+             g.Load(game::BuildIndex(game::Scene::MainMenu));
              EXPECT_TRUE(g.Screens().soundToggle->isOn()) << "the menu's toggle shows the sound muted";
              g.Screens().soundToggle->SetIsOn(false);
          },
@@ -117,8 +118,8 @@ TEST(Music, FollowsTheLoopFromTheMenuThroughARunAndBack) {
 }
 
 TEST(Music, TheTutorialAndTrialsScenesLeaveTheMenuMusicPlaying) {
-    for (const int scene : {SceneManagement::kTutorialScene, SceneManagement::kTutorial2Scene,
-                            SceneManagement::kTrialsScene}) {
+    for (const int scene : {game::BuildIndex(game::Scene::Tutorial), game::BuildIndex(game::Scene::Tutorial2),
+                            game::BuildIndex(game::Scene::Trials)}) {
         SCOPED_TRACE(scene);
         Game game;
         game.Load(scene);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "content/DeveloperTools.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FlowFixture.h"
+#include "flow/Scene.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Ui.h"
@@ -32,7 +35,7 @@ TEST(HeadStart, BuysThirtyPointsAndAFasterPaceForExactlyOneHundredGold) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Game game({{"highscore", 30}, {"gold", testCase.gold}});
-        game.Load(SceneManagement::kGameScene);
+        game.Load(game::BuildIndex(game::Scene::Game));
         game.Frames(30);
         ASSERT_TRUE(game.Screens().HeadStartPanel_UI->activeInHierarchy());
         game::Spawner& spawner = SpawnerOf(game);
@@ -65,7 +68,7 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
     for (const Case& testCase : {Case{"high score 29", 29, false}, Case{"high score 30", 30, true}}) {
         SCOPED_TRACE(testCase.name);
         Game game({{"highscore", testCase.highScore}});
-        game.Load(SceneManagement::kGameScene);  // the offer began at the end of this frame
+        game.Load(game::BuildIndex(game::Scene::Game));  // the offer began at the end of this frame
         SceneManagement& screens = game.Screens();
         engine::Button& pause = *screens.pauseButton;
         if (!testCase.offered) {
@@ -101,7 +104,7 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
 
 TEST(Continue, TheFreeContinueLooksFreeAndLaterOnesLookPaid) {
     Game game({{"gold", 150}});
-    game.Load(SceneManagement::kGameScene);
+    game.Load(game::BuildIndex(game::Scene::Game));
     SceneManagement& screens = game.Screens();
     const engine::Button& pay = *screens.payButton->Get<engine::Button>();
     const engine::ShapeRecipe* paidLook = pay.recipe;
@@ -133,7 +136,7 @@ TEST(Continue, TheFreeContinueLooksFreeAndLaterOnesLookPaid) {
 
 TEST(Continue, PauseIsRefusedWhileTheContinueCountsDown) {
     Game game;
-    game.Load(SceneManagement::kGameScene);
+    game.Load(game::BuildIndex(game::Scene::Game));
     ASSERT_TRUE(game.DieInTheRun());
     game.WaitForDeathPanelButtons();
     game.Screens().PayGoldToContinue();
@@ -166,7 +169,7 @@ TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Game game;
-        game.Load(SceneManagement::kGameScene);
+        game.Load(game::BuildIndex(game::Scene::Game));
         ASSERT_TRUE(game.DieInTheRun());
         game.WaitForDeathPanelButtons();
         game.State().newBestScore = testCase.newBest;
@@ -204,7 +207,7 @@ TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
         SCOPED_TRACE(testCase.requestsDisabled ? "requests disabled" : "requests allowed");
         Game game({{"gamesplayed", testCase.gamesPlayedBefore}});
         game.services.mobile().SetRatingRequestsDisabled(testCase.requestsDisabled);
-        game.Load(SceneManagement::kGameScene);
+        game.Load(game::BuildIndex(game::Scene::Game));
         ASSERT_TRUE(game.DieInTheRun());
         game.WaitForDeathPanelButtons();
         const std::size_t before = game.services.mobile().journal().size();
@@ -267,11 +270,20 @@ TEST(Settings, ResetHighScoreAndGive100GoldWriteTheirKeys) {
     EXPECT_EQ(game.Store().Read("epichighscore"), 0);
     EXPECT_EQ(game.State().gold, 207);
     EXPECT_EQ(game.Store().Read("gold"), 207);
-    // Neither is on the menu's face: both sit on the options panel.
-    EXPECT_EQ(game.world.Find("ResetHighScore"), nullptr);
-    EXPECT_EQ(game.world.Find("Give100Gold"), nullptr);
+    // Neither is on the menu's face; a player's options panel asks before the reset
+    // and offers no free gold.
+    EXPECT_EQ(game.world.Find("AskResetHighScore"), nullptr);
     screens.OpenSettings();
-    EXPECT_NE(game.world.Find("ResetHighScore"), nullptr);
+    EXPECT_NE(game.world.Find("AskResetHighScore"), nullptr);
+    EXPECT_EQ(game.world.Find("ResetHighScore"), nullptr) << "behind the question";
+    EXPECT_EQ(game.world.Find("Give100Gold"), nullptr);
+}
+
+TEST(Settings, TheDeveloperToolsAreOnTheOptionsPanelOnlyWhenAskedFor) {
+    content::SetDeveloperTools(true);
+    Game game;
+    content::SetDeveloperTools(false);
+    game.Screens().OpenSettings();
     EXPECT_NE(game.world.Find("Give100Gold"), nullptr);
 }
 
@@ -322,13 +334,13 @@ TEST(Loading, PlayShowsTheLoadingScreenWithItsBarUntilTheGameSceneReplacesTheMen
     SceneManagement& menu = game.Screens();
     game.world.input().QueueTapOn(*game.world.Find("SelectScreen")->Get<engine::Button>());
     std::vector<float> bar;
-    for (int frame = 0; frame < 20 && game.world.activeSceneIndex() == SceneManagement::kMainMenuScene; ++frame) {
+    for (int frame = 0; frame < 20 && game.world.activeSceneIndex() == game::BuildIndex(game::Scene::MainMenu); ++frame) {
         game.Frames(1);
-        if (game.world.activeSceneIndex() != SceneManagement::kMainMenuScene) break;
+        if (game.world.activeSceneIndex() != game::BuildIndex(game::Scene::MainMenu)) break;
         EXPECT_TRUE(menu.loadingScreen->activeSelf());
         bar.push_back(menu.loadingBar->value);
     }
-    EXPECT_EQ(game.world.activeSceneIndex(), SceneManagement::kGameScene);
+    EXPECT_EQ(game.world.activeSceneIndex(), game::BuildIndex(game::Scene::Game));
     ASSERT_GE(bar.size(), 3u);
     EXPECT_FLOAT_EQ(bar.front(), 0.0f);
     for (std::size_t index = 1; index < bar.size(); ++index) EXPECT_GT(bar[index], bar[index - 1]) << index;
@@ -339,15 +351,15 @@ TEST(Wiring, NamesEveryMissingReferenceOfTheScene) {
     Game game;
     engine::World bare;
     auto& screens = bare.CreateObject("SceneManager").Add<SceneManagement>();
-    const auto menu = screens.MissingReferences(SceneManagement::kMainMenuScene);
-    const auto run = screens.MissingReferences(SceneManagement::kGameScene);
+    const auto menu = screens.MissingReferences(game::Scene::MainMenu);
+    const auto run = screens.MissingReferences(game::Scene::Game);
     EXPECT_NE(std::find(menu.begin(), menu.end(), std::string_view("tutMarkers")), menu.end());
     EXPECT_NE(std::find(run.begin(), run.end(), std::string_view("countdownText")), run.end());
-    EXPECT_TRUE(screens.MissingReferences(SceneManagement::kTutorialScene).empty());
+    EXPECT_TRUE(screens.MissingReferences(game::Scene::Tutorial).empty());
     // The content wires everything its scenes need.
-    EXPECT_TRUE(game.Screens().MissingReferences(SceneManagement::kMainMenuScene).empty());
-    game.Load(SceneManagement::kGameScene);
-    EXPECT_TRUE(game.Screens().MissingReferences(SceneManagement::kGameScene).empty());
+    EXPECT_TRUE(game.Screens().MissingReferences(game::Scene::MainMenu).empty());
+    game.Load(game::BuildIndex(game::Scene::Game));
+    EXPECT_TRUE(game.Screens().MissingReferences(game::Scene::Game).empty());
 }
 
 }  // namespace

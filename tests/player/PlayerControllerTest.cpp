@@ -7,6 +7,7 @@
 #include "../enemies/FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
+#include "enemies/EnemyKinds.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/BoxCollider.h"
 #include "player/CombatContact.h"
@@ -194,13 +195,14 @@ INSTANTIATE_TEST_SUITE_P(PlayerController, Outcome, ::testing::ValuesIn(kOutcome
                          [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 TEST(PlayerController, OutcomeTableCoversTheSixKindsOnce) {
+    ASSERT_EQ(game::EnemyKinds::All().size(), 6u);
     for (const char* tag : {"Enemy", "Projectile1", "Projectile2", "ShieldEnemy", "FleshDemon", "Shark"}) {
-        const auto* row = game::PlayerController::OutcomesFor(tag);
+        const auto* row = game::EnemyKinds::ForTag(tag);
         ASSERT_NE(row, nullptr) << tag;
         EXPECT_EQ(row->tag, tag);
     }
-    EXPECT_EQ(game::PlayerController::OutcomesFor("Player"), nullptr);
-    EXPECT_EQ(game::PlayerController::OutcomesFor("enemy"), nullptr) << "tags are compared exactly";
+    EXPECT_EQ(game::EnemyKinds::ForTag("Player"), nullptr);
+    EXPECT_EQ(game::EnemyKinds::ForTag("enemy"), nullptr) << "tags are compared exactly";
 }
 
 struct MissCase {

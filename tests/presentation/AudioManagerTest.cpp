@@ -123,12 +123,12 @@ TEST(AudioManager, NamesAreExactAndTheFirstOfTwoAlikeWins) {
 }
 
 TEST(AudioManager, MusicLoopsAndOneShotsEnd) {
-    AudioWorld scene(game::MainMenuSoundTable());
+    AudioWorld scene(content::MainMenuSoundTable());
     AudioManager& audio = scene.audio();
     ASSERT_EQ(audio.sounds.size(), 8u);
     audio.Play("MenuMusic");
     audio.Play("Coin");
-    const double longest = game::SoundClip("MenuMusic")->Seconds();
+    const double longest = content::SoundClip("MenuMusic")->Seconds();
     scene.Seconds(longest + 1.0);
     for (const Sound& sound : audio.sounds) {
         SCOPED_TRACE(sound.name);
@@ -162,6 +162,22 @@ TEST(AudioManager, SurvivesSceneLoadsAndItsDuplicateGoesAfterOneFrame) {
     EXPECT_EQ(AudioManager::instance, survivor);
     survivor->Play("MenuMusic");
     EXPECT_TRUE(scene.Entry(0).source->IsPlaying());
+}
+
+TEST(AudioManager, MenuReloadsGiveTheDuplicatesChannelsBack) {
+    AudioWorld scene(content::MainMenuSoundTable());
+    auto* device = dynamic_cast<engine::SilentAudioDevice*>(&scene.world.audio());
+    ASSERT_NE(device, nullptr);
+    scene.Seconds(0.1);
+    const int settled = device->openChannels();
+    ASSERT_GE(settled, 8);
+    for (int reload = 0; reload < 20; ++reload) {
+        scene.world.LoadScene(kGame);
+        scene.Seconds(0.1);
+        scene.world.LoadScene(kMenu);
+        scene.Seconds(0.1);
+    }
+    EXPECT_EQ(device->openChannels(), settled) << "each reload kept its duplicate's channels";
 }
 
 }  // namespace

@@ -96,4 +96,17 @@ TEST(ObjectPooler, UnknownTagWarnsAndGivesNothing) {
     EXPECT_FALSE(queue.At(1)->activeSelf());
 }
 
+TEST(ObjectPooler, ASecondPoolWithTheSameTagBuildsNothing) {
+    engine::World world;
+    auto& pooler = world.CreateObject("ObjectPooler").Add<game::ObjectPooler>();
+    pooler.pools = {{"Probe", &kProbe, 2}, {"Probe", &kProbe, 5}};
+    platform::Log::Capture log;
+    world.Step(kStep);
+    int probes = 0;
+    world.ForEachRoot([&probes](engine::GameObject& object) { probes += object.Get<Probe>() != nullptr ? 1 : 0; });
+    EXPECT_EQ(probes, 2) << "the refused entry's copies were built anyway";
+    EXPECT_EQ(pooler.poolDictionary.at("Probe").Count(), 2u);
+    EXPECT_TRUE(log.Contains("a second pool with tag \"Probe\" is left out")) << ::testing::PrintToString(log.Lines());
+}
+
 }  // namespace

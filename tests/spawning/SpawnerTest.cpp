@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/Behaviour.h"
@@ -177,7 +178,7 @@ TEST(Spawner, ClockTicksEverySpawnTimePlusAFrameWhateverThePlayer) {
 struct PaceCase {
     const char* name;
     int clock;
-    std::set<std::string> kinds;
+    std::vector<std::string> kinds;  // the pool tags on offer, in draw order
     float riseBeforeRelease;  // in units of the speed modifier
     float riseAfterRelease;
     float spawnTimeAfter;
@@ -198,10 +199,10 @@ TEST_P(KindsAndPace, OneReleaseCycle) {
         ASSERT_EQ(field.releases.size(), 1u);
         const Release& release = field.releases[0];
         seen.insert(release.tag);
-        const auto& offer = game::Spawner::KindsAt(row.clock);
-        ASSERT_EQ(offer.count, static_cast<int>(row.kinds.size()));
-        const int expected = offer.count > 1 ? platform::Random(seed).Range(0, offer.count) : 0;
-        EXPECT_EQ(release.tag, offer.tags[static_cast<std::size_t>(expected)]) << "seed " << seed;
+        const int onOffer = static_cast<int>(row.kinds.size());
+        ASSERT_EQ(game::EnemyKinds::OnOfferCount(row.clock), onOffer);
+        const int expected = onOffer > 1 ? platform::Random(seed).Range(0, onOffer) : 0;
+        EXPECT_EQ(release.tag, row.kinds[static_cast<std::size_t>(expected)]) << "seed " << seed;
         EXPECT_FLOAT_EQ(release.baseSpeedAtEnable, base + row.riseBeforeRelease * modifier);
         EXPECT_FLOAT_EQ(field.state->baseMovementSpeed,
                         base + (row.riseBeforeRelease + row.riseAfterRelease) * modifier);
@@ -218,11 +219,12 @@ TEST_P(KindsAndPace, OneReleaseCycle) {
             EXPECT_FALSE(field.spawner->hasSpawned) << "waits the new spawn time";
         }
     }
-    EXPECT_EQ(seen, row.kinds) << "every kind on offer comes up";
+    EXPECT_EQ(seen, std::set<std::string>(row.kinds.begin(), row.kinds.end())) << "every kind on offer comes up";
 }
 
-const std::set<std::string> kTwo{"Enemy", "Arrow1"};
-const std::set<std::string> kSix{"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark", "Arrow2"};
+// The kinds on offer, in draw order: the shield skeleton slots in third.
+const std::vector<std::string> kTwo{"Enemy", "Arrow1"};
+const std::vector<std::string> kSix{"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark", "Arrow2"};
 
 INSTANTIATE_TEST_SUITE_P(
     Spawner, KindsAndPace,

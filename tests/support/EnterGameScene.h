@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Scenes.h"
+#include "flow/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/StoredKeys.h"
@@ -14,8 +15,8 @@ inline void EnterGameScene(engine::World& world, platform::KeyValueStore& store)
     store.Write(game::StoredKeys::kConsentAsked, 1);
     store.Write(game::StoredKeys::kTutorialComplete, 1);
     content::RegisterScenes(world);
-    world.LoadSceneNow(content::kMainMenu);
-    world.LoadScene(content::kGame);
+    world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+    world.LoadScene(game::BuildIndex(game::Scene::Game));
     world.Step(1.0 / 60.0);
 }
 

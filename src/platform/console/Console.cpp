@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -15,7 +17,8 @@ namespace console {
 
 namespace {
 constexpr double kDefaultTimeout = 10.0;
-// Enough frames for any sane wait; protects scripts from a stopped clock.
+// Enough frames for any sane wait (30 minutes at 60 a second); protects scripts from
+// a stopped clock and a mistyped count alike.
 constexpr int kMaxFramesPerCommand = 60 * 60 * 30;
 
 bool ParseNumber(const std::string& text, double& value) {
@@ -110,12 +113,17 @@ bool Compare(double actual, const std::string& op, double expected) {
 }
 }  // namespace
 
-Console::Console(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {}
+Console::Console(ConsoleHost& host, std::ostream& out, OnFailure onFailure)
+    : host_(host), out_(out), onFailure_(onFailure) {}
 
 void Console::Reply(const JsonWriter& json) { out_ << json.str() << '\n' << std::flush; }
 
 void Console::Fail(std::string_view message) {
     ++failures_;
+    if (firstFailure_.empty()) {
+        firstFailure_ = "line " + std::to_string(line_) + " (" + EscapeJson(command_) + "): " + std::string(message);
+    }
+    if (onFailure_ == OnFailure::StopTheScript) over_ = true;
     JsonWriter json;
     json.BeginObject().Field("error", message).Field("line", line_).Field("command", command_).EndObject();
     Reply(json);
@@ -143,6 +151,10 @@ bool Console::Execute(std::string_view line) {
     const std::vector<std::string> words = SplitCommand(line);
     if (words.empty()) return !over_;
     command_ = std::string(line);
+    if (!IsValidUtf8(line)) {
+        Fail("the command is not valid UTF-8 text");
+        return !over_;
+    }
     const std::string& verb = words[0];
     if (verb == "frames") {
         Frames(words);
@@ -166,6 +178,8 @@ bool Console::Execute(std::string_view line) {
         Stored(words);
     } else if (verb == "screenshot") {
         Screenshot(words);
+    } else if (verb == "ad") {
+        Advert(words);
     } else if (verb == "quit") {
         JsonWriter json;
         json.BeginObject().Field("quit", true).EndObject();
@@ -180,6 +194,10 @@ bool Console::Execute(std::string_view line) {
 void Console::Frames(const std::vector<std::string>& words) {
     int count = 0;
     if (words.size() != 2 || !ParseCount(words[1], count)) return Fail("usage: frames N");
+    if (count > kMaxFramesPerCommand) {
+        return Fail("frames takes at most " + std::to_string(kMaxFramesPerCommand) +
+                    " frames at a time (30 minutes of play)");
+    }
     RunFrames(count);
     JsonWriter json;
     json.BeginObject().Field("frames", count).Field("frame", host_.world().time().frameCount).EndObject();
@@ -358,6 +376,10 @@ void Console::Tap(const std::vector<std::string>& words, bool toggleOnly) {
     if (toggleOnly && toggle == nullptr) return Fail(name + " is not a toggle");
     if (!control->interactable) return Fail(name + " is shown but not interactable");
     if (!control->enabled()) return Fail(name + " is shown but switched off for input");
+    // A tap lands where a finger would: on whatever lies over the control's middle.
+    if (const engine::GameObject* cover = engine::CoverOf(host_.world(), *control)) {
+        return Fail(name + " is covered by " + cover->name + "; a finger would touch that instead");
+    }
     host_.world().input().QueueTapOn(*control);
     JsonWriter json;
     json.BeginObject().Field(toggleOnly ? "toggle" : "tap", name);
@@ -377,8 +399,9 @@ void Console::Ui() {
             json.BeginObject()
                 .Field("name", object.name)
                 .Field("label", label != nullptr ? label->text : std::string())
-                .Field("interactable", button->interactable && button->enabled())
-                .EndObject();
+                .Field("interactable", button->interactable && button->enabled());
+            if (engine::CoverOf(world, *button) != nullptr) json.Field("covered", true);
+            json.EndObject();
         }
         return true;
     });
@@ -392,7 +415,9 @@ void Console::Ui() {
     json.EndArray().Key("toggles").BeginArray();
     world.VisitActive([&](engine::GameObject& object) {
         if (auto* toggle = object.Get<engine::Toggle>()) {
-            json.BeginObject().Field("name", object.name).Field("on", toggle->isOn()).EndObject();
+            json.BeginObject().Field("name", object.name).Field("on", toggle->isOn());
+            if (engine::CoverOf(world, *toggle) != nullptr) json.Field("covered", true);
+            json.EndObject();
         }
         return true;
     });
@@ -409,11 +434,39 @@ void Console::Stored(const std::vector<std::string>& words) {
     JsonWriter json;
     json.BeginObject().Field("key", key);
     if (value) {
-        json.Field("value", *value);
+        // Whether the value would be there after a restart: false while the disk
+        // refuses it (the store keeps trying) or when the file is read-only.
+        json.Field("value", *value).Field("saved", host_.store().Saved(key));
     } else {
         json.Field("missing", true);
     }
     json.EndObject();
+    Reply(json);
+}
+
+void Console::Advert(const std::vector<std::string>& words) {
+    auto* network = dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+    if (network == nullptr) return Fail("this run has no stand-in advert network to answer");
+    const std::string what = words.size() == 2 ? words[1] : std::string();
+    bool done = false;
+    if (what == "fill") {
+        done = network->ForceFill();
+    } else if (what == "fail") {
+        done = network->ForceFail();
+    } else if (what == "reward") {
+        done = network->ForceReward();
+    } else if (what == "close") {
+        done = network->Close();
+    } else {
+        return Fail("usage: ad fill|fail|reward|close");
+    }
+    if (!done) {
+        return Fail(what == "fill" || what == "fail" ? "no advert request is waiting for its answer"
+                    : what == "reward"             ? "no advert is on show counting down to its reward"
+                                                   : "no advert is on show");
+    }
+    JsonWriter json;
+    json.BeginObject().Field("ad", what).EndObject();
     Reply(json);
 }
 

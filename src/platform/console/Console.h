@@ -34,18 +34,24 @@ public:
 // end-to-end tests drive the real game through it, the way a player would: keys go
 // down in the next frame, taps reach only buttons a finger could press.
 //
-//   frames N                 run N frames
+//   frames N                 run N frames (at most 108,000, as for wait and until)
 //   wait S                   run frames until S seconds of real time have passed
 //   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
 //                            of real time)
 //   expect CONDITION         fail unless the condition holds now
 //   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
-//   tap NAME                 tap the button (or toggle) object named NAME next frame
+//   tap NAME                 tap the button (or toggle) object named NAME next frame;
+//                            an error when something covers its middle
 //   toggle NAME              flip the toggle named NAME next frame
-//   ui                       the visible buttons, texts and toggles
+//   ui                       the visible buttons, texts and toggles, covered ones marked
 //   state                    the game's shared state
-//   stored KEY               a saved value, or that it is missing
+//   stored KEY               a saved value and whether it is on disk yet, or that it
+//                            is missing
 //   screenshot FILE          a PNG of the window
+//   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
+//                            request gets a video or fails now; the video on show
+//                            runs to its reward now; the video on show is closed.
+//                            What follows reaches the game after the next frame.
 //   quit
 //
 // Conditions: text NAME == "CONTENT" (also != and contains), button NAME tappable,
@@ -53,7 +59,11 @@ public:
 // tagged TAG x OP NUMBER (some switched-on object with that tag, by its world x or y).
 class Console final {
 public:
-    Console(ConsoleHost& host, std::ostream& out);
+    // A script stops at its first failed command (the rest may depend on it); an
+    // interactive console reports the failure and goes on.
+    enum class OnFailure { StopTheScript, GoOn };
+
+    Console(ConsoleHost& host, std::ostream& out, OnFailure onFailure = OnFailure::GoOn);
 
     // Runs one line. Returns false when the session is over (quit, window closed).
     bool Execute(std::string_view line);
@@ -61,6 +71,8 @@ public:
     void Run(std::istream& in);
 
     bool anyFailed() const { return failures_ > 0; }
+    // "line N (COMMAND): MESSAGE" of the first failure, or empty.
+    const std::string& firstFailure() const { return firstFailure_; }
 
 private:
     struct Condition;
@@ -82,12 +94,15 @@ private:
     void State();
     void Stored(const std::vector<std::string>& words);
     void Screenshot(const std::vector<std::string>& words);
+    void Advert(const std::vector<std::string>& words);
 
     ConsoleHost& host_;
     std::ostream& out_;
     int line_ = 0;
     std::string command_;
+    OnFailure onFailure_;
     int failures_ = 0;
+    std::string firstFailure_;
     bool over_ = false;
 };
 

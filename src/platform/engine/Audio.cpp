@@ -5,8 +5,20 @@
 namespace engine {
 
 int SilentAudioDevice::OpenChannel() {
+    if (!free_.empty()) {
+        const int channel = free_.back();
+        free_.pop_back();
+        channels_[static_cast<std::size_t>(channel)] = {};
+        return channel;
+    }
     channels_.push_back({});
     return static_cast<int>(channels_.size()) - 1;
+}
+
+void SilentAudioDevice::CloseChannel(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+    channels_[static_cast<std::size_t>(channel)] = {};
+    free_.push_back(channel);
 }
 
 void SilentAudioDevice::Play(int channel, const AudioClip& clip, float /*volume*/, float pitch, bool loop) {
@@ -38,6 +50,11 @@ void SilentAudioDevice::Advance(double realSeconds) {
 }
 
 void AudioSource::Attached() { channel_ = world().audio().OpenChannel(); }
+
+void AudioSource::Detached() {
+    if (channel_ >= 0) world().audio().CloseChannel(channel_);
+    channel_ = -1;
+}
 
 void AudioSource::Play() {
     ++playCount_;

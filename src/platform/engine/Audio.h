@@ -22,7 +22,11 @@ struct AudioClip {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
+    // A channel of its own for one source; a closed channel's number is handed out
+    // again, so a long session holds only the channels its live sources use.
     virtual int OpenChannel() = 0;
+    // Stops the channel and gives it back.
+    virtual void CloseChannel(int channel) = 0;
     // Plays the clip from its start on the channel, replacing what it played.
     virtual void Play(int channel, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
     virtual void Stop(int channel) = 0;
@@ -37,6 +41,9 @@ public:
 class SilentAudioDevice final : public AudioDevice {
 public:
     int OpenChannel() override;
+    void CloseChannel(int channel) override;
+    // Channels open now, for tests of what a session holds.
+    int openChannels() const { return static_cast<int>(channels_.size() - free_.size()); }
     void Play(int channel, const AudioClip& clip, float volume, float pitch, bool loop) override;
     void Stop(int channel) override;
     bool IsPlaying(int channel) const override;
@@ -52,6 +59,7 @@ private:
         double remaining = 0.0;
     };
     std::vector<Channel> channels_;
+    std::vector<int> free_;  // closed channels, handed out again first
     float masterVolume_ = 1.0f;
 };
 
@@ -71,6 +79,7 @@ public:
 
 private:
     void Attached() override;
+    void Detached() override;
     int channel_ = -1;
     std::uint32_t playCount_ = 0;
 };

@@ -37,7 +37,7 @@ void CollectSprites(GameObject& object, std::vector<const Sprite*>& out) {
     if (!object.activeInHierarchy() || object.layer == Layer::UserInterface) return;
     for (const auto& component : object.components()) {
         const auto* sprite = dynamic_cast<const Sprite*>(component.get());
-        if (sprite != nullptr && sprite->enabled() && sprite->recipe != nullptr) out.push_back(sprite);
+        if (sprite != nullptr && sprite->Shown() && sprite->recipe != nullptr) out.push_back(sprite);
     }
     for (std::size_t index = 0; index < object.ChildCount(); ++index) CollectSprites(object.Child(index), out);
 }

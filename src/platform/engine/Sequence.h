@@ -23,6 +23,17 @@ struct SequencePromise {
     double waitSeconds = 0.0;
     double waited = 0.0;
     std::uint64_t waitBeganFrame = 0;
+    // The sequence this one awaits (run to its end inside this one), and the one that
+    // awaits this one. A frame that ends takes its child with it.
+    coro::coroutine_handle<SequencePromise> child{};
+    coro::coroutine_handle<SequencePromise> parent{};
+
+    SequencePromise() = default;
+    SequencePromise(const SequencePromise&) = delete;
+    SequencePromise& operator=(const SequencePromise&) = delete;
+    ~SequencePromise() {
+        if (child) child.destroy();
+    }
 
     Sequence get_return_object() noexcept;
     // Suspended at first so the scheduler can register the sequence under its owner
@@ -38,7 +49,9 @@ struct SequencePromise {
 };
 
 // A timed sequence that has been made but not yet started. It is move-only; one that
-// is dropped unstarted frees its frame. Start it with `Behaviour::StartSequence`.
+// is dropped unstarted frees its frame. Start it with `Behaviour::StartSequence`, or
+// `co_await` it inside another sequence: it then runs to its end as a step of that
+// one (to its first wait at once), under the same owner, and ends with it.
 class [[nodiscard]] Sequence final {
 public:
     using promise_type = SequencePromise;
@@ -60,6 +73,25 @@ public:
 
     bool Valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, nullptr); }
+
+    // Awaiting a sequence runs it inside the awaiting one.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        // Runs the child up to its first wait; one that ends at once lets the parent
+        // go on at once (no suspension).
+        bool await_suspend(Handle parent) noexcept {
+            parent.promise().child = child;
+            child.promise().parent = parent;
+            child.resume();
+            if (!child.done()) return true;
+            parent.promise().child = nullptr;
+            child.destroy();
+            return false;
+        }
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{Release()}; }
 
 private:
     void Reset() {
@@ -94,5 +126,9 @@ inline detail::WaitAwaiter WaitSeconds(double seconds) { return {WaitClock::Scal
 inline detail::WaitAwaiter WaitRealSeconds(double seconds) { return {WaitClock::Real, seconds}; }
 // `co_await NextFrame()`: resumes in the next frame.
 inline detail::WaitAwaiter NextFrame() { return {WaitClock::Frame, 0.0}; }
+// `co_await WaitOn(clock, 0.1)`: a wait whose clock is data (a kind's blink, say).
+inline detail::WaitAwaiter WaitOn(WaitClock clock, double seconds) {
+    return clock == WaitClock::Frame ? NextFrame() : detail::WaitAwaiter{clock, seconds};
+}
 
 }  // namespace engine

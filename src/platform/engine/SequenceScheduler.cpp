@@ -36,19 +36,36 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, const char* kind, Sequence
     return id;
 }
 
+Sequence::Handle SequenceScheduler::Waiting(Sequence::Handle root) {
+    Sequence::Handle waiting = root;
+    while (waiting.promise().child) waiting = waiting.promise().child;
+    return waiting;
+}
+
 bool SequenceScheduler::Step(std::size_t index) {
-    Sequence::Handle handle = tasks_[index].handle;
+    const Sequence::Handle root = tasks_[index].handle;
     tasks_[index].resuming = true;
-    handle.promise().clock = WaitClock::None;
-    handle.resume();
-    // The step may have started other sequences, so the vector may have moved.
+    Sequence::Handle current = Waiting(root);
+    current.promise().clock = WaitClock::None;
+    current.resume();
+    // An awaited sequence that has ended hands back to the one awaiting it, which
+    // goes on in the same step. (The step may have started other sequences, so the
+    // vector may have moved.)
+    while (current != root && current.done() && !tasks_[index].cancelled) {
+        const Sequence::Handle parent = current.promise().parent;
+        parent.promise().child = nullptr;
+        current.destroy();
+        current = parent;
+        current.promise().clock = WaitClock::None;
+        current.resume();
+    }
     Task& task = tasks_[index];
     task.resuming = false;
-    if (handle.done() || task.cancelled) {
+    if (root.done() || task.cancelled) {
         Finish(index);
         return false;
     }
-    handle.promise().waitBeganFrame = currentFrame_;
+    Waiting(root).promise().waitBeganFrame = currentFrame_;
     return true;
 }
 
@@ -113,7 +130,7 @@ void SequenceScheduler::ResumeDue(double scaledDelta, double realDelta, std::uin
     for (std::size_t index = 0; index < tasks_.size(); ++index) {
         Task& task = tasks_[index];
         if (!task.handle || task.cancelled) continue;
-        SequencePromise& promise = task.handle.promise();
+        SequencePromise& promise = Waiting(task.handle).promise();
         if (promise.waitBeganFrame == frame) continue;
         bool due = false;
         switch (promise.clock) {

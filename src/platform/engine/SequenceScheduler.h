@@ -61,6 +61,8 @@ private:
     // Runs the task's next step. Returns false when the task ended (finished or was
     // stopped during its step) and its frame has been freed.
     bool Step(std::size_t index);
+    // The sequence of the task that waits now: the innermost awaited one.
+    static Sequence::Handle Waiting(Sequence::Handle root);
     void Finish(std::size_t index);
     void Compact();
 

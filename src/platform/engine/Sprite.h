@@ -17,8 +17,12 @@ public:
     Color tint = Color::White();
     int order = 0;       // higher is drawn later (on top)
     bool flipX = false;  // mirror the drawing left to right
+    // Drawn only while this other sprite is visible too: parts that must vanish with
+    // their body (a weapon, a marker over a blinking enemy) without a frame's lag.
+    const Sprite* visibleWith = nullptr;
 
     bool visible() const { return enabled(); }
+    bool Shown() const { return enabled() && (visibleWith == nullptr || visibleWith->enabled()); }
     void SetVisible(bool visible) { SetEnabled(visible); }
 };
 

@@ -6,8 +6,8 @@
 namespace platform {
 
 // Saved progress: 32-bit signed integers under case-sensitive text keys. A write is
-// seen by every later read at once and survives the game being closed or killed;
-// nothing needs flushing. Used from the frame-loop thread only.
+// seen by every later read at once and, once `Saved` says so, survives the game being
+// closed or killed; nothing needs flushing. Used from the frame-loop thread only.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -23,6 +23,11 @@ public:
     virtual int Read(std::string_view key, int fallback) const { return Find(key).value_or(fallback); }
 
     virtual void Write(std::string_view key, int value) = 0;
+
+    // Whether the value Find gives for `key` would be there after a restart. False for
+    // a write that could not reach the disk yet (the store keeps trying) or that never
+    // will (the progress file is read-only).
+    virtual bool Saved(std::string_view key) const = 0;
 
 protected:
     KeyValueStore() = default;

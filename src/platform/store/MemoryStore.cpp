@@ -2,6 +2,12 @@
 
 namespace platform {
 
+std::unique_ptr<MemoryStore> MemoryStore::Unsaved() {
+    auto store = std::make_unique<MemoryStore>();
+    store->saves_ = false;
+    return store;
+}
+
 std::optional<int> MemoryStore::Find(std::string_view key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) return std::nullopt;

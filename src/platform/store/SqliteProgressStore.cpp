@@ -38,7 +38,7 @@ bool CreateDataDirectory(const fs::path& dataDir, std::string& problem) {
 std::unique_ptr<KeyValueStore> Unsaved(const fs::path& dataDir, const std::string& problem) {
     Log::Line("saved progress: the data directory \"" + dataDir.string() + "\" cannot be used (" + problem +
               "); the game will run, but progress will not be saved");
-    return std::make_unique<MemoryStore>();
+    return MemoryStore::Unsaved();
 }
 
 }  // namespace
@@ -51,7 +51,8 @@ std::unique_ptr<KeyValueStore> OpenProgressStore(const fs::path& dataDir) {
     std::string problem;
     if (!CreateDataDirectory(trimmed, problem)) return Unsaved(trimmed, problem);
     if (auto store = SqliteStore::Open(trimmed / "progress.db")) return store;
-    return Unsaved(trimmed, "its progress file cannot be opened, see above");
+    // The store has said why, in the log.
+    return MemoryStore::Unsaved();
 }
 
 }  // namespace platform

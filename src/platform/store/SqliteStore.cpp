@@ -1,18 +1,21 @@
 #include "platform/store/SqliteStore.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <condition_variable>
+#include <climits>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -33,17 +36,28 @@ constexpr const char* kUpsert =
     "INSERT INTO progress (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// The checkpoint thread folds the log back into the file this often while writes come
-// in, and sooner once the log holds this many pages (about 400 KB). Small, frequent
-// checkpoints keep each of its fsyncs short; a long one makes the writer's appends to
-// the log wait behind it (measured on ext4: several milliseconds at 4 MB).
-constexpr std::chrono::milliseconds kCheckpointInterval{1000};
+// The writer folds the write-ahead log back into the file once it holds this many
+// pages (about 400 KB); small, frequent checkpoints keep each of its fsyncs short.
 constexpr int kCheckpointPages = 100;
+// How long the writer waits for another program to let go of the file before it
+// tries again, and how long it rests after a failed commit.
+constexpr int kBusyTimeoutMs = 100;
+constexpr std::chrono::milliseconds kRetryInterval{250};
+// How often an idle writer looks for changes whose signal it missed.
+constexpr std::chrono::milliseconds kPollInterval{50};
+// At close, how long the writer keeps trying before it leaves what is left to the
+// journal (the next start commits it).
+constexpr std::chrono::milliseconds kCloseGrace{1500};
+// The journal is emptied at close, and during play whenever everything in it is
+// committed and it has grown past this (hours of play): emptying a file can wait on
+// the disk, and the frame thread's next append waits for that.
+constexpr long long kJournalTrimBytes = 4 * 1024 * 1024;
+// Changes committed in one transaction at most.
+constexpr std::size_t kBatch = 512;
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 enum class Verdict {
-    Sound,
     // The file is not a usable progress file; moving it aside and starting afresh helps.
     Damaged,
     // Something else is wrong (locked by another program, disk full, read-only);
@@ -53,25 +67,35 @@ enum class Verdict {
 
 struct Failure {
     Verdict verdict = Verdict::Unavailable;
-    std::string reason;
+    std::string reason;  // in a player's words
+    int code = SQLITE_ERROR;
 };
 
-Failure FromResult(sqlite3* connection, int result) {
-    std::string reason = sqlite3_errstr(result);
-    if (connection != nullptr) {
-        const char* message = sqlite3_errmsg(connection);
-        if (message != nullptr && reason != message) reason += std::string(": ") + message;
-    }
+// What went wrong, in a player's words rather than the database's.
+std::string PlainWords(int result) {
     switch (result & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the file or its folder cannot be written";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program is using the file";
+        case SQLITE_IOERR: return "the disk reported an error reading or writing it";
+        case SQLITE_CANTOPEN: return "the file cannot be opened";
         case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return {Verdict::Damaged, reason};
-        default:
-            return {Verdict::Unavailable, reason};
+        case SQLITE_AUTH: return "permission was refused";
+        case SQLITE_NOMEM: return "the computer ran out of memory";
+        case SQLITE_CORRUPT: return "the file is damaged";
+        case SQLITE_NOTADB: return "it is not a progress file";
+        default: return "an unexpected problem (code " + std::to_string(result) + ")";
     }
+}
+
+// Only the database itself saying the file is broken or foreign counts as damage;
+// failing to open or write it (permissions, locks, a full disk) never does.
+Failure FromResult(int result) {
+    const int primary = result & 0xff;
+    const Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged
+                                                                                : Verdict::Unavailable;
+    return {verdict, PlainWords(result), result};
 }
 
 // Runs one statement to its end; `onRow` sees each result row.
@@ -85,7 +109,7 @@ std::optional<Failure> Run(sqlite3* connection, const char* sql,
         }
     }
     std::optional<Failure> failure;
-    if (result != SQLITE_DONE && result != SQLITE_OK) failure = FromResult(connection, result);
+    if (result != SQLITE_DONE && result != SQLITE_OK) failure = FromResult(result);
     sqlite3_finalize(statement);
     return failure;
 }
@@ -104,11 +128,7 @@ std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
         })) {
         return failure;
     }
-    if (verdict != "ok") {
-        // Keep the log line on one line.
-        for (char& c : verdict) c = c == '\n' ? ' ' : c;
-        return Failure{Verdict::Damaged, "integrity check failed: " + verdict};
-    }
+    if (verdict != "ok") return Failure{Verdict::Damaged, "it is damaged", SQLITE_CORRUPT};
 
     int tables = 0;
     if (auto failure = Run(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table'",
@@ -123,7 +143,7 @@ std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
     needsTable = tables == 0 && applicationId == 0;
     if (needsTable) return std::nullopt;
     if (applicationId != kApplicationId) {
-        return Failure{Verdict::Damaged, "it is not a progress file (another program's database)"};
+        return Failure{Verdict::Damaged, "it is not a progress file (another program's database)", SQLITE_NOTADB};
     }
 
     std::vector<std::string> columns;
@@ -134,7 +154,7 @@ std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
         return failure;
     }
     const std::vector<std::string> expected = {"key TEXT pk1", "value INTEGER pk0"};
-    if (columns != expected) return Failure{Verdict::Damaged, "its progress table has an unknown layout"};
+    if (columns != expected) return Failure{Verdict::Damaged, "its progress table has an unknown layout", SQLITE_NOTADB};
     return std::nullopt;
 }
 
@@ -148,6 +168,8 @@ std::string Timestamp() {
 }
 
 const char* const kSiblingSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kJournalSuffix = ".pending";
+constexpr const char* kLockSuffix = ".lock";
 
 fs::path WithSuffix(const fs::path& path, const char* suffix) { return fs::path(path.string() + suffix); }
 
@@ -194,103 +216,10 @@ std::optional<Failure> CreateOwnerOnly(const fs::path& file) {
         return std::nullopt;
     }
     if (errno == EEXIST) return std::nullopt;
-    return Failure{Verdict::Unavailable, std::string("cannot create it: ") + std::strerror(errno)};
+    return Failure{Verdict::Unavailable,
+                   errno == ENOSPC ? "the disk is full" : std::string("it cannot be created: ") + std::strerror(errno)};
 }
 
-}  // namespace
-
-// Folds the write-ahead log back into the database file from its own thread and its
-// own connection. Passive checkpoints never take the writer's lock, so the frame
-// thread's writes go on while one runs; the fsyncs they need happen here too.
-class SqliteStore::Checkpointer final {
-public:
-    static std::unique_ptr<Checkpointer> Start(const fs::path& file) {
-        sqlite3* connection = nullptr;
-        const int result = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                           nullptr);
-        if (result != SQLITE_OK) {
-            Log::Line("saved progress: the checkpoint connection to " + Quoted(file) +
-                      " failed: " + FromResult(connection, result).reason);
-            sqlite3_close(connection);
-            return nullptr;
-        }
-        // A checkpoint under NORMAL syncs the log before copying it and the file after,
-        // so what it folds in survives a power cut as well.
-        Run(connection, "PRAGMA synchronous = NORMAL");
-        return std::unique_ptr<Checkpointer>(new Checkpointer(file, connection));
-    }
-
-    ~Checkpointer() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-        sqlite3_close(connection_);
-    }
-
-    // Called on the writer's thread after each commit with the log's size in pages.
-    void Committed(int walPages) {
-        dirty_.store(true, std::memory_order_relaxed);
-        if (walPages < kCheckpointPages || urged_.exchange(true, std::memory_order_relaxed)) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            urgent_ = true;
-        }
-        wake_.notify_one();
-    }
-
-private:
-    Checkpointer(fs::path file, sqlite3* connection) : file_(std::move(file)), connection_(connection) {
-        thread_ = std::thread([this] { Loop(); });
-    }
-
-    void Loop() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!stopping_) {
-            wake_.wait_for(lock, kCheckpointInterval, [this] { return stopping_ || urgent_; });
-            if (stopping_) break;
-            urgent_ = false;
-            if (!dirty_.exchange(false, std::memory_order_relaxed)) continue;
-            lock.unlock();
-            Checkpoint();
-            lock.lock();
-        }
-    }
-
-    void Checkpoint() {
-        int logPages = 0;
-        int foldedPages = 0;
-        const int result =
-            sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &foldedPages);
-        // Let the next large log ask again; if this pass could not fold everything in
-        // (a reader was in the way), the next commit will.
-        urged_.store(false, std::memory_order_relaxed);
-        if (result == SQLITE_OK || result == SQLITE_BUSY) {
-            failing_ = false;
-            return;
-        }
-        if (!failing_) {
-            Log::Line("saved progress: checkpoint of " + Quoted(file_) +
-                      " failed (writes still go to its log): " + FromResult(connection_, result).reason);
-        }
-        failing_ = true;
-    }
-
-    fs::path file_;
-    sqlite3* connection_ = nullptr;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    bool urgent_ = false;
-    std::atomic<bool> dirty_{true};
-    std::atomic<bool> urged_{false};
-    bool failing_ = false;
-    std::thread thread_;
-};
-
-namespace {
 
 struct Opened {
     sqlite3* connection = nullptr;
@@ -302,22 +231,30 @@ Opened Fail(sqlite3* connection, Failure failure) {
     return {nullptr, std::move(failure)};
 }
 
-// Opens and checks the file, and readies a sound one for writing.
-Opened OpenChecked(const fs::path& file) {
+// Runs several statements; a failure rolls back whatever transaction they opened.
+std::optional<Failure> RunAll(sqlite3* connection, const std::string& sql) {
+    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK) return std::nullopt;
+    if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    return FromResult(result);
+}
+
+// Opens and checks the file, and readies a sound one for writing. A fresh file gets
+// its table and its stamp in one transaction, so a start killed half-way leaves an
+// empty file or a whole progress file, never one the next start takes for another
+// program's.
+Opened OpenForWriting(const fs::path& file) {
     if (auto failure = CreateOwnerOnly(file)) return {nullptr, failure};
 
     sqlite3* connection = nullptr;
     // No SQLITE_OPEN_CREATE: the file was made above with the right permissions.
     const int result =
         sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (result != SQLITE_OK) return Fail(connection, FromResult(connection, result));
+    if (result != SQLITE_OK) return Fail(connection, FromResult(result));
     // Until the file has passed its checks, closing must leave any log of it alone.
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Another copy of the game may hold a lock for a moment.
-    sqlite3_busy_timeout(connection, 2000);
-    if (sqlite3_db_readonly(connection, "main") == 1) {
-        return Fail(connection, {Verdict::Unavailable, "the file is read-only"});
-    }
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(connection, "main") == 1) return Fail(connection, FromResult(SQLITE_READONLY));
 
     bool needsTable = false;
     if (auto failure = Inspect(connection, needsTable)) return Fail(connection, *failure);
@@ -327,97 +264,375 @@ Opened OpenChecked(const fs::path& file) {
                            [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); })) {
         return Fail(connection, *failure);
     }
-    if (journalMode != "wal") {
-        return Fail(connection, {Verdict::Unavailable, "the write-ahead log could not be switched on"});
-    }
+    if (journalMode != "wal") return Fail(connection, FromResult(SQLITE_READONLY));
     if (needsTable) {
-        if (auto failure = Run(connection, kCreateTable)) return Fail(connection, *failure);
-        if (auto failure = Run(connection, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str())) {
-            return Fail(connection, *failure);
-        }
+        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                                   "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
+        if (auto failure = RunAll(connection, create)) return Fail(connection, *failure);
     }
     // Durability: with the write-ahead log, NORMAL makes each commit a write() into the
-    // log, which the kernel keeps once the call returns, so a write survives the game
+    // log, which the kernel keeps once the call returns, so a commit survives the game
     // being killed or crashing at any point. It does not fsync each commit, so a power
-    // cut may lose the last moments of progress (never the file's consistency). FULL
-    // would fsync every commit, costing milliseconds a frame cannot spare.
+    // cut may lose the last moments of progress (never the file's consistency).
     if (auto failure = Run(connection, "PRAGMA synchronous = NORMAL")) return Fail(connection, *failure);
-    // Checkpoints belong to the background thread; automatic ones would run inside
-    // whichever write happened to cross the threshold.
-    if (auto failure = Run(connection, "PRAGMA wal_autocheckpoint = 0")) return Fail(connection, *failure);
+    // Checkpoints run inside the writer thread's commits, never on the frame thread.
+    sqlite3_wal_autocheckpoint(connection, kCheckpointPages);
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {connection, std::nullopt};
 }
 
+// A file name as an SQLite address: the characters an address gives meaning to are
+// escaped.
+std::string FileAddress(const fs::path& file) {
+    std::string address = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            address += escaped;
+        } else {
+            address += c;
+        }
+    }
+    return address;
+}
+
+// Opens the file only to read it. In a folder that cannot be written the database
+// cannot make its shared index, so it then reads the file as it stands.
+Opened OpenForReading(const fs::path& file) {
+    std::optional<Failure> lastFailure;
+    for (const bool asItStands : {false, true}) {
+        sqlite3* connection = nullptr;
+        const std::string address = FileAddress(file) + (asItStands ? "?immutable=1" : "");
+        const int result = sqlite3_open_v2(address.c_str(), &connection,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+        if (result != SQLITE_OK) {
+            lastFailure = FromResult(result);
+            sqlite3_close(connection);
+            continue;
+        }
+        sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+        bool needsTable = false;
+        if (auto failure = Inspect(connection, needsTable)) {
+            sqlite3_close(connection);
+            if (failure->verdict == Verdict::Damaged) return {nullptr, failure};
+            lastFailure = failure;
+            continue;
+        }
+        return {connection, std::nullopt};
+    }
+    return {nullptr, lastFailure};
+}
+
+// Loads every stored value. A value that is not a whole 32-bit number (written by
+// something else, or damaged) is logged and left out, so the game reads the key's
+// default rather than a number cut to fit.
+std::optional<Failure> LoadValues(sqlite3* connection, std::map<std::string, int, std::less<>>& values) {
+    bool hasTable = false;
+    if (auto failure = Run(connection, "SELECT count(*) FROM sqlite_master WHERE name = 'progress'",
+                           [&](sqlite3_stmt* row) { hasTable = sqlite3_column_int(row, 0) > 0; })) {
+        return failure;
+    }
+    if (!hasTable) return std::nullopt;
+    return Run(connection, "SELECT key, value FROM progress", [&](sqlite3_stmt* row) {
+        const std::string key = ColumnText(row, 0);
+        const sqlite3_int64 number = sqlite3_column_int64(row, 1);
+        if (sqlite3_column_type(row, 1) == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+            values[key] = static_cast<int>(number);
+            return;
+        }
+        Log::Line("saved progress: the stored value of \"" + key + "\" (" + ColumnText(row, 1) +
+                  ") is not a whole number from -2147483648 to 2147483647; the game reads it as that key's "
+                  "default");
+    });
+}
+
+// Why the file cannot even be read, when it cannot, with what the player can do.
+std::optional<std::string> Unreadable(const fs::path& file, const struct stat& link) {
+    struct stat target {};
+    if (::stat(file.c_str(), &target) != 0) {
+        const int why = errno;
+        if (S_ISLNK(link.st_mode)) {
+            std::error_code error;
+            const fs::path to = fs::read_symlink(file, error);
+            return Quoted(file) + " is a link to " + Quoted(to) + ", which " +
+                   (why == ENOENT ? "does not exist" : "cannot be reached") +
+                   "; put that file back, or remove the link to start afresh";
+        }
+        return Quoted(file) + " cannot be looked at (" + std::strerror(why) + ")";
+    }
+    if (S_ISDIR(target.st_mode)) return Quoted(file) + " is a folder, not a progress file; move it elsewhere";
+    if (::access(file.c_str(), R_OK) != 0) {
+        if (target.st_uid != ::geteuid()) {
+            return Quoted(file) + " belongs to another user, perhaps from a run with sudo; run `sudo chown $USER " +
+                   Quoted(file) + "` to get it back";
+        }
+        return Quoted(file) + " cannot be read (" + std::strerror(errno) + "); run `chmod u+rw " + Quoted(file) +
+               "` to let the game use it";
+    }
+    return std::nullopt;
+}
+
+// Why the file can be read but not written, or nothing when it can be written.
+std::string Unwritable(const fs::path& file) {
+    if (::access(file.c_str(), W_OK) != 0) {
+        const int why = errno;
+        struct stat target {};
+        ::stat(file.c_str(), &target);
+        if (why == EROFS) return "the disk holding " + Quoted(file) + " is read-only";
+        if (why == EPERM) {
+            return Quoted(file) + " is marked unchangeable; run `sudo chattr -i " + Quoted(file) +
+                   "` to let the game save again";
+        }
+        if (target.st_uid != ::geteuid()) {
+            return Quoted(file) + " belongs to another user, perhaps from a run with sudo; run `sudo chown $USER " +
+                   Quoted(file) + "` to let the game save again";
+        }
+        return Quoted(file) + " is read-only; run `chmod u+w " + Quoted(file) + "` to let the game save again";
+    }
+    const fs::path folder = file.parent_path();
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "the folder " + Quoted(folder) + " cannot be written; run `chmod u+w " + Quoted(folder) +
+               "` to let the game save again";
+    }
+    return {};
+}
+
+// One copy of the game writes a progress file at a time. Gives the lock's descriptor,
+// or -1 with the reason this copy must only read.
+int TakeLock(const fs::path& file, std::string& readOnlyWhy) {
+    const fs::path lockFile = WithSuffix(file, kLockSuffix);
+    int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int why = errno;
+    // An existing lock file locks as well when the folder only lets it be read.
+    if (descriptor < 0) descriptor = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (readOnlyWhy.empty()) {
+            readOnlyWhy = why == ENOSPC ? std::string("the disk is full")
+                                        : "the folder " + Quoted(file.parent_path()) + " cannot be written (" +
+                                              std::strerror(why) + ")";
+        }
+        return -1;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        readOnlyWhy = "another copy of the game is already running with " + Quoted(file);
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// A change in the journal: "P" key-length ":" key "=" value "\n".
+void AppendRecord(std::string& out, std::string_view key, int value) {
+    char number[16];
+    out += 'P';
+    out.append(number, std::to_chars(number, number + sizeof number, key.size()).ptr);
+    out += ':';
+    out.append(key);
+    out += '=';
+    out.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    out += '\n';
+}
+
+// Reads one record at `at`; false at the end or at a torn or foreign record.
+bool ParseRecord(std::string_view journal, std::size_t& at, std::string& key, int& value) {
+    if (at >= journal.size() || journal[at] != 'P') return false;
+    const char* const end = journal.data() + journal.size();
+    std::size_t length = 0;
+    auto parsed = std::from_chars(journal.data() + at + 1, end, length);
+    if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != ':') return false;
+    const std::size_t keyAt = static_cast<std::size_t>(parsed.ptr + 1 - journal.data());
+    if (length > journal.size() - keyAt) return false;
+    const std::size_t equalsAt = keyAt + length;
+    if (equalsAt >= journal.size() || journal[equalsAt] != '=') return false;
+    parsed = std::from_chars(journal.data() + equalsAt + 1, end, value);
+    if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != '\n') return false;
+    key.assign(journal.substr(keyAt, length));
+    at = static_cast<std::size_t>(parsed.ptr + 1 - journal.data());
+    return true;
+}
+
+std::string ReadAll(int descriptor) {
+    std::string bytes;
+    char buffer[4096];
+    ::lseek(descriptor, 0, SEEK_SET);
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
 }  // namespace
+
+fs::path SqliteStore::JournalOf(const fs::path& file) { return WithSuffix(file, kJournalSuffix); }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
     std::error_code error;
     const fs::path fullPath = fs::absolute(file, error).lexically_normal();
-    for (bool firstAttempt : {true, false}) {
-        Opened opened = OpenChecked(fullPath);
-        if (opened.connection != nullptr) {
-            auto store = std::unique_ptr<SqliteStore>(new SqliteStore(fullPath, opened.connection));
-            if (store->upsert_ != nullptr) return store;
-            return nullptr;
-        }
-        const Failure& failure = *opened.failure;
-        if (failure.verdict != Verdict::Damaged || !firstAttempt) {
-            Log::Line("saved progress: cannot use " + Quoted(fullPath) + ": " + failure.reason);
-            return nullptr;
-        }
-        std::string problem;
-        const auto aside = MoveAside(fullPath, problem);
-        if (!aside) {
-            Log::Line("saved progress: " + Quoted(fullPath) + " is damaged (" + failure.reason +
-                      ") and could not be moved aside: " + problem);
-            return nullptr;
-        }
-        Log::Line("saved progress: " + Quoted(fullPath) + " could not be read (" + failure.reason +
-                  "); it was moved, untouched, to " + Quoted(*aside) + " and play goes on with fresh progress");
+    const std::string unsaved = "; the game will run, but progress will not be saved";
+
+    struct stat link {};
+    const bool exists = ::lstat(fullPath.c_str(), &link) == 0;
+    if (!exists && errno != ENOENT) {
+        Log::Line("saved progress: " + Quoted(fullPath) + " cannot be looked at (" + std::strerror(errno) + ")" +
+                  unsaved);
+        return nullptr;
     }
-    return nullptr;
+    if (exists) {
+        if (auto why = Unreadable(fullPath, link)) {
+            Log::Line("saved progress: " + *why + unsaved);
+            return nullptr;
+        }
+    }
+    std::string readOnlyWhy = exists ? Unwritable(fullPath) : std::string();
+    const int lock = readOnlyWhy.empty() ? TakeLock(fullPath, readOnlyWhy) : -1;
+
+    if (lock >= 0) {
+        for (bool firstAttempt : {true, false}) {
+            Opened opened = OpenForWriting(fullPath);
+            Values values;
+            if (opened.connection != nullptr) {
+                if (auto failure = LoadValues(opened.connection, values)) {
+                    sqlite3_close(opened.connection);
+                    opened = {nullptr, failure};
+                }
+            }
+            if (opened.connection != nullptr) {
+                auto store = std::unique_ptr<SqliteStore>(
+                    new SqliteStore(fullPath, opened.connection, std::move(values), false, lock));
+                store->StartWriting();
+                return store;
+            }
+            const Failure& failure = *opened.failure;
+            if (failure.verdict != Verdict::Damaged) {
+                readOnlyWhy = Quoted(fullPath) + " cannot be written (" + failure.reason + ")";
+                break;
+            }
+            if (!firstAttempt) {
+                Log::Line("saved progress: a fresh " + Quoted(fullPath) + " cannot be made (" + failure.reason + ")" +
+                          unsaved);
+                ::close(lock);
+                return nullptr;
+            }
+            std::string problem;
+            const auto aside = MoveAside(fullPath, problem);
+            if (!aside) {
+                Log::Line("saved progress: " + Quoted(fullPath) + " cannot be used (" + failure.reason +
+                          ") and could not be moved aside: " + problem + unsaved);
+                ::close(lock);
+                return nullptr;
+            }
+            Log::Line("saved progress: " + Quoted(fullPath) + " could not be read (" + failure.reason +
+                      "); it was moved, untouched, to " + Quoted(*aside) + " and play goes on with fresh progress");
+        }
+        ::close(lock);
+    }
+
+    // Read-only from here: show what is there, save nothing.
+    if (!Occupied(fullPath)) {
+        Log::Line("saved progress: " + readOnlyWhy + unsaved);
+        return std::unique_ptr<SqliteStore>(new SqliteStore(fullPath, nullptr, {}, true, -1));
+    }
+    Opened opened = OpenForReading(fullPath);
+    Values values;
+    if (opened.connection != nullptr) {
+        if (auto failure = LoadValues(opened.connection, values)) opened.failure = failure;
+        sqlite3_close(opened.connection);
+    }
+    if (opened.failure) {
+        Log::Line("saved progress: " + readOnlyWhy + ", and it cannot be read either (" + opened.failure->reason +
+                  "); it is left as it is" + unsaved);
+        return nullptr;
+    }
+    Log::Line("saved progress: " + readOnlyWhy + "; your progress is shown, but new progress will not be saved");
+    return std::unique_ptr<SqliteStore>(new SqliteStore(fullPath, nullptr, std::move(values), true, -1));
 }
 
-SqliteStore::SqliteStore(fs::path file, sqlite3* connection) : file_(std::move(file)), connection_(connection) {
-    sqlite3_stmt* select = nullptr;
-    int result = sqlite3_prepare_v2(connection_, "SELECT key, value FROM progress", -1, &select, nullptr);
-    if (result == SQLITE_OK) {
-        while ((result = sqlite3_step(select)) == SQLITE_ROW) {
-            // Values are taken as stored; the game only ever writes 32-bit ones.
-            values_[ColumnText(select, 0)] = static_cast<int>(sqlite3_column_int64(select, 1));
+SqliteStore::SqliteStore(fs::path file, sqlite3* connection, Values values, bool readOnly, int lockDescriptor)
+    : file_(std::move(file)),
+      connection_(connection),
+      readOnly_(readOnly),
+      lockDescriptor_(lockDescriptor),
+      values_(std::move(values)),
+      committed_(values_) {}
+
+void SqliteStore::StartWriting() {
+    const fs::path journal = JournalOf(file_);
+    journalDescriptor_ = ::open(journal.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (journalDescriptor_ < 0) {
+        journalBroken_ = true;
+        Log::Line("saved progress: " + Quoted(journal) + " cannot be opened (" + std::strerror(errno) +
+                  "); each change is saved once it reaches the progress file");
+    } else {
+        // Changes an earlier run journalled but did not commit (it was killed, or the
+        // file was busy): they are the latest values, so they go in first.
+        const std::string bytes = ReadAll(journalDescriptor_);
+        std::size_t at = 0;
+        std::string key;
+        int value = 0;
+        int replayed = 0;
+        while (ParseRecord(bytes, at, key, value)) {
+            const auto placed = values_.insert_or_assign(key, value).first;
+            overflow_.push_back({&placed->first, value});
+            ++replayed;
+        }
+        journalBytes_ = static_cast<long long>(at);
+        if (at < bytes.size() && ::ftruncate(journalDescriptor_, static_cast<off_t>(at)) != 0) journalBroken_ = true;
+        if (replayed > 0) {
+            Log::Line("saved progress: " + std::to_string(replayed) + " changes from the last run were still in " +
+                      Quoted(journal) + "; they are saved now");
         }
     }
-    sqlite3_finalize(select);
-    if (result == SQLITE_DONE) {
-        result = sqlite3_prepare_v3(connection_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    ring_.reset(new Change[kRingSize]);
+    HandOver();
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void SqliteStore::HandOver() {
+    std::size_t head = ringHead_.load(std::memory_order_relaxed);
+    const std::size_t tail = ringTail_.load(std::memory_order_acquire);
+    const std::size_t before = overflowFirst_;
+    while (overflowFirst_ < overflow_.size() && head - tail < kRingSize) {
+        ring_[head % kRingSize] = overflow_[overflowFirst_++];
+        ++head;
     }
-    if (result != SQLITE_OK && result != SQLITE_DONE) {
-        Log::Line("saved progress: cannot read " + Quoted(file_) + ": " + FromResult(connection_, result).reason);
-        sqlite3_finalize(upsert_);
-        upsert_ = nullptr;
-        return;
+    if (overflowFirst_ == overflow_.size()) {
+        overflow_.clear();
+        overflowFirst_ = 0;
     }
-    checkpointer_ = Checkpointer::Start(file_);
-    if (checkpointer_) {
-        sqlite3_wal_hook(connection_, &SqliteStore::OnWalCommit, this);
-    } else {
-        // Without the thread the log must still be folded in now and then.
-        sqlite3_wal_autocheckpoint(connection_, kCheckpointPages);
-    }
+    if (overflowFirst_ == before && !overflow_.empty()) return;
+    ringHead_.store(head, std::memory_order_release);
+    wake_.notify_one();
 }
 
 SqliteStore::~SqliteStore() {
-    // The checkpoint thread goes first, so the game's connection is the last one and
-    // folds the log into the file as it closes.
-    checkpointer_.reset();
-    sqlite3_finalize(upsert_);
+    if (writer_.joinable()) {
+        // What did not fit in the ring goes in as room frees up, for a moment.
+        const auto giveUpAt = std::chrono::steady_clock::now() + kCloseGrace;
+        while (!overflow_.empty() && std::chrono::steady_clock::now() < giveUpAt) {
+            HandOver();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        {
+            std::lock_guard<std::mutex> lock(waitMutex_);
+            stopping_.store(true);
+        }
+        wake_.notify_all();
+        writer_.join();
+        // Everything journalled is committed: the next start has nothing to redo.
+        if (overflow_.empty() && committedCount_.load() == ringHead_.load() && journalDescriptor_ >= 0) {
+            if (::ftruncate(journalDescriptor_, 0) != 0) {
+                // The next start commits the same changes again, which does no harm.
+            }
+        }
+    }
+    if (journalDescriptor_ >= 0) ::close(journalDescriptor_);
+    // The last connection folds the log into the file as it closes.
     sqlite3_close(connection_);
-}
-
-int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
-    static_cast<SqliteStore*>(self)->checkpointer_->Committed(walPages);
-    return SQLITE_OK;
+    if (lockDescriptor_ >= 0) ::close(lockDescriptor_);
 }
 
 std::optional<int> SqliteStore::Find(std::string_view key) const {
@@ -426,33 +641,176 @@ std::optional<int> SqliteStore::Find(std::string_view key) const {
     return found->second;
 }
 
+bool SqliteStore::AppendToJournal(const std::string& key, int value) {
+    if (journalBroken_) return false;
+    record_.clear();
+    AppendRecord(record_, key, value);
+    ssize_t written = -1;
+    do {
+        written = ::write(journalDescriptor_, record_.data(), record_.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(record_.size())) {
+        journalBytes_ += written;
+        return true;
+    }
+    journalError_ = written < 0 ? errno : ENOSPC;
+    // A torn record would hide every later one from the next start.
+    if (written > 0 && ::ftruncate(journalDescriptor_, static_cast<off_t>(journalBytes_)) != 0) {
+        journalBroken_ = true;
+    }
+    return false;
+}
+
 void SqliteStore::Write(std::string_view key, int value) {
     auto found = values_.find(key);
     // Some quantities are rewritten every frame with the value they already hold.
     if (found != values_.end() && found->second == value) return;
-
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value);
-    const int result = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-
-    if (result != SQLITE_DONE) {
-        if (!writesFailing_) {
-            Log::Line("saved progress: writing \"" + std::string(key) + "\" to " + Quoted(file_) +
-                      " failed, progress from now on may not be saved: " + FromResult(connection_, result).reason);
-        }
-        writesFailing_ = true;
-    } else if (writesFailing_) {
-        Log::Line("saved progress: writes to " + Quoted(file_) + " work again");
-        writesFailing_ = false;
-    }
-    // The game goes on with the value either way.
-    if (found != values_.end()) {
-        found->second = value;
+    if (found == values_.end()) {
+        found = values_.emplace(std::string(key), value).first;
     } else {
-        values_.emplace(std::string(key), value);
+        found->second = value;
     }
+    if (ReadOnly()) {
+        unjournaled_.insert(found->first);
+        return;
+    }
+    // Once everything journalled is committed, a long journal can start afresh.
+    if (journalBytes_ > kJournalTrimBytes && overflow_.empty() &&
+        committedCount_.load(std::memory_order_acquire) == ringHead_.load(std::memory_order_relaxed) &&
+        ::ftruncate(journalDescriptor_, 0) == 0) {
+        journalBytes_ = 0;
+    }
+    const bool journalled = AppendToJournal(found->first, value);
+    overflow_.push_back({&found->first, value});
+    HandOver();
+    if (journalled) {
+        if (!unjournaled_.empty()) {
+            const auto stale = unjournaled_.find(key);
+            if (stale != unjournaled_.end()) unjournaled_.erase(stale);
+        }
+        return;
+    }
+    unjournaled_.insert(found->first);
+    if (!toldNotSaved_) {
+        toldNotSaved_ = true;
+        const bool full = journalError_ == ENOSPC || journalError_ == EFBIG || journalError_ == EDQUOT;
+        Log::Line("saved progress: a change could not be put on the disk (" +
+                  std::string(full ? "the disk is full" : std::strerror(journalError_)) +
+                  "); the game keeps it and saves it as soon as the disk allows");
+    }
+}
+
+bool SqliteStore::Saved(std::string_view key) const {
+    const auto wanted = values_.find(key);
+    if (wanted == values_.end()) return true;
+    const auto pending = unjournaled_.find(key);
+    if (pending == unjournaled_.end()) return true;
+    std::lock_guard<std::mutex> lock(committedMutex_);
+    const auto onDisk = committed_.find(key);
+    if (onDisk == committed_.end() || onDisk->second != wanted->second) return false;
+    unjournaled_.erase(pending);
+    return true;
+}
+
+bool SqliteStore::WaitUntilCommitted(std::chrono::milliseconds timeout) {
+    if (ReadOnly()) return unjournaled_.empty();
+    const auto giveUpAt = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        HandOver();
+        if (overflow_.empty() && committedCount_.load(std::memory_order_acquire) == ringHead_.load()) return true;
+        if (std::chrono::steady_clock::now() >= giveUpAt) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool SqliteStore::Commit(const std::vector<Change>& changes, int& failure) {
+    if (upsert_ == nullptr) {
+        failure = sqlite3_prepare_v3(connection_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        if (failure != SQLITE_OK) {
+            sqlite3_finalize(upsert_);
+            upsert_ = nullptr;
+            return false;
+        }
+    }
+    failure = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (failure != SQLITE_OK) return false;
+    for (const Change& change : changes) {
+        sqlite3_bind_text(upsert_, 1, change.key->data(), static_cast<int>(change.key->size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, change.value);
+        const int result = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (result != SQLITE_DONE) {
+            failure = result;
+            sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    failure = sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr);
+    if (failure == SQLITE_OK) return true;
+    if (sqlite3_get_autocommit(connection_) == 0) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void SqliteStore::WriterLoop() {
+    using Clock = std::chrono::steady_clock;
+    // The writer runs only when nothing else wants the core, so it never takes a
+    // frame's time; a game that sleeps between frames leaves it plenty, and what
+    // waits is in the journal meanwhile. It shares no lock with the frame thread.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    std::vector<Change> batch;
+    batch.reserve(kBatch);
+    std::size_t tail = ringTail_.load(std::memory_order_relaxed);
+    int lastFailure = SQLITE_OK;
+    std::optional<Clock::time_point> giveUpAt;
+    for (;;) {
+        // Order is kept: what failed before goes first, then what came since.
+        const std::size_t head = ringHead_.load(std::memory_order_acquire);
+        while (batch.size() < kBatch && tail != head) batch.push_back(ring_[tail++ % kRingSize]);
+        ringTail_.store(tail, std::memory_order_release);
+        if (batch.empty()) {
+            if (stopping_.load()) break;
+            std::unique_lock<std::mutex> lock(waitMutex_);
+            // A change signals; the time-out covers one that came just before the wait.
+            wake_.wait_for(lock, kPollInterval, [this, tail] {
+                return stopping_.load() || ringHead_.load(std::memory_order_acquire) != tail;
+            });
+            continue;
+        }
+        int failure = SQLITE_OK;
+        if (Commit(batch, failure)) {
+            {
+                std::lock_guard<std::mutex> lock(committedMutex_);
+                for (const Change& change : batch) committed_.insert_or_assign(*change.key, change.value);
+            }
+            committedCount_.fetch_add(batch.size(), std::memory_order_release);
+            batch.clear();
+            if (lastFailure != SQLITE_OK) Log::Line("saved progress: " + Quoted(file_) + " is being saved again");
+            lastFailure = SQLITE_OK;
+            continue;
+        }
+        if (failure != lastFailure) {
+            Log::Line("saved progress: " + Quoted(file_) + " cannot be written just now (" + PlainWords(failure) +
+                      "); the game keeps every change and saves it as soon as it can");
+        }
+        lastFailure = failure;
+        if (stopping_.load()) {
+            if (!giveUpAt) giveUpAt = Clock::now() + kCloseGrace;
+            if (Clock::now() >= *giveUpAt) {
+                Log::Line("saved progress: some changes are not in " + Quoted(file_) + " yet; they wait in " +
+                          Quoted(JournalOf(file_)) + " and are saved at the next start");
+                break;
+            }
+        }
+        // Try again after a rest, or sooner when another change comes in.
+        std::unique_lock<std::mutex> lock(waitMutex_);
+        const std::size_t seen = ringHead_.load(std::memory_order_acquire);
+        wake_.wait_for(lock, stopping_.load() ? std::chrono::milliseconds(50) : kRetryInterval,
+                       [this, seen] { return ringHead_.load(std::memory_order_acquire) != seen; });
+    }
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
 }
 
 }  // namespace platform

@@ -58,6 +58,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 int SdlAudioDevice::OpenChannel() {
+    if (!free_.empty()) {
+        const int channel = free_.back();
+        free_.pop_back();
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+        return channel;
+    }
     const int channel = channelCount_++;
     if (channelCount_ > mixerChannels_) {
         // Growing keeps what the existing channels are playing.
@@ -76,6 +82,12 @@ void SdlAudioDevice::Play(int channel, const engine::AudioClip& clip, float volu
     }
     Mix_Volume(channel, MixerVolume(volume));
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioDevice::CloseChannel(int channel) {
+    if (!IsOpen(channel)) return;
+    Mix_HaltChannel(channel);
+    free_.push_back(channel);
 }
 
 void SdlAudioDevice::Stop(int channel) {

@@ -26,6 +26,9 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     int OpenChannel() override;
+    void CloseChannel(int channel) override;
+    // Mixer channels handed out over the device's life, at most the most ever open at once.
+    int channelsMade() const { return channelCount_; }
     void Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) override;
     void Stop(int channel) override;
     bool IsPlaying(int channel) const override;
@@ -47,6 +50,7 @@ private:
     int outputChannels_;
     int channelCount_ = 0;   // channels handed out
     int mixerChannels_ = 0;  // channels allocated in the mixer, at least channelCount_
+    std::vector<int> free_;  // closed channels, handed out again first
     float masterVolume_ = 1.0f;
     // Keyed by clip and pitch in steps of 1/200: pitches that close sound the same,
     // and randomised pitches then share a bounded number of conversions.

@@ -1,0 +1,68 @@
+# The layers of src/, each one build target, by folder. A file belongs to the layer of
+# its folder, so adding a file to an existing folder needs no edit here; a new folder
+# is added to its layer below.
+#
+#   platform   narrow interfaces and their portable implementations (log, random
+#              numbers, the service registry, the in-memory store, HTTP and link
+#              interfaces, adverts); sees no engine, no SDL, no SQLite, no curl
+#   engine     the 2D engine and the headless backend; sees the platform
+#   console    the automation console; sees the engine and the platform
+#   game       the game's behaviours and content; sees the engine and the platform
+#   app        the command line, the frame loop and what the console drives; sees
+#              the game, the console, the engine and the platform
+#   adapters   the SQLite store and the libcurl HTTP client (files named Sqlite* and
+#              Curl* in the platform folders); the only ones that see SQLite and curl
+#   sdl        the desktop backend; the only one that sees SDL
+#
+# Script mode, for tools/portability-check: `cmake -P cmake/ParryLayers.cmake` prints
+# every source and header of the portable layers (all but adapters, sdl and
+# src/main.cpp), one path relative to the repository a line.
+set(PARRY_LAYER_platform platform platform/store platform/http platform/links platform/adverts)
+set(PARRY_LAYER_engine platform/engine platform/backend platform/backend/headless)
+set(PARRY_LAYER_console platform/console)
+set(PARRY_LAYER_game state flow player enemies spawning store presentation services content)
+set(PARRY_LAYER_app app)
+set(PARRY_LAYER_sdl platform/backend/sdl)
+# The desktop adapters, by file name, inside the platform layer's folders.
+set(PARRY_ADAPTER_REGEX "/(Sqlite|Curl)[^/]*$")
+set(PARRY_PORTABLE_LAYERS platform engine console game app)
+
+# parry_layer_files(<out-var> <layer> <extensions...>)
+# The files of one layer's folders (not their subfolders) with these extensions,
+# relative to the repository root. The platform layer leaves the adapters out; the
+# pseudo-layer "adapters" holds only them.
+function(parry_layer_files outVar layer)
+  set(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+  cmake_path(ABSOLUTE_PATH root NORMALIZE)
+  set(folders ${PARRY_LAYER_${layer}})
+  if(layer STREQUAL "adapters")
+    set(folders ${PARRY_LAYER_platform})
+  endif()
+  set(watch CONFIGURE_DEPENDS)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    set(watch "")
+  endif()
+  set(files "")
+  foreach(folder IN LISTS folders)
+    foreach(extension IN LISTS ARGN)
+      file(GLOB found ${watch} RELATIVE "${root}" "${root}/src/${folder}/*.${extension}")
+      list(APPEND files ${found})
+    endforeach()
+  endforeach()
+  if(layer STREQUAL "adapters")
+    list(FILTER files INCLUDE REGEX "${PARRY_ADAPTER_REGEX}")
+  elseif(layer STREQUAL "platform")
+    list(FILTER files EXCLUDE REGEX "${PARRY_ADAPTER_REGEX}")
+  endif()
+  list(SORT files)
+  set(${outVar} ${files} PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  foreach(layer IN LISTS PARRY_PORTABLE_LAYERS)
+    parry_layer_files(files ${layer} cpp h)
+    foreach(file IN LISTS files)
+      message(NOTICE "${file}")
+    endforeach()
+  endforeach()
+endif()

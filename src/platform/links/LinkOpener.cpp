@@ -1,0 +1,51 @@
+#include "platform/links/LinkOpener.h"
+
+#include <algorithm>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/GameSettings.h"
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace platform {
+
+DesktopLinkOpener::DesktopLinkOpener(std::string program) : program_(std::move(program)) {}
+
+DesktopLinkOpener::~DesktopLinkOpener() { ReapFinished(); }
+
+void DesktopLinkOpener::ReapFinished() {
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [](pid_t child) {
+                                       int status = 0;
+                                       return waitpid(child, &status, WNOHANG) != 0;
+                                   }),
+                    children_.end());
+}
+
+void DesktopLinkOpener::Open(const std::string& address) {
+    ReapFinished();
+    if (!IsWebAddress(address)) {
+        Log::Line("link: \"" + address + "\" is not a web address; not opened");
+        return;
+    }
+    std::string program = program_;
+    std::string argument = address;
+    char* const arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    if (error != 0) {
+        Log::Line("link: could not start " + program_ + " for " + address + ": " + std::strerror(error));
+        return;
+    }
+    children_.push_back(child);
+}
+
+void LoggingLinkOpener::Open(const std::string& address) {
+    opened_.push_back(address);
+    Log::Line("link: " + address);
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "presentation/EnemyReadability.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/World.h"
+
+namespace game {
+
+namespace {
+constexpr float kFarthest = 8.0f;  // world x beyond which every enemy shares the back row
+constexpr float kDoneAlpha = 0.55f;
+
+void CollectSprites(engine::GameObject& object, std::vector<engine::Sprite*>& out) {
+    if (auto* sprite = object.Get<engine::Sprite>()) out.push_back(sprite);
+    for (std::size_t index = 0; index < object.ChildCount(); ++index) CollectSprites(object.Child(index), out);
+}
+}  // namespace
+
+int EnemyReadability::OrderAt(float x, int templateOrder) const {
+    const float nearer = std::clamp(kFarthest - x, 0.0f, 2.0f * kFarthest);
+    return templateOrder + static_cast<int>(std::lround(nearer * static_cast<float>(orderPerUnit))) * 2;
+}
+
+void EnemyReadability::OnCreate() {
+    engine::GameObject& self = gameObject();
+    player_ = world().FindWithTag("Player");
+    // The first child is the marker group; everything else is the body.
+    std::vector<engine::Sprite*> sprites;
+    if (auto* own = self.Get<engine::Sprite>()) sprites.push_back(own);
+    for (std::size_t index = 0; index < self.ChildCount(); ++index) {
+        if (index == 0) {
+            markers_ = &self.Child(0);
+            markersHome_ = markers_->localPosition;
+            CollectSprites(*markers_, markerSprites_);
+        } else {
+            CollectSprites(self.Child(index), sprites);
+        }
+    }
+    for (engine::Sprite* sprite : sprites) body_.push_back({sprite, sprite->order});
+    if (!body_.empty()) {
+        for (engine::Sprite* marker : markerSprites_) marker->visibleWith = body_.front().sprite;
+    }
+}
+
+void EnemyReadability::OnEnable() { SetDone(false); }
+
+float EnemyReadability::ViewRight() const {
+    const engine::Camera* camera = world().MainCamera();
+    const engine::ScreenSize screen = world().screen();
+    if (camera == nullptr || screen.height <= 0) return kFarthest;
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    return camera->gameObject().Position().x + camera->halfHeight * aspect;
+}
+
+void EnemyReadability::OnFrame() {
+    const float x = gameObject().Position().x;
+    for (const Part& part : body_) part.sprite->order = OrderAt(x, part.templateOrder);
+
+    if (markers_ != nullptr && markers_->activeSelf()) {
+        const float overhang = x + markersHome_.x + markerHalfWidth + edgeMargin - ViewRight();
+        markers_->localPosition.x = markersHome_.x - std::max(overhang, 0.0f);
+    }
+    if (!done_ && player_ != nullptr && x < player_->Position().x - donePast) SetDone(true);
+}
+
+void EnemyReadability::SetDone(bool done) {
+    done_ = done;
+    for (engine::Sprite* marker : markerSprites_) marker->SetVisible(!done);
+    for (const Part& part : body_) part.sprite->tint.a = done ? kDoneAlpha : 1.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,399 @@
+#include "store/Store.h"
+
+#include <string>
+
+#include "platform/Services.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Ui.h"
+#include "platform/store/KeyValueStore.h"
+#include "presentation/AudioManager.h"
+#include "services/StoreAdvert.h"
+#include "state/GameManager.h"
+#include "state/StoredKeys.h"
+#include "store/RackSlide.h"
+
+namespace game {
+
+namespace {
+GameManager& State() { return *GameManager::Instance; }
+platform::KeyValueStore& Saved() { return platform::Services::Store(); }
+
+void Click() {
+    if (AudioManager::instance != nullptr) AudioManager::instance->Play("Click");
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr) object->SetActive(shown);
+}
+
+void Write(engine::Text* display, const std::string& text) {
+    if (display != nullptr) display->text = text;
+}
+
+void SetBool(engine::Animator* controller, const char* name, bool value) {
+    if (controller != nullptr) controller->SetBool(name, value);
+}
+
+void SetBool(engine::GameObject* object, const char* name, bool value) {
+    if (object != nullptr) SetBool(object->Get<engine::Animator>(), name, value);
+}
+
+void Tint(engine::GameObject& object, engine::Color tint) {
+    if (auto* sprite = object.Get<engine::Sprite>()) sprite->tint = tint;
+}
+
+const char* EquipLabel(bool equipped) { return equipped ? Catalogue::kEquippedLabel : Catalogue::kEquipLabel; }
+
+// The stored task flag of character `number`, as the catalogue names it.
+const char* TaskKey(int number) { return Catalogue::characters[static_cast<std::size_t>(number)].taskKey; }
+}  // namespace
+
+int Store::LastPosition(int screen) {
+    switch (screen) {
+        case kCharacterScreen: return Catalogue::kCharacterCount - 1;
+        case kWeaponScreen: return Catalogue::kWeaponCount - 1;
+        default: return Catalogue::watchForGold.position;
+    }
+}
+
+bool Store::CharacterOwned(int number) const {
+    if (number == Catalogue::kStartingItem) return true;
+    return Catalogue::IsCharacter(number) && character_Owned[static_cast<std::size_t>(number)] == 1;
+}
+
+bool Store::WeaponOwned(int number) const {
+    if (number == Catalogue::kStartingItem) return true;
+    return Catalogue::IsWeapon(number) && weapon_Owned[static_cast<std::size_t>(number)] == 1;
+}
+
+bool Store::TaskComplete(int character) const {
+    return character > Catalogue::kStartingItem && Catalogue::IsCharacter(character) &&
+           taskComplete[static_cast<std::size_t>(character)] == 1;
+}
+
+// --- engine steps ---------------------------------------------------------------------------
+
+void Store::OnEnable() {
+    screenActive = kCharacterScreen;
+    activeRack = characterRack;
+    if (characterRack != nullptr) characterRack->SetPosition(kRackHome);
+    if (sliderC != nullptr) sliderC->value = 0.0f;
+    if (weaponRack != nullptr) weaponRack->SetPosition(kRackHome);
+    if (purchaseableRack != nullptr) purchaseableRack->SetPosition(kRackHome);
+    rackPosition = 0;
+    SetShown(jailGate, true);
+    SetCharacterTexts();
+    LoadOwnedFlags();
+    ViewCharacters();
+
+    if (!firstSwitchOnDone_) {
+        firstSwitchOnDone_ = true;
+        ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
+        LoadTaskFlags();
+    }
+}
+
+void Store::LoadOwnedFlags() {
+    const auto& saved = Saved();
+    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
+        character_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::CharacterOwnedKey(number));
+    }
+    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
+        weapon_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::WeaponOwnedKey(number));
+    }
+}
+
+void Store::LoadTaskFlags() {
+    const auto& saved = Saved();
+    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
+        taskComplete[static_cast<std::size_t>(number)] = saved.Read(TaskKey(number));
+    }
+}
+
+// --- tabs -------------------------------------------------------------------------------------
+
+Store::Tab Store::TabFor(int screen) const {
+    switch (screen) {
+        case kCharacterScreen: return {screen, characterRack, characterTab};
+        case kWeaponScreen: return {screen, weaponRack, weaponTab};
+        default: return {kPurchaseableScreen, purchaseableRack, purchaseablesTab};
+    }
+}
+
+void Store::ViewCharacters() { ShowTab(kCharacterScreen); }
+void Store::ViewWeapons() { ShowTab(kWeaponScreen); }
+
+void Store::ViewPurchaseables() {
+    Write(descText, "");
+    ShowTab(kPurchaseableScreen);
+}
+
+void Store::ShowTab(int screen) {
+    Click();
+    StartSequence("ResetRack", ResetRack(activeRack));
+
+    const Tab chosen = TabFor(screen);
+    rackPosition = 0;
+    activeRack = chosen.rack;
+    for (const int other : {kCharacterScreen, kWeaponScreen, kPurchaseableScreen}) {
+        SetShown(TabFor(other).rack, other == screen);
+    }
+    if (sliderC != nullptr) sliderC->value = 0.0f;
+
+    screenActive = screen;
+    const bool characters = screen == kCharacterScreen;
+    SetShown(characterBackground, characters);
+    SetShown(WeaponBackground, !characters);
+    SetShown(Dog, characters);
+    SetShown(jailGate, characters);
+    ShowNoVideo(false);
+
+    SetCharacterTexts();
+
+    for (const int other : {kCharacterScreen, kWeaponScreen, kPurchaseableScreen}) {
+        SetBool(TabFor(other).controller, "IsSelected", other == screen);
+    }
+}
+
+// --- arrows and slides --------------------------------------------------------------------------
+
+void Store::GoRightOnRack() { MoveAlongRack(+1); }
+void Store::GoLeftOnRack() { MoveAlongRack(-1); }
+
+void Store::MoveAlongRack(int step) {
+    Click();
+    const int next = rackPosition + step;
+    if (next >= 0 && next <= LastPosition(screenActive)) {
+        destinationPosition = {-kItemSpacing * static_cast<float>(next), kRackHome.y};
+        StartSequence(step > 0 ? "LerpRight" : "LerpLeft", step > 0 ? LerpRight() : LerpLeft());
+        rackPosition = next;
+        if (sliderC != nullptr) sliderC->value = static_cast<float>(next % kIndicatorPages);
+        ShowNoVideo(false);
+    }
+    SetCharacterTexts();
+}
+
+engine::Sequence Store::LerpRight() { return SlideRack(activeRack, &destinationPosition, overTime); }
+engine::Sequence Store::LerpLeft() { return SlideRack(activeRack, &destinationPosition, overTime); }
+
+engine::Sequence Store::ResetRack(engine::GameObject* rack) {
+    static constexpr engine::Vec2 kHome = kRackHome;
+    return SlideRack(rack, &kHome, overTime);
+}
+
+// --- the action button ------------------------------------------------------------------------------
+
+void Store::BuyCharacter_WithAchievement() {
+    StartSequence("ButtonDrop", State().ButtonDrop(theButton, kButtonDrop));
+    GameManager& state = State();
+    const int n = rackPosition;
+    switch (screenActive) {
+        case kCharacterScreen: {
+            if (!Catalogue::IsCharacter(n)) break;
+            if (CharacterOwned(n)) {
+                state.active_Char_Num = n;
+                Saved().Write(StoredKeys::kActiveCharacterNumber, n);
+                break;
+            }
+            const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
+            const int price = Catalogue::PriceOf(character, TaskComplete(n));
+            if (state.gold >= price) BuyCharacter(n, price);
+            break;
+        }
+        case kWeaponScreen: {
+            if (!Catalogue::IsWeapon(n)) break;
+            if (WeaponOwned(n)) {
+                state.active_Weap_Num = n;
+                Saved().Write(StoredKeys::kActiveWeaponNumber, n);
+                break;
+            }
+            if (state.gold >= Catalogue::weapons[static_cast<std::size_t>(n)].price) BuyWeapon(n);
+            break;
+        }
+        default:
+            if (n == Catalogue::watchForGold.position) {
+                ShowNoVideo(!ShowStoreRewardVideo(adScript));
+                Write(StoreGoldText, std::to_string(state.gold));
+            }
+            break;
+    }
+    SetCharacterTexts();
+}
+
+void Store::BuyCharacter(int number, int price) {
+    GameManager& state = State();
+    state.gold -= price;
+    character_Owned[static_cast<std::size_t>(number)] = 1;
+    state.active_Char_Num = number;
+    auto& saved = Saved();
+    saved.Write(StoredKeys::kActiveCharacterNumber, number);
+    saved.Write(StoredKeys::kGold, state.gold);
+    saved.Write(StoredKeys::CharacterOwnedKey(number), 1);
+}
+
+void Store::BuyWeapon(int number) {
+    GameManager& state = State();
+    state.gold -= Catalogue::weapons[static_cast<std::size_t>(number)].price;
+    weapon_Owned[static_cast<std::size_t>(number)] = 1;
+    state.active_Weap_Num = number;
+    auto& saved = Saved();
+    saved.Write(StoredKeys::kActiveWeaponNumber, number);
+    saved.Write(StoredKeys::kGold, state.gold);
+    saved.Write(StoredKeys::WeaponOwnedKey(number), 1);
+    if (number == Catalogue::kBananaWeapon) {
+        taskComplete[Catalogue::kMonkeyCharacter] = 1;
+        saved.Write(StoredKeys::kMonkeyTaskComplete, 1);
+    }
+}
+
+// --- the refresh ---------------------------------------------------------------------------------------
+
+void Store::SetCharacterTexts() {
+    Write(StoreGoldText, std::to_string(State().gold));
+    switch (screenActive) {
+        case kCharacterScreen: RefreshCharacter(rackPosition); break;
+        case kWeaponScreen: RefreshWeapon(rackPosition); break;
+        case kPurchaseableScreen: RefreshPurchaseable(); break;
+        default: break;
+    }
+}
+
+void Store::RefreshCharacter(int n) {
+    SetShown(theButton, true);
+    SetShown(theButtonBase, true);
+    if (!Catalogue::IsCharacter(n)) return;
+    const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
+    const bool equipped = State().active_Char_Num == n;
+    if (CharacterOwned(n)) {
+        Write(CharacterNameText, character.name);
+        Write(descText, "");
+        Write(taskText, "");
+        SetBool(jailGate, "GateOpen", true);
+        if (n != Catalogue::kStartingItem) TintRackItem(characterRack, n, TintedParts::ItemAndFirstChild, true);
+        ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
+        Write(BuyButton_Goldtext, EquipLabel(equipped));
+        return;
+    }
+    const bool taskDone = TaskComplete(n);
+    const int price = Catalogue::PriceOf(character, taskDone);
+    Write(CharacterNameText, Catalogue::kLockedName);
+    Write(descText, Catalogue::kLockedDescription);
+    SetBool(jailGate, "GateOpen", false);
+    TintRackItem(characterRack, n, TintedParts::ItemAndFirstChild, false);
+    ShowPriceLook(price);
+    Write(taskText, Catalogue::TaskLine(character, State(), taskDone));
+    Write(BuyButton_Goldtext, std::to_string(price));
+}
+
+void Store::RefreshWeapon(int n) {
+    Write(taskText, "");
+    SetShown(theButton, true);
+    SetShown(theButtonBase, true);
+    if (!Catalogue::IsWeapon(n)) return;
+    const auto& weapon = Catalogue::weapons[static_cast<std::size_t>(n)];
+    Write(descText, "");
+    if (WeaponOwned(n)) {
+        Write(CharacterNameText, weapon.name);
+        if (n != Catalogue::kStartingItem) TintRackItem(weaponRack, n, TintedParts::FirstChildOnly, true);
+        ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
+        Write(BuyButton_Goldtext, EquipLabel(State().active_Weap_Num == n));
+        return;
+    }
+    Write(CharacterNameText, Catalogue::kLockedName);
+    TintRackItem(weaponRack, n, TintedParts::FirstChildOnly, false);
+    ShowPriceLook(weapon.price);
+    Write(BuyButton_Goldtext, std::to_string(weapon.price));
+}
+
+void Store::RefreshPurchaseable() {
+    if (rackPosition != Catalogue::watchForGold.position) return;
+    Write(CharacterNameText, Catalogue::watchForGold.name);
+    Write(taskText, Catalogue::watchForGold.line);
+    Write(BuyButton_Goldtext, Catalogue::watchForGold.buttonLabel);
+    SetShown(theButton, true);
+    SetShown(theButtonBase, true);
+    ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::AsItWas);
+}
+
+void Store::ShowButtonLook(const engine::ShapeRecipe* face, const engine::ShapeRecipe* base, CoinIcon icon) {
+    if (theButton != nullptr) {
+        if (auto* button = theButton->Get<engine::Button>()) button->recipe = face;
+    }
+    if (theButtonBase != nullptr) {
+        if (auto* image = theButtonBase->Get<engine::Image>()) image->recipe = base;
+    }
+    if (icon != CoinIcon::AsItWas) SetShown(goldbuttonicon, icon == CoinIcon::Shown);
+}
+
+// A price within the player's gold shows in gold; one beyond it shows faded, so it
+// reads as out of reach before it is tapped. The tap itself is still taken (the
+// button drops, nothing is bought).
+void Store::ShowPriceLook(int price) {
+    if (State().gold >= price || unaffordableButton == nullptr) {
+        ShowButtonLook(goldButton, goldButtonBase, CoinIcon::Shown);
+    } else {
+        ShowButtonLook(unaffordableButton, unaffordableButtonBase, CoinIcon::Shown);
+    }
+}
+
+void Store::ShowNoVideo(bool shown) {
+    if (videoNotice != nullptr) videoNotice->SetEnabled(shown);
+}
+
+void Store::TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned) {
+    if (rack == nullptr || number < 0 || static_cast<std::size_t>(number) >= rack->ChildCount()) return;
+    const engine::Color tint = owned ? engine::Color::White() : engine::Color::Black();
+    engine::GameObject& item = rack->Child(static_cast<std::size_t>(number));
+    if (parts == TintedParts::ItemAndFirstChild) Tint(item, tint);
+    if (item.ChildCount() > 0) Tint(item.Child(0), tint);
+}
+
+// --- the reset -------------------------------------------------------------------------------------------
+
+void Store::ResetCharacterPurchases() {
+    GameManager& state = State();
+    auto& saved = Saved();
+    state.consentAsked = 0;
+    saved.Write(StoredKeys::kConsentAsked, 0);
+
+    character_Owned.fill(0);
+    weapon_Owned.fill(0);
+
+    state.active_Char_Num = Catalogue::kStartingItem;
+    state.active_Weap_Num = Catalogue::kStartingItem;
+    saved.Write(StoredKeys::kActiveCharacterNumber, Catalogue::kStartingItem);
+    saved.Write(StoredKeys::kActiveWeaponNumber, Catalogue::kStartingItem);
+
+    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
+        saved.Write(StoredKeys::CharacterOwnedKey(number), 0);
+    }
+    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
+        saved.Write(StoredKeys::WeaponOwnedKey(number), 0);
+    }
+
+    // Each task with the counter behind it; the last two have no stored counter.
+    const auto clearTask = [&](int character, int* counter, const char* counterKey) {
+        taskComplete[static_cast<std::size_t>(character)] = 0;
+        saved.Write(TaskKey(character), 0);
+        if (counter == nullptr) return;
+        *counter = 0;
+        saved.Write(counterKey, 0);
+    };
+    clearTask(1, &state.gamesPlayed, StoredKeys::kGamesPlayed);
+    clearTask(3, &state.totalsquidkilled, StoredKeys::kTotalSquidKilled);
+    clearTask(4, &state.totalskeletonkilled, StoredKeys::kTotalSkeletonKilled);
+    clearTask(5, &state.totalshieldkilled, StoredKeys::kTotalShieldKilled);
+    clearTask(6, &state.totalghoulkilled, StoredKeys::kTotalGhoulKilled);
+    clearTask(7, nullptr, nullptr);
+    clearTask(Catalogue::kMonkeyCharacter, nullptr, nullptr);
+
+    state.basic_Killed = 0;
+    state.shield_Killed = 0;
+    state.projectile_1_Killed = 0;
+    state.projectile_2_Killed = 0;
+    state.meat_Killed = 0;
+}
+
+}  // namespace game

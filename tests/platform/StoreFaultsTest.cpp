@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TemporaryDirectory.h"
+#include "platform/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/store/SqliteStore.h"
+#include "support/NamedRows.h"
+
+// What the saved progress does when the disk, the file system or another program
+// gets in the way: it never mistakes that for damage, never loses a write that
+// returned, and says what is wrong in plain words.
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::KeyValueStore;
+using platform::Log;
+using platform::SqliteStore;
+using platform_test::InChild;
+using platform_test::ReadBytes;
+using platform_test::RunningAsRoot;
+using platform_test::TemporaryDirectory;
+using testsupport::PrintTo;
+
+// Collects what went wrong in a child process, which cannot use the test macros.
+class Verdict {
+public:
+    void Check(bool holds, const std::string& what) {
+        if (!holds) text_ += what + "; ";
+    }
+    std::string str(const Log::Capture& log) const {
+        if (text_.empty()) return {};
+        std::string lines;
+        for (const std::string& line : log.Lines()) lines += "\n  log: " + line;
+        return text_ + lines;
+    }
+
+private:
+    std::string text_;
+};
+
+// A progress folder anybody may enter, holding a progress file with gold 120.
+class StoreFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::chmod(directory_.path().c_str(), 0777);
+        auto store = SqliteStore::Open(File());
+        ASSERT_NE(store, nullptr);
+        store->Write("gold", 120);
+        store->Write("highscore", 31);
+    }
+    void TearDown() override {
+        // Whatever a case did to the folder, it must be removable again.
+        ::chmod(directory_.path().c_str(), 0777);
+        if (RunningAsRoot()) std::system(("chattr -i '" + File().string() + "' 2>/dev/null").c_str());
+    }
+    fs::path File() const { return directory_.path() / "progress.db"; }
+    const fs::path& Directory() const { return directory_.path(); }
+
+private:
+    TemporaryDirectory directory_;
+};
+
+bool NothingMovedAside(const fs::path& directory) {
+    for (const std::string& name : platform_test::Listing(directory)) {
+        if (name.find(".damaged-") != std::string::npos) return false;
+    }
+    return true;
+}
+
+// A way the file or its folder gets in the way, and what the log must tell the player.
+struct FileCase {
+    const char* name;
+    // Prepares the folder; false when this machine cannot make the case.
+    bool (*prepare)(const fs::path& file);
+    bool unprivileged;  // checked as "nobody" when the tests run as root
+    const char* advice;  // what the log must tell the player
+};
+
+// Gives the file (and, with `folder`, its folder) to the account the case runs as.
+void HandToTheRunner(const fs::path& file, bool folder = false) {
+    if (!RunningAsRoot()) return;
+    if (::chown(file.c_str(), platform_test::kNobody, platform_test::kNobody) != 0) return;
+    if (folder && ::chown(file.parent_path().c_str(), platform_test::kNobody, platform_test::kNobody) != 0) return;
+}
+
+bool Unreadable(const fs::path& file) {
+    HandToTheRunner(file);
+    return ::chmod(file.c_str(), 0000) == 0;
+}
+bool OwnedByRoot(const fs::path& file) { return RunningAsRoot() && ::chmod(file.c_str(), 0600) == 0; }
+bool DanglingLink(const fs::path& file) {
+    fs::rename(file, file.string() + ".real");
+    fs::create_symlink(file.parent_path() / "gone.db", file);
+    return true;
+}
+
+const FileCase kUnopenable[] = {
+    {"ModeZero", Unreadable, true, "chmod u+rw"},
+    {"AnotherUsersFile", OwnedByRoot, true, "belongs to another user"},
+    {"LinkToAMissingFile", DanglingLink, false, "which does not exist"},
+};
+
+class UnopenableFileTest : public StoreFaultsTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(UnopenableFileTest, IsLeftWhereItIsWithAdvice) {
+    const FileCase& row = GetParam();
+    if (!row.prepare(File())) GTEST_SKIP() << "this machine cannot make the case";
+    const std::string before = ReadBytes(File());
+    const std::string failure = InChild(row.unprivileged, [&] {
+        Log::Capture log;
+        Verdict verdict;
+        auto store = platform::OpenProgressStore(Directory());
+        verdict.Check(store != nullptr, "no store");
+        verdict.Check(dynamic_cast<SqliteStore*>(store.get()) == nullptr, "a store on an unopenable file");
+        verdict.Check(log.Contains(row.advice), std::string("no advice \"") + row.advice + "\"");
+        verdict.Check(log.Contains("progress will not be saved"), "no word that progress is not saved");
+        verdict.Check(!log.Contains("moved"), "it speaks of moving the file");
+        store->Write("gold", 5);
+        verdict.Check(!store->Saved("gold"), "an unsaved write says it is saved");
+        return verdict.str(log);
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(NothingMovedAside(Directory())) << ::testing::PrintToString(platform_test::Listing(Directory()));
+    EXPECT_EQ(ReadBytes(File()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnopenableFileTest, ::testing::ValuesIn(kUnopenable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+bool ModeReadOnly(const fs::path& file) {
+    HandToTheRunner(file);
+    return ::chmod(file.c_str(), 0400) == 0;
+}
+bool Immutable(const fs::path& file) {
+    return RunningAsRoot() && std::system(("chattr +i '" + file.string() + "' 2>/dev/null").c_str()) == 0;
+}
+bool ReadOnlyFolder(const fs::path& file) {
+    HandToTheRunner(file, true);
+    return ::chmod(file.parent_path().c_str(), 0555) == 0;
+}
+bool AnotherUsersReadableFile(const fs::path& file) { return RunningAsRoot() && ::chmod(file.c_str(), 0644) == 0; }
+
+const FileCase kReadOnly[] = {
+    {"Mode0400", ModeReadOnly, true, "chmod u+w"},
+    {"Immutable", Immutable, false, "chattr -i"},
+    {"ReadOnlyFolder", ReadOnlyFolder, true, "cannot be written"},
+    {"AnotherUsersReadableFile", AnotherUsersReadableFile, true, "sudo chown"},
+};
+
+class ReadOnlyFileTest : public StoreFaultsTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ReadOnlyFileTest, ShowsTheProgressAndSaysNothingNewIsSaved) {
+    const FileCase& row = GetParam();
+    if (!row.prepare(File())) GTEST_SKIP() << "this machine cannot make the case";
+    const std::string before = ReadBytes(File());
+    const std::string failure = InChild(row.unprivileged, [&] {
+        Log::Capture log;
+        Verdict verdict;
+        auto store = platform::OpenProgressStore(Directory());
+        verdict.Check(store->Find("gold") == 120, "gold is not the stored 120");
+        verdict.Check(store->Find("highscore") == 31, "the high score is not the stored 31");
+        verdict.Check(log.Contains(row.advice), std::string("no advice \"") + row.advice + "\"");
+        verdict.Check(log.Contains("new progress will not be saved"), "no word that new progress is not saved");
+        for (const char* jargon : {"readonly database", "disk I/O error", "attempt to"}) {
+            verdict.Check(!log.Contains(jargon), std::string("database jargon: ") + jargon);
+        }
+        store->Write("gold", 122);
+        verdict.Check(store->Find("gold") == 122, "the game does not see its own write");
+        verdict.Check(!store->Saved("gold"), "a write to a read-only file says it is saved");
+        verdict.Check(store->Saved("highscore"), "an untouched stored value says it is unsaved");
+        return verdict.str(log);
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_TRUE(NothingMovedAside(Directory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyFileTest, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that refuses every write for a while: the file-size limit makes each write
+// past its first bytes fail, as a full disk would.
+TEST_F(StoreFaultsTest, AWriteThatFailedIsKeptApartAndRetriedUntilItIsOnDisk) {
+    const std::string failure = InChild(false, [&] {
+        Log::Capture log;
+        Verdict verdict;
+        ::signal(SIGXFSZ, SIG_IGN);
+        auto store = SqliteStore::Open(File());
+        rlimit full{1, RLIM_INFINITY};
+        rlimit roomy{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        store->Write("rubyTaskComplete", 1);
+        store->Write("gold", 121);
+        verdict.Check(store->Find("rubyTaskComplete") == 1, "the game does not see its own write");
+        verdict.Check(!store->Saved("rubyTaskComplete"), "a write the disk refused says it is saved");
+        verdict.Check(!store->WaitUntilCommitted(std::chrono::milliseconds(400)), "committed on a full disk");
+        // The same value again while the disk is still full is not dropped either.
+        store->Write("rubyTaskComplete", 1);
+        ::setrlimit(RLIMIT_FSIZE, &roomy);
+        verdict.Check(store->WaitUntilCommitted(std::chrono::seconds(10)), "not committed once the disk had room");
+        verdict.Check(store->Saved("rubyTaskComplete") && store->Saved("gold"), "still unsaved once committed");
+        store.reset();
+        auto reopened = SqliteStore::Open(File());
+        verdict.Check(reopened->Find("rubyTaskComplete") == 1, "the task flag is not on disk");
+        verdict.Check(reopened->Find("gold") == 121, "gold is not on disk");
+        verdict.Check(log.Contains("the disk is full"), "no plain word about the full disk");
+        return verdict.str(log);
+    });
+    EXPECT_EQ(failure, "");
+}
+
+// Another program holds the write lock the whole time: every write returns, and a
+// kill while it still holds the lock loses none of them.
+TEST_F(StoreFaultsTest, WritesToABusyFileSurviveAKillWhileItIsBusy) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqliteStore::Open(File());
+        for (int i = 1; i <= 300; ++i) store->Write("totalskeletonkilled", i);
+        store->Write("gold", 999);
+        const char done = store->Saved("gold") ? 'w' : 'u';
+        if (::write(ready[1], &done, 1) != 1) ::_exit(3);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const ssize_t got = ::read(ready[0], &said, 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(got, 1) << "the writes never returned";
+    EXPECT_EQ(said, 'w') << "a journalled write says it is unsaved";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    auto reopened = SqliteStore::Open(File());
+    EXPECT_EQ(reopened->Find("totalskeletonkilled"), 300);
+    EXPECT_EQ(reopened->Find("gold"), 999);
+    ASSERT_TRUE(reopened->WaitUntilCommitted(std::chrono::seconds(10)));
+    reopened.reset();
+    EXPECT_EQ(ReadBytes(SqliteStore::JournalOf(File())), "") << "a clean close leaves nothing to redo";
+}
+
+TEST_F(StoreFaultsTest, ASecondCopyReadsTheSameProgressAndSaysTheGameIsRunning) {
+    auto first = SqliteStore::Open(File());
+    ASSERT_FALSE(first->ReadOnly());
+    first->Write("gold", 130);
+    ASSERT_TRUE(first->WaitUntilCommitted(std::chrono::seconds(10)));
+
+    Log::Capture log;
+    auto second = SqliteStore::Open(File());
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->ReadOnly());
+    EXPECT_EQ(second->Find("gold"), 130);
+    EXPECT_TRUE(log.Contains("already running")) << ::testing::PrintToString(log.Lines());
+    second->Write("gold", 1);
+    second.reset();
+    first.reset();
+    EXPECT_EQ(SqliteStore::Open(File())->Find("gold"), 130);
+    EXPECT_TRUE(NothingMovedAside(Directory()));
+}
+
+TEST(StoreRaceTest, TwoCopiesStartingOnAFreshFolderNeverMoveEachOthersFile) {
+    for (int round = 0; round < 10; ++round) {
+        TemporaryDirectory directory;
+        const fs::path dataDir = directory.path() / "parry-pirate";
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < 2; ++copy) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Log::Capture log;
+                auto store = platform::OpenProgressStore(dataDir);
+                store->Write(copy == 0 ? "gold" : "highscore", 7);
+                const bool saved = store->Saved(copy == 0 ? "gold" : "highscore");
+                const bool told = log.Contains("already running");
+                ::_exit(saved ? 0 : told ? 1 : 2);
+            }
+            copies.push_back(child);
+        }
+        int savedCopies = 0;
+        for (pid_t child : copies) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "a copy ran unsaved without saying why";
+            savedCopies += WEXITSTATUS(status) == 0 ? 1 : 0;
+        }
+        EXPECT_GE(savedCopies, 1) << "round " << round;
+        EXPECT_TRUE(NothingMovedAside(dataDir)) << ::testing::PrintToString(platform_test::Listing(dataDir));
+        auto store = SqliteStore::Open(dataDir / "progress.db");
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->Find("gold") == 7 || store->Find("highscore") == 7) << "round " << round;
+    }
+}
+
+struct StrangeValue {
+    const char* name;
+    const char* sql;  // what another program left under the key
+};
+
+const StrangeValue kStrange[] = {
+    {"TooLargeGold", "9999999999999"}, {"JustPast32Bits", "4294967297"}, {"Huge", "1e300"},
+    {"TextWithDigits", "'12abc'"},     {"Fraction", "2.5"},               {"Below32Bits", "-2147483649"},
+};
+
+class StrangeValueTest : public StoreFaultsTest, public ::testing::WithParamInterface<StrangeValue> {};
+
+TEST_P(StrangeValueTest, ReadsAsTheDefaultAndIsLoggedOnce) {
+    const StrangeValue& row = GetParam();
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        const std::string sql = std::string("UPDATE progress SET value = ") + row.sql + " WHERE key = 'gold';" +
+                                "INSERT INTO progress VALUES ('TutorialMarkers_ON', " + row.sql + ")";
+        ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+    Log::Capture log;
+    auto store = SqliteStore::Open(File());
+    EXPECT_EQ(store->Find("gold"), std::nullopt);
+    EXPECT_EQ(store->Read("gold"), 0);
+    EXPECT_EQ(store->Read("TutorialMarkers_ON", 1), 1);
+    EXPECT_EQ(store->Find("highscore"), 31);
+    int goldLines = 0;
+    for (const std::string& line : log.Lines()) goldLines += line.find("\"gold\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(goldLines, 1) << ::testing::PrintToString(log.Lines());
+    // The game writing the key again puts a sound value back.
+    store->Write("gold", 4);
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(File())->Find("gold"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StrangeValueTest, ::testing::ValuesIn(kStrange),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreJournalTest, ATornLastRecordIsDroppedAndTheRestIsKept) {
+    TemporaryDirectory directory;
+    const fs::path file = directory.path() / "progress.db";
+    { SqliteStore::Open(file)->Write("gold", 1); }
+    platform_test::WriteBytes(SqliteStore::JournalOf(file), "P4:gold=17\nP9:highscore=40\nP4:gold=9");
+    Log::Capture log;
+    auto store = SqliteStore::Open(file);
+    EXPECT_EQ(store->Find("gold"), 17);
+    EXPECT_EQ(store->Find("highscore"), 40);
+    store.reset();
+    auto reopened = SqliteStore::Open(file);
+    EXPECT_EQ(reopened->Find("gold"), 17);
+    EXPECT_EQ(reopened->Find("highscore"), 40);
+}
+
+}  // namespace
