@@ -6,7 +6,7 @@
 // well under 50 ms, so the window opens without a noticeable wait.
 static void BM_SynthesiseAllSoundClips(benchmark::State& state) {
     for (auto _ : state) {
-        game::SoundClips clips = game::SynthesiseSoundClips();
+        content::SoundClips clips = content::SynthesiseSoundClips();
         benchmark::DoNotOptimize(clips.gameMusic.samples.data());
     }
 }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "content/Cached.h"
+#include "content/EnemyArt.h"
 #include "store/Catalogue.h"
 
-namespace game {
+namespace content {
 
 namespace {
 
@@ -27,8 +29,8 @@ constexpr Color kIron = Color::Bytes(85, 90, 100);
 constexpr Color kWood = Color::Bytes(125, 80, 45);
 constexpr Color kDarkWood = Color::Bytes(90, 55, 30);
 constexpr Color kLeather = Color::Bytes(70, 45, 30);
-constexpr Color kBone = Color::Bytes(238, 232, 210);
-constexpr Color kBoneShade = Color::Bytes(200, 192, 168);
+using bones::kBone;
+using bones::kBoneShade;
 
 // Where the front hand of an ordinary figure is, relative to its feet.
 constexpr Vec2 kHand{0.34f, 0.72f};
@@ -480,13 +482,13 @@ ShapeRecipe GhostlyBlade() {
     return drawing;
 }
 
-std::array<ShapeRecipe, Catalogue::kCharacterCount> BuildCharacters() {
+std::array<ShapeRecipe, game::Catalogue::kCharacterCount> BuildCharacters() {
     return {CaptainGorvick(), Ruby(), Monkey(), Rogue(), Mimic(), Mermaid(), Deadbones(), Poseidon()};
 }
 
-std::array<ShapeRecipe, Catalogue::kWeaponCount> BuildWeapons() {
+std::array<ShapeRecipe, game::Catalogue::kWeaponCount> BuildWeapons() {
     const Color ruby = Color::Bytes(220, 30, 50);
-    std::array<ShapeRecipe, Catalogue::kWeaponCount> upright{
+    std::array<ShapeRecipe, game::Catalogue::kWeaponCount> upright{
         BasicSword(),
         Cutlass(kSteel, kGold, kGold),
         Axe(),
@@ -511,26 +513,16 @@ std::array<ShapeRecipe, Catalogue::kWeaponCount> BuildWeapons() {
     return upright;
 }
 
-const std::array<ShapeRecipe, Catalogue::kCharacterCount>& Characters() {
-    static const auto drawings = BuildCharacters();
-    return drawings;
-}
-
-const std::array<ShapeRecipe, Catalogue::kWeaponCount>& Weapons() {
-    static const auto drawings = BuildWeapons();
-    return drawings;
-}
-
 }  // namespace
 
 const engine::ShapeRecipe& CharacterDrawing(int number) {
-    return Characters()[static_cast<std::size_t>(Catalogue::IsCharacter(number) ? number : Catalogue::kStartingItem)];
+    return Cached<BuildCharacters>()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 const engine::ShapeRecipe& WeaponDrawing(int number) {
-    return Weapons()[static_cast<std::size_t>(Catalogue::IsWeapon(number) ? number : Catalogue::kStartingItem)];
+    return Cached<BuildWeapons>()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 engine::Vec2 CharacterHandPosition(int /*number*/) { return kHand; }
 
-}  // namespace game
+}  // namespace content

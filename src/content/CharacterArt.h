@@ -3,7 +3,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ShapeRecipe.h"
 
-namespace game {
+namespace content {
 
 // Drawings of the eight characters and nineteen weapons, by catalogue number, in
 // world units. A character is about 1.6 units tall, stands on y = 0 at its feet and
@@ -17,4 +17,4 @@ const engine::ShapeRecipe& WeaponDrawing(int number);
 // (child 0 of a character) goes here, and the weapon hangs under the hand.
 engine::Vec2 CharacterHandPosition(int number);
 
-}  // namespace game
+}  // namespace content

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace game {
+namespace content {
 
 namespace {
 
@@ -494,7 +494,7 @@ const engine::AudioClip* SoundClip(std::string_view name) {
     return nullptr;
 }
 
-std::vector<Sound> MainMenuSoundTable() {
+std::vector<game::Sound> MainMenuSoundTable() {
     struct Entry {
         const char* name;
         float volume;
@@ -504,7 +504,7 @@ std::vector<Sound> MainMenuSoundTable() {
         {"AttackHit", 0.8f, false}, {"ParryHit", 0.8f, false}, {"Miss", 0.6f, false},     {"Death", 0.9f, false},
         {"Coin", 0.7f, false},      {"Click", 0.6f, false},    {"MenuMusic", 0.45f, true}, {"GameMusic", 0.45f, true},
     };
-    std::vector<Sound> table;
+    std::vector<game::Sound> table;
     table.reserve(std::size(kEntries));
     for (const Entry& entry : kEntries) {
         table.push_back({entry.name, SoundClip(entry.name), entry.volume, 1.0f, entry.loop, nullptr});
@@ -512,4 +512,4 @@ std::vector<Sound> MainMenuSoundTable() {
     return table;
 }
 
-}  // namespace game
+}  // namespace content

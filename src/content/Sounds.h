@@ -6,7 +6,7 @@
 #include "platform/engine/Audio.h"
 #include "presentation/AudioManager.h"
 
-namespace game {
+namespace content {
 
 // The game's eight sounds, synthesised once from note tables and envelopes: the
 // one-shots "AttackHit", "ParryHit", "Miss", "Death", "Coin", "Click" and the music
@@ -35,6 +35,6 @@ const engine::AudioClip* SoundClip(std::string_view name);
 
 // The sound table given to the main menu's AudioManager: the eight names with their
 // clips, volumes, pitches and looping.
-std::vector<Sound> MainMenuSoundTable();
+std::vector<game::Sound> MainMenuSoundTable();
 
-}  // namespace game
+}  // namespace content

@@ -72,11 +72,11 @@ GameObject& BuildCharacterRack(GameObject& scenery) {
         const int number = character.number;
         GameObject& item = Child(rack, character.name, {game::Store::kItemSpacing * static_cast<float>(number), kItemFeet});
         item.localScale = {kCharacterScale, kCharacterScale};
-        item.Add<engine::Sprite>(&game::CharacterDrawing(number), order::kItem);
+        item.Add<engine::Sprite>(&content::CharacterDrawing(number), order::kItem);
         // Every pirate on the rack shows off the starting sword; locked ones are
         // silhouettes, sword and all.
-        GameObject& sword = Child(item, "Sword", game::CharacterHandPosition(number));
-        sword.Add<engine::Sprite>(&game::WeaponDrawing(game::Catalogue::kStartingItem), order::kHeldWeapon);
+        GameObject& sword = Child(item, "Sword", content::CharacterHandPosition(number));
+        sword.Add<engine::Sprite>(&content::WeaponDrawing(game::Catalogue::kStartingItem), order::kHeldWeapon);
     }
     return rack;
 }
@@ -89,7 +89,7 @@ GameObject& BuildWeaponRack(GameObject& scenery) {
         GameObject& drawing = Child(item, "Weapon", {0.0f, kWeaponHangs});
         drawing.localScale = {kWeaponScale, kWeaponScale};
         drawing.localRotation = kUprightWeapon;
-        drawing.Add<engine::Sprite>(&game::WeaponDrawing(weapon.number), order::kHeldWeapon);
+        drawing.Add<engine::Sprite>(&content::WeaponDrawing(weapon.number), order::kHeldWeapon);
     }
     return rack;
 }
@@ -183,7 +183,7 @@ void BuildPurse(GameObject& controls, game::Store& store) {
     label.align = engine::TextAlign::Right;
     MakePicture(purse, "PurseCoin", {78.0f, 0.0f}, {52.0f, 52.0f}, art::Coin(52.0f));
     store.StoreGoldText =
-        &MakeText(purse, "StoreGoldText", "0", {205.0f, 0.0f}, {180.0f, 60.0f}, 44.0f, palette::kGold);
+        &MakeText(purse, "StoreGoldText", "0", {205.0f, 0.0f}, {150.0f, 60.0f}, 44.0f, palette::kGold);
     store.StoreGoldText->align = engine::TextAlign::Left;
 }
 
@@ -219,7 +219,7 @@ engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
                     button.recipe = &art::GridCell(kCellSize);
                     button.interactable = owned;
                     MakeWorldPicture(button.gameObject(), "Figure", {0.0f, -85.0f}, kFigurePixelsPerUnit,
-                                     game::CharacterDrawing(number), owned ? Color::White() : Color::Black());
+                                     content::CharacterDrawing(number), owned ? Color::White() : Color::Black());
                     MakeText(button.gameObject(), "Label", owned ? character.name : game::Catalogue::kLockedName,
                              {0.0f, -116.0f}, {240.0f, 40.0f}, 24.0f, palette::kInk);
                 }
@@ -232,9 +232,10 @@ engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
 }
 
 void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& store) {
-    GameObject& panel = MakePanel(overlays, "CrewPanel", {}, {6000.0f, 1920.0f}, palette::kShade);
+    GameObject& panel = MakePanel(overlays, "CrewPanel", {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
     GameObject& card = MakeCard(panel, "Card", {0.0f, 60.0f}, {864.0f, 1300.0f});
-    MakeText(card, "CrewTitle", "CHOOSE YOUR PIRATE", {0.0f, 565.0f}, {820.0f, 90.0f}, 60.0f, palette::kInk);
+    MakeText(card, "CrewTitle", "CHOOSE YOUR PIRATE", layout::CardRows({864.0f, 1300.0f}).Next(90.0f), {760.0f, 90.0f},
+             60.0f, palette::kInk);
     GameObject& gridHolder = MakeGroup(card, "GridHolder", {0.0f, -20.0f});
     panel.SetActive(false);
 
@@ -306,7 +307,7 @@ StoreScreenParts BuildStoreScreen(engine::World& world, GameObject& canvas, Game
 }
 
 void BuildResetPurchases(GameObject& optionsCard, float buttonY, GameObject& overlays, game::Store& store) {
-    GameObject& confirm = MakePanel(overlays, "ResetPurchasesPanel", {}, {6000.0f, 1920.0f}, palette::kShade);
+    GameObject& confirm = MakePanel(overlays, "ResetPurchasesPanel", {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
     GameObject& card = MakeCard(confirm, "Card", {0.0f, 40.0f}, {880.0f, 820.0f});
     MakeText(card, "ResetTitle", "WIPE PURCHASES?", {0.0f, 300.0f}, {800.0f, 100.0f}, 66.0f, palette::kInk);
     MakeText(card, "ResetNote",

@@ -25,10 +25,9 @@ using engine::Vec2;
 // rack's row) so that the indicator, the arrows and the scores fit beneath it.
 constexpr Vec2 kPageSize{720.0f, 1000.0f};
 constexpr float kCardLift = 330.0f;
-constexpr float kHeadingY = 415.0f;
 constexpr float kPictureY = 200.0f;  // the ground line of a page's picture
 constexpr float kBodyY = -230.0f;
-constexpr Vec2 kBodySize{680.0f, 470.0f};
+constexpr Vec2 kBodySize{640.0f, 470.0f};
 constexpr float kBodyFont = 40.0f;
 constexpr float kFigureScale = 150.0f;  // reference pixels per world unit in the pictures
 
@@ -46,8 +45,8 @@ struct Page {
 };
 
 GameObject& Captain(GameObject& card, Vec2 feet, int weapon = 0) {
-    GameObject& captain = MakeWorldPicture(card, "Captain", feet, kFigureScale, game::CharacterDrawing(0));
-    MakeWorldPicture(captain, "Blade", game::CharacterHandPosition(0), 1.0f, game::WeaponDrawing(weapon));
+    GameObject& captain = MakeWorldPicture(card, "Captain", feet, kFigureScale, content::CharacterDrawing(0));
+    MakeWorldPicture(captain, "Blade", content::CharacterHandPosition(0), 1.0f, content::WeaponDrawing(weapon));
     return captain;
 }
 
@@ -159,7 +158,8 @@ void BuildPage(GameObject& rack, int number) {
                                    {game::TutorialScreen::kPageSpacing * static_cast<float>(number), 0.0f});
     holder.localScale = {engine::Canvas::kUnitsPerPixel, engine::Canvas::kUnitsPerPixel};
     GameObject& card = MakeCard(holder, "Card", {0.0f, kCardLift}, kPageSize);
-    MakeText(card, "PageHeading", page.heading, {0.0f, kHeadingY}, {680.0f, 80.0f}, 46.0f, palette::kInk);
+    MakeText(card, "PageHeading", page.heading, layout::CardRows(kPageSize).Next(80.0f), {640.0f, 80.0f}, 46.0f,
+             palette::kInk);
     page.picture(card);
     MakeText(card, "PageText", page.text, {0.0f, kBodyY}, kBodySize, kBodyFont, palette::kInk);
 }
@@ -171,7 +171,7 @@ void BuildSideCovers(GameObject& screen) {
     const float inner = kPageSize.x * 0.5f + 20.0f;  // short of the next page's edge
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& cover = MakePanel(screen, side < 0.0f ? "CoverLeft" : "CoverRight",
-                                      {side * (inner + kCoverWidth * 0.5f), 0.0f}, {kCoverWidth, 1920.0f},
+                                      {side * (inner + kCoverWidth * 0.5f), 0.0f}, {kCoverWidth, kReferenceScreen.y},
                                       kScreenColor);
         cover.Get<engine::Image>()->blocksTaps = false;
     }
@@ -182,7 +182,7 @@ const char* TutorialPageHeading(int page) { return kPages[static_cast<std::size_
 const char* TutorialPageText(int page) { return kPages[static_cast<std::size_t>(page)].text; }
 
 TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
-    GameObject& screen = MakePanel(canvas, "TutorialScreen", {}, {6000.0f, 1920.0f}, kScreenColor);
+    GameObject& screen = MakePanel(canvas, "TutorialScreen", {}, {6000.0f, kReferenceScreen.y}, kScreenColor);
     auto& pages = screen.Add<game::TutorialScreen>();
     MakeText(screen, "TutorialTitle", "HOW TO PLAY", {0.0f, 745.0f}, {860.0f, 100.0f}, 76.0f, palette::kGold);
 

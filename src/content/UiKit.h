@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ui.h"
@@ -29,7 +30,7 @@ inline constexpr engine::Color kPriceGold = engine::Color::Bytes(70, 40, 10);
 }  // namespace palette
 
 // The whole screen in reference pixels, for the panels that shade it.
-inline constexpr engine::Vec2 kReferenceScreen{1080.0f, 1920.0f};
+inline constexpr engine::Vec2 kReferenceScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 
 // The one grid every screen is laid out on.
 namespace layout {
@@ -63,6 +64,8 @@ private:
     engine::Vec2 size_;
     float cursor_;
 };
+// Where a card's title goes: the first row under its rule.
+inline engine::Vec2 TitlePlace(engine::Vec2 cardSize) { return CardRows(cardSize).Next(kTitleHeight); }
 }  // namespace layout
 
 engine::GameObject& MakeCanvas(engine::World& world, std::string name, int sortOrder = 0);

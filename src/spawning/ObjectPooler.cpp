@@ -47,7 +47,7 @@ void ObjectPooler::OnFirstEnable() {
             continue;
         }
         for (int copy = 0; copy < pool.size; ++copy) {
-            engine::GameObject& object = world().Instantiate(*pool.prefab);
+            engine::GameObject& object = world().Instantiate(*pool.objectTemplate);
             object.SetActive(false);
             entry->second.Enqueue(&object);
         }

@@ -26,7 +26,7 @@ public:
     // What to build for one tag; set up by the scene.
     struct Pool {
         std::string tag;  // compared exactly
-        const engine::Template* prefab = nullptr;
+        const engine::Template* objectTemplate = nullptr;
         int size = 0;
     };
 

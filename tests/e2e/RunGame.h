@@ -26,9 +26,16 @@ private:
     std::filesystem::path path_;
 };
 
+// The arguments of a headless run with a fixed seed and saved progress in `data`,
+// each of `stored` ("KEY=VALUE") written before start-up.
+std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::vector<std::string> stored = {});
+
 // Runs the real game binary with these arguments, feeding `script` to it as a script
 // file (nothing when empty), and collects what it printed.
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script = {});
+
+// The same with `--console`, typing `input` into it as a person at the keyboard would.
+GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input);
 
 // The same, as on a machine with no display at all.
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script = {});

@@ -18,8 +18,8 @@ using field::Field;
 
 // A copy `distance` right of the character, walking at `speed` units a second.
 template <class Kind>
-engine::GameObject& Place(Field& field, const engine::Template& prefab, float distance, float speed) {
-    auto& enemy = field.world.Instantiate(prefab);
+engine::GameObject& Place(Field& field, const engine::Template& objectTemplate, float distance, float speed) {
+    auto& enemy = field.world.Instantiate(objectTemplate);
     enemy.SetPosition({Field::kCharacterAt.x + distance, Field::kCharacterAt.y});
     enemy.Get<Kind>()->moveSpeed = speed;
     return enemy;

@@ -37,7 +37,7 @@ engine::GameObject* SecondMarkerOf(engine::GameObject& enemy) {
 
 struct KindRow {
     const char* name;
-    const engine::Template& (*prefab)();
+    const engine::Template& (*makeTemplate)();
     float (*speed)(engine::GameObject&);
     // Speed is `baseMovementSpeed` plus this, at enable and (walkers) after a hit.
     float speedOffset;
@@ -72,42 +72,42 @@ constexpr auto kAttack = &PlayerController::Attack;
 constexpr auto kParry = &PlayerController::Block;
 
 const KindRow kKinds[] = {
-    {.name = "skeleton", .prefab = content::SkeletonTemplate, .speed = SpeedOf<game::Enemy1>,
+    {.name = "skeleton", .makeTemplate = content::SkeletonTemplate, .speed = SpeedOf<game::Enemy1>,
      .speedOffset = 0.0f, .reach = 1.5f, .windUpFrames = 12, .walker = true,
      .first = nullptr, .kill = kAttack, .killCounter = &GameManager::basic_Killed,
      .staggerFrames = 0, .staggerBool = nullptr, .staggerBoolStays = false, .staggerBlinkOnRealTime = false,
      .secondMarker = nullptr,
      .dyingHiddenOnRealTime = false, .colliderWhileDying = true, .spriteShownAtEnable = true,
      .markersShownAtEnable = false, .markersHiddenWhenOff = true},
-    {.name = "arrow", .prefab = content::ArrowTemplate, .speed = SpeedOf<game::Projectile1>,
+    {.name = "arrow", .makeTemplate = content::ArrowTemplate, .speed = SpeedOf<game::Projectile1>,
      .speedOffset = 1.0f, .reach = 0.2f, .windUpFrames = 0, .walker = false,
      .first = nullptr, .kill = kParry, .killCounter = &GameManager::projectile_1_Killed,
      .staggerFrames = 0, .staggerBool = nullptr, .staggerBoolStays = false, .staggerBlinkOnRealTime = false,
      .secondMarker = nullptr,
      .dyingHiddenOnRealTime = false, .colliderWhileDying = false, .spriteShownAtEnable = false,
      .markersShownAtEnable = false, .markersHiddenWhenOff = false},
-    {.name = "ghoul", .prefab = content::GhoulTemplate, .speed = SpeedOf<game::Projectile2>,
+    {.name = "ghoul", .makeTemplate = content::GhoulTemplate, .speed = SpeedOf<game::Projectile2>,
      .speedOffset = 1.0f, .reach = 0.2f, .windUpFrames = 0, .walker = false,
      .first = kAttack, .kill = kParry, .killCounter = &GameManager::projectile_2_Killed,
      .staggerFrames = 60, .staggerBool = "ghoul_Is_Hit", .staggerBoolStays = true, .staggerBlinkOnRealTime = false,
      .secondMarker = SecondMarkerOf<game::Projectile2>,
      .dyingHiddenOnRealTime = true, .colliderWhileDying = false, .spriteShownAtEnable = true,
      .markersShownAtEnable = true, .markersHiddenWhenOff = true},
-    {.name = "shield_skeleton", .prefab = content::ShieldSkeletonTemplate, .speed = SpeedOf<game::ShieldEnemy>,
+    {.name = "shield_skeleton", .makeTemplate = content::ShieldSkeletonTemplate, .speed = SpeedOf<game::ShieldEnemy>,
      .speedOffset = 0.0f, .reach = 1.0f, .windUpFrames = 15, .walker = true,
      .first = kParry, .kill = kAttack, .killCounter = &GameManager::shield_Killed,
      .staggerFrames = 60, .staggerBool = "IsStaggered", .staggerBoolStays = false, .staggerBlinkOnRealTime = true,
      .secondMarker = SecondMarkerOf<game::ShieldEnemy>,
      .dyingHiddenOnRealTime = true, .colliderWhileDying = true, .spriteShownAtEnable = true,
      .markersShownAtEnable = true, .markersHiddenWhenOff = true},
-    {.name = "squid", .prefab = content::SquidTemplate, .speed = SpeedOf<game::FleshDemon>,
+    {.name = "squid", .makeTemplate = content::SquidTemplate, .speed = SpeedOf<game::FleshDemon>,
      .speedOffset = -0.5f, .reach = 1.0f, .windUpFrames = 30, .walker = true,
      .first = kAttack, .kill = kAttack, .killCounter = &GameManager::meat_Killed,
      .staggerFrames = 45, .staggerBool = "IsStaggered", .staggerBoolStays = false, .staggerBlinkOnRealTime = true,
      .secondMarker = SecondMarkerOf<game::FleshDemon>,
      .dyingHiddenOnRealTime = true, .colliderWhileDying = false, .spriteShownAtEnable = false,
      .markersShownAtEnable = true, .markersHiddenWhenOff = true},
-    {.name = "shark", .prefab = content::SharkTemplate, .speed = SpeedOf<game::Shark>,
+    {.name = "shark", .makeTemplate = content::SharkTemplate, .speed = SpeedOf<game::Shark>,
      .speedOffset = -0.5f, .reach = 1.0f, .windUpFrames = 30, .walker = true,
      .first = kParry, .kill = kParry, .killCounter = &GameManager::shark_Killed,
      .staggerFrames = 45, .staggerBool = "IsStaggered", .staggerBoolStays = false, .staggerBlinkOnRealTime = true,
@@ -125,7 +125,7 @@ std::string RowName(const ::testing::TestParamInfo<KindRow>& info) { return info
 // leaves it standing still unless told otherwise.
 engine::GameObject& Place(Field& field, const KindRow& row, float distance) {
     field.state->baseMovementSpeed = -row.speedOffset;
-    auto& enemy = field.world.Instantiate(row.prefab());
+    auto& enemy = field.world.Instantiate(row.makeTemplate());
     enemy.SetPosition({Field::kCharacterAt.x + distance, Field::kCharacterAt.y});
     return enemy;
 }
@@ -139,7 +139,7 @@ TEST_P(EnemyKinds, SpeedAtEnableFollowsTheBaseSpeedOfThatMoment) {
     const KindRow& row = GetParam();
     Field field;
     field.state->baseMovementSpeed = 5.0f;
-    auto& enemy = field.world.Instantiate(row.prefab());
+    auto& enemy = field.world.Instantiate(row.makeTemplate());
     enemy.SetPosition({8.0f, Field::kCharacterAt.y});
     EXPECT_FLOAT_EQ(row.speed(enemy), 5.0f + row.speedOffset);
 

@@ -61,11 +61,11 @@ TEST(Lifecycle, EnableRunsOnEverySwitchOnAndFirstSwitchOnOnlyOnce) {
 TEST(Lifecycle, ObjectThatStartsSwitchedOffIsCreatedAtItsFirstSwitchOn) {
     Journal journal;  // outlives the world, whose teardown still reports steps
     engine::World world;
-    const engine::Template prefab{"Late", [&journal](engine::GameObject& root) {
+    const engine::Template objectTemplate{"Late", [&journal](engine::GameObject& root) {
                                       root.Add<Recorder>(journal);
                                       root.SetActive(false);
                                   }};
-    auto& object = world.Instantiate(prefab);
+    auto& object = world.Instantiate(objectTemplate);
     EXPECT_TRUE(journal.empty());
     object.SetActive(true);
     EXPECT_EQ(journal, (Journal{"Late.create", "Late.enable"}));
@@ -76,8 +76,8 @@ TEST(Lifecycle, ObjectThatStartsSwitchedOffIsCreatedAtItsFirstSwitchOn) {
 TEST(Lifecycle, CopySwitchedOffRightAfterInstantiateHasRunCreationAndEnable) {
     Journal journal;  // outlives the world, whose teardown still reports steps
     engine::World world;
-    const engine::Template prefab{"Pooled", [&journal](engine::GameObject& root) { root.Add<Recorder>(journal); }};
-    world.Instantiate(prefab).SetActive(false);
+    const engine::Template objectTemplate{"Pooled", [&journal](engine::GameObject& root) { root.Add<Recorder>(journal); }};
+    world.Instantiate(objectTemplate).SetActive(false);
     EXPECT_EQ(journal, (Journal{"Pooled.create", "Pooled.enable", "Pooled.disable"}));
 }
 

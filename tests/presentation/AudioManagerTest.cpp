@@ -123,12 +123,12 @@ TEST(AudioManager, NamesAreExactAndTheFirstOfTwoAlikeWins) {
 }
 
 TEST(AudioManager, MusicLoopsAndOneShotsEnd) {
-    AudioWorld scene(game::MainMenuSoundTable());
+    AudioWorld scene(content::MainMenuSoundTable());
     AudioManager& audio = scene.audio();
     ASSERT_EQ(audio.sounds.size(), 8u);
     audio.Play("MenuMusic");
     audio.Play("Coin");
-    const double longest = game::SoundClip("MenuMusic")->Seconds();
+    const double longest = content::SoundClip("MenuMusic")->Seconds();
     scene.Seconds(longest + 1.0);
     for (const Sound& sound : audio.sounds) {
         SCOPED_TRACE(sound.name);
@@ -165,7 +165,7 @@ TEST(AudioManager, SurvivesSceneLoadsAndItsDuplicateGoesAfterOneFrame) {
 }
 
 TEST(AudioManager, MenuReloadsGiveTheDuplicatesChannelsBack) {
-    AudioWorld scene(game::MainMenuSoundTable());
+    AudioWorld scene(content::MainMenuSoundTable());
     auto* device = dynamic_cast<engine::SilentAudioDevice*>(&scene.world.audio());
     ASSERT_NE(device, nullptr);
     scene.Seconds(0.1);

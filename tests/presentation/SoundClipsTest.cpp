@@ -38,12 +38,12 @@ TEST(SoundClips, EveryNameHasAnAudibleClipOfASensibleLength) {
         {"Death", 0.6, 2.0, false},     {"Coin", 0.2, 0.8, false},     {"Click", 0.02, 0.1, false},
         {"MenuMusic", 4.0, 15.0, true}, {"GameMusic", 4.0, 15.0, true},
     };
-    const auto table = game::MainMenuSoundTable();
+    const auto table = content::MainMenuSoundTable();
     ASSERT_EQ(table.size(), std::size(cases));
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& row = cases[index];
         SCOPED_TRACE(row.name);
-        const engine::AudioClip* clip = game::SoundClip(row.name);
+        const engine::AudioClip* clip = content::SoundClip(row.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->name, row.name);
         EXPECT_GE(clip->Seconds(), row.shortest);
@@ -63,13 +63,13 @@ TEST(SoundClips, EveryNameHasAnAudibleClipOfASensibleLength) {
         EXPECT_EQ(entry.pitch, 1.0f);
         EXPECT_EQ(entry.source, nullptr);
     }
-    EXPECT_EQ(game::SoundClip("Cannon"), nullptr);
+    EXPECT_EQ(content::SoundClip("Cannon"), nullptr);
 }
 
 TEST(SoundClips, MusicLoopsJoinWithoutAClick) {
     for (const char* name : {"MenuMusic", "GameMusic"}) {
         SCOPED_TRACE(name);
-        const engine::AudioClip& clip = *game::SoundClip(name);
+        const engine::AudioClip& clip = *content::SoundClip(name);
         ASSERT_GT(clip.samples.size(), 2u);
         // Across the seam the wave moves no more than it does between neighbouring
         // samples anywhere inside the loop.
@@ -84,15 +84,15 @@ TEST(SoundClips, MusicLoopsJoinWithoutAClick) {
 TEST(SoundClips, OneShotsStartAndEndQuietly) {
     for (const char* name : {"AttackHit", "ParryHit", "Miss", "Death", "Coin", "Click"}) {
         SCOPED_TRACE(name);
-        const engine::AudioClip& clip = *game::SoundClip(name);
+        const engine::AudioClip& clip = *content::SoundClip(name);
         EXPECT_LE(std::abs(clip.samples.front()), 0.01f);
         EXPECT_LE(std::abs(clip.samples.back()), 0.01f);
     }
 }
 
 TEST(SoundClips, TheSameSamplesEveryTime) {
-    const game::SoundClips again = game::SynthesiseSoundClips();
-    const game::SoundClips& kept = game::GameSoundClips();
+    const content::SoundClips again = content::SynthesiseSoundClips();
+    const content::SoundClips& kept = content::GameSoundClips();
     EXPECT_EQ(again.attackHit.samples, kept.attackHit.samples);
     EXPECT_EQ(again.parryHit.samples, kept.parryHit.samples);
     EXPECT_EQ(again.miss.samples, kept.miss.samples);

@@ -77,7 +77,7 @@ bool AllPolygonsHaveThreePoints(const ShapeRecipe& drawing) {
 TEST(CharacterArt, CharactersStandOnTheirFeetAtAboutOnePointSixUnits) {
     for (const auto& character : Catalogue::characters) {
         SCOPED_TRACE(character.name);
-        const ShapeRecipe& drawing = game::CharacterDrawing(character.number);
+        const ShapeRecipe& drawing = content::CharacterDrawing(character.number);
         ASSERT_FALSE(drawing.shapes.empty());
         EXPECT_TRUE(AllPolygonsHaveThreePoints(drawing));
         const Bounds bounds = BoundsOf(drawing);
@@ -86,7 +86,7 @@ TEST(CharacterArt, CharactersStandOnTheirFeetAtAboutOnePointSixUnits) {
         EXPECT_LE(bounds.top, 1.8f);
         EXPECT_LE(bounds.right - bounds.left, 1.4f) << "fits its place on the left of the field";
         // The hand that holds the weapon is on the figure, on its front (right) side.
-        const Vec2 hand = game::CharacterHandPosition(character.number);
+        const Vec2 hand = content::CharacterHandPosition(character.number);
         EXPECT_GT(hand.x, 0.0f);
         EXPECT_TRUE(bounds.Contains(hand, 0.0f));
     }
@@ -95,7 +95,7 @@ TEST(CharacterArt, CharactersStandOnTheirFeetAtAboutOnePointSixUnits) {
 TEST(CharacterArt, WeaponsAreHeldAtTheOriginAndReachUpAndForward) {
     for (const auto& weapon : Catalogue::weapons) {
         SCOPED_TRACE(weapon.name);
-        const ShapeRecipe& drawing = game::WeaponDrawing(weapon.number);
+        const ShapeRecipe& drawing = content::WeaponDrawing(weapon.number);
         ASSERT_FALSE(drawing.shapes.empty());
         EXPECT_TRUE(AllPolygonsHaveThreePoints(drawing));
         const Bounds bounds = BoundsOf(drawing);
@@ -110,23 +110,23 @@ TEST(CharacterArt, WeaponsAreHeldAtTheOriginAndReachUpAndForward) {
 TEST(CharacterArt, NoTwoItemsLookTheSame) {
     for (int first = 0; first < Catalogue::kCharacterCount; ++first) {
         for (int second = first + 1; second < Catalogue::kCharacterCount; ++second) {
-            EXPECT_FALSE(SameShapes(game::CharacterDrawing(first), game::CharacterDrawing(second)))
+            EXPECT_FALSE(SameShapes(content::CharacterDrawing(first), content::CharacterDrawing(second)))
                 << "characters " << first << " and " << second;
         }
     }
     for (int first = 0; first < Catalogue::kWeaponCount; ++first) {
         for (int second = first + 1; second < Catalogue::kWeaponCount; ++second) {
-            EXPECT_FALSE(SameShapes(game::WeaponDrawing(first), game::WeaponDrawing(second)))
+            EXPECT_FALSE(SameShapes(content::WeaponDrawing(first), content::WeaponDrawing(second)))
                 << "weapons " << first << " and " << second;
         }
     }
 }
 
 TEST(CharacterArt, NumbersOutsideTheCatalogueDrawTheStartingItem) {
-    EXPECT_EQ(&game::CharacterDrawing(8), &game::CharacterDrawing(0));
-    EXPECT_EQ(&game::CharacterDrawing(-3), &game::CharacterDrawing(0));
-    EXPECT_EQ(&game::WeaponDrawing(19), &game::WeaponDrawing(0));
-    EXPECT_NE(&game::WeaponDrawing(18), &game::WeaponDrawing(0));
+    EXPECT_EQ(&content::CharacterDrawing(8), &content::CharacterDrawing(0));
+    EXPECT_EQ(&content::CharacterDrawing(-3), &content::CharacterDrawing(0));
+    EXPECT_EQ(&content::WeaponDrawing(19), &content::WeaponDrawing(0));
+    EXPECT_NE(&content::WeaponDrawing(18), &content::WeaponDrawing(0));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ public:
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // Builds a copy of the template under `parent` (or at the root) and, if it is
     // switched on, runs its creation and enable steps inside this call.
-    GameObject& Instantiate(const Template& prefab, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& objectTemplate, GameObject* parent = nullptr);
     // Marks the object for destruction at the end of the frame.
     void Destroy(GameObject& object);
 

@@ -1,0 +1,122 @@
+// The tutorial pages: the arrows at both ends, the slide on real time, two taps
+// within one slide, and the page kept across closing and opening the screen.
+
+#include <gtest/gtest.h>
+
+#include "content/TutorialPages.h"
+#include "content/UiKit.h"
+#include "platform/Services.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/World.h"
+#include "store/TutorialScreen.h"
+
+namespace {
+
+using game::TutorialScreen;
+
+constexpr double kStep = 1.0 / 60.0;
+
+struct PagesBench {
+    platform::ScopedServices services;
+    engine::World world;
+    content::TutorialScreenParts parts;
+
+    PagesBench() {
+        world.RegisterScene(0, "Pages", [this](engine::World& scene) {
+            parts = content::BuildTutorialPages(content::MakeCanvas(scene, "Canvas"));
+        });
+        world.LoadSceneNow(0);
+        Open();
+        Frames(1);
+    }
+    void Open() {
+        parts.pages->SetActive(true);
+        parts.controls->SetActive(true);
+    }
+    void Close() {
+        parts.pages->SetActive(false);
+        parts.controls->SetActive(false);
+    }
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) world.Step(kStep);
+    }
+    TutorialScreen& Pages() const { return *parts.pages->Get<TutorialScreen>(); }
+    engine::Vec2 RackAt() const { return Pages().rack->Position(); }
+    float Indicator() const { return Pages().sliderT->value; }
+};
+
+engine::Vec2 PageTarget(int page) { return {-4.0f * static_cast<float>(page), -1.2f}; }
+
+TEST(TutorialScreen, FirstSwitchOnPutsTheRackHomeOnTheFirstPage) {
+    PagesBench bench;
+    EXPECT_EQ(bench.Pages().rackPosition, 0);
+    EXPECT_EQ(bench.RackAt(), PageTarget(0));
+    EXPECT_EQ(bench.Indicator(), 0.0f);
+    EXPECT_EQ(bench.Pages().rack->ChildCount(), 6u);
+}
+
+TEST(TutorialScreen, ArrowsStopAtTheFirstAndLastPage) {
+    PagesBench bench;
+    bench.Pages().GoLeftOnRack();
+    bench.Frames(5);
+    EXPECT_EQ(bench.Pages().rackPosition, 0);
+    EXPECT_EQ(bench.RackAt(), PageTarget(0));
+
+    for (int tap = 0; tap < 8; ++tap) {
+        bench.Pages().GoRightOnRack();
+        bench.Frames(5);
+    }
+    EXPECT_EQ(bench.Pages().rackPosition, 5);
+    EXPECT_EQ(bench.RackAt(), PageTarget(5));
+    EXPECT_EQ(bench.Indicator(), 5.0f);
+}
+
+TEST(TutorialScreen, FromPageTwoTheRightArrowSlidesToMinusTwelveWithinAFifteenthOfASecond) {
+    struct Case {
+        const char* name;
+        double timeScale;
+    };
+    for (const Case& row : {Case{"game running", 1.0}, Case{"game time stopped", 0.0}}) {
+        SCOPED_TRACE(row.name);
+        PagesBench bench;
+        bench.Pages().GoRightOnRack();
+        bench.Pages().GoRightOnRack();
+        bench.Frames(5);
+        ASSERT_EQ(bench.RackAt(), PageTarget(2));
+        bench.world.SetTimeScale(row.timeScale);
+
+        bench.Pages().GoRightOnRack();
+        EXPECT_EQ(bench.Indicator(), 3.0f);
+        EXPECT_LT(bench.RackAt().x, -8.0f) << "the first step runs at once";
+        EXPECT_GT(bench.RackAt().x, -12.0f);
+        bench.Frames(3);  // 0.05 s of real time
+        EXPECT_EQ(bench.RackAt(), PageTarget(3));
+    }
+}
+
+TEST(TutorialScreen, TwoTapsWithinOneSlideMoveTwoPages) {
+    PagesBench bench;
+    bench.Pages().GoRightOnRack();
+    bench.Frames(1);
+    bench.Pages().GoRightOnRack();
+    EXPECT_EQ(bench.Pages().rackPosition, 2);
+    bench.Frames(4);
+    EXPECT_EQ(bench.RackAt(), PageTarget(2));
+    EXPECT_EQ(bench.Indicator(), 2.0f);
+}
+
+TEST(TutorialScreen, ClosingAndOpeningAgainKeepsThePage) {
+    PagesBench bench;
+    bench.Pages().GoRightOnRack();
+    bench.Frames(5);
+    bench.Close();
+    bench.Frames(1);
+    bench.Open();
+    bench.Frames(1);
+    EXPECT_EQ(bench.Pages().rackPosition, 1);
+    EXPECT_EQ(bench.RackAt(), PageTarget(1));
+    EXPECT_EQ(bench.Indicator(), 1.0f);
+}
+
+}  // namespace
