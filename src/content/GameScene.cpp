@@ -221,32 +221,9 @@ void BuildBackdrop(engine::World& world) {
     sun.localPosition = {1.6f, 3.4f};
     sun.Add<engine::Sprite>(&Cached<SunDrawing>(), layer::kSun);
 
-<<<<<<< HEAD
     // High in the sky: the group's height puts the wrapped clouds there.
-    AddDriftingClouds(world, {0.0f, 4.6f}, Drawing<CloudDrawing>(), 1.0f, layer::kCloud,
+    AddDriftingClouds(world, {0.0f, 4.6f}, Cached<CloudDrawing>(), 1.0f, layer::kCloud,
                       {{{-1.6f, -1.1f}, 0.35f, 1.0f}, {{1.2f, -2.0f}, 0.5f, 0.8f}, {{4.0f, -1.6f}, 0.42f, 1.2f}});
-=======
-    // The clouds drift in local coordinates: they wrap to (5.77, −2) under this group,
-    // which puts the wrapped cloud high in the sky.
-    GameObject& clouds = world.CreateObject("Clouds");
-    clouds.localPosition = {0.0f, 4.6f};
-    struct CloudPlace {
-        Vec2 position;
-        float speed;
-        float scale;
-    };
-    constexpr std::array<CloudPlace, 3> kClouds{{
-        {{-1.6f, -1.1f}, 0.35f, 1.0f},
-        {{1.2f, -2.0f}, 0.5f, 0.8f},
-        {{4.0f, -1.6f}, 0.42f, 1.2f},
-    }};
-    for (std::size_t index = 0; index < kClouds.size(); ++index) {
-        GameObject& cloud = Child(clouds, "Cloud" + std::to_string(index + 1), kClouds[index].position);
-        cloud.localScale = {kClouds[index].scale, kClouds[index].scale};
-        cloud.Add<engine::Sprite>(&Cached<CloudDrawing>(), layer::kCloud);
-        cloud.Add<game::Clouds>().moveSpeed = kClouds[index].speed;
-    }
->>>>>>> main
 
     world.CreateObject("Sea").Add<engine::Sprite>(&Cached<SeaDrawing>(), layer::kSea);
     world.CreateObject("Deck").Add<engine::Sprite>(&Cached<DeckDrawing>(), layer::kDeck);
