@@ -17,6 +17,7 @@ struct Options {
     bool console = false;
     bool help = false;
     bool version = false;
+    bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
@@ -24,7 +25,7 @@ struct Options {
     int height = 960;
     int scene = 0;
     ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
-    std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
+    std::vector<std::pair<std::string, int>> storedValues;  // --set and --set-any KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
     // The stand-in advert network, over what the settings file says.

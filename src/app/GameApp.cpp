@@ -40,6 +40,7 @@ bool GameApp::RunFrame() {
     if (engine::Renderer* renderer = backend_->renderer()) {
         renderer_.Draw(world_, *renderer);
         backend_->Present();
+        drawnOnce_ = true;
     }
     return true;
 }
@@ -50,6 +51,11 @@ void GameApp::RunUntilClosed() {
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    // Before the first frame nothing is drawn yet: draw what the world holds now.
+    if (engine::Renderer* renderer = backend_->renderer(); renderer != nullptr && !drawnOnce_) {
+        renderer_.Draw(world_, *renderer);
+        drawnOnce_ = true;
+    }
     return backend_->SaveScreenshot(path, error);
 }
 
