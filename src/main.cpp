@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (options.script) {
-        script.open(*options.script);
-        if (!script) {
+        std::error_code error;
+        // A folder opens as a stream too, and then reads as nothing.
+        if (!std::filesystem::is_directory(*options.script, error)) script.open(*options.script);
+        if (!script.is_open() || !script) {
             std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
             return kBadCommandLine;
         }
@@ -131,11 +134,17 @@ int main(int argc, char** argv) {
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
-    game.Start(options.scene);
+    content::SetDeveloperTools(options.developer);
+    game.Start(options.scene, options.controller);
 
     if (options.script || options.console) {
-        console::Console console(game, std::cout);
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
         console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
         return console.anyFailed() ? 1 : 0;
     }
     if (!autoPlayer && !options.frames) {

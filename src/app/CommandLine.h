@@ -8,19 +8,24 @@
 
 namespace app {
 
+// Which player controller the run scenes get.
+enum class ControllerChoice { Main, Backup };
+
 struct Options {
     bool headless = false;
     bool offscreen = false;
     bool console = false;
     bool help = false;
     bool version = false;
+    bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     int width = 540;
     int height = 960;
     int scene = 0;
-    std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
+    ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
+    std::vector<std::pair<std::string, int>> storedValues;  // --set and --set-any KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
     // The stand-in advert network, over what the settings file says.

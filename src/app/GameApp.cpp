@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -18,8 +19,11 @@ GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engi
 
 GameApp::~GameApp() = default;
 
-void GameApp::Start(int scene) {
+void GameApp::Start(int scene, ControllerChoice controller) {
     world_.LoadSceneNow(0);
+    if (game::GameManager::Instance != nullptr) {
+        game::GameManager::Instance->useBackupController = controller == ControllerChoice::Backup;
+    }
     if (scene != 0) {
         world_.LoadScene(scene);
         RunFrame();
@@ -36,6 +40,7 @@ bool GameApp::RunFrame() {
     if (engine::Renderer* renderer = backend_->renderer()) {
         renderer_.Draw(world_, *renderer);
         backend_->Present();
+        drawnOnce_ = true;
     }
     return true;
 }
@@ -46,6 +51,11 @@ void GameApp::RunUntilClosed() {
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    // Before the first frame nothing is drawn yet: draw what the world holds now.
+    if (engine::Renderer* renderer = backend_->renderer(); renderer != nullptr && !drawnOnce_) {
+        renderer_.Draw(world_, *renderer);
+        drawnOnce_ = true;
+    }
     return backend_->SaveScreenshot(path, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "platform/backend/Backend.h"
 #include "platform/console/Console.h"
 #include "platform/engine/SceneRenderer.h"
@@ -26,7 +27,8 @@ public:
 
     // Builds the main menu (which creates the objects that outlive scenes) and, when
     // another scene is asked for, moves on to it as the game would.
-    void Start(int scene);
+    // `controller` chooses the player controller of the run scenes.
+    void Start(int scene, ControllerChoice controller = ControllerChoice::Main);
     // Runs frames until the window is closed.
     void RunUntilClosed();
     // Lets the built-in player take the keys before every frame (nullptr: nobody).
@@ -45,6 +47,7 @@ private:
     engine::World world_;
     engine::SceneRenderer renderer_;
     AutoPlayer* autoPlayer_ = nullptr;
+    bool drawnOnce_ = false;
 };
 
 }  // namespace app

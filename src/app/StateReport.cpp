@@ -15,7 +15,7 @@
 #include "presentation/AudioManager.h"
 #include "platform/engine/World.h"
 #include "player/CombatContact.h"
-#include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
@@ -59,7 +59,8 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
         .Field("active_Trials_Run", state.active_Trials_Run)
         .Field("firstScore", state.firstScore)
         .Field("secondScore", state.secondScore)
-        .Field("thirdScore", state.thirdScore);
+        .Field("thirdScore", state.thirdScore)
+        .Field("useBackupController", state.useBackupController);
 }
 
 void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
@@ -157,7 +158,7 @@ void WriteAdverts(console::JsonWriter& json) {
 
 void WriteGameState(const engine::World& world, console::JsonWriter& json) {
     if (const game::GameManager* state = game::GameManager::Instance) WriteGameManager(*state, json);
-    if (const auto* controller = world.FindObjectOfType<game::PlayerController>()) {
+    if (const auto* controller = world.FindObjectOfType<game::PlayerSide>()) {
         json.Field("health", controller->health)
             .Field("continues", controller->continues)
             .Field("gameEnded", controller->gameEnded);

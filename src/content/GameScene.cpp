@@ -3,13 +3,17 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
+#include "content/Cached.h"
 #include "content/CharacterArt.h"
 #include "content/EnemyArt.h"
 #include "content/EnemyKindsArt.h"
+#include "content/Poses.h"
 #include "content/RunUi.h"
+#include "content/Scenery.h"
 #include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
@@ -28,13 +32,15 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ShapeRecipe.h"
+#include "platform/engine/Slider.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "player/MissLabel.h"
+#include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerController.h"
+#include "presentation/FatigueMeter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
-#include "presentation/Clouds.h"
 #include "presentation/EnemyReadability.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
@@ -75,53 +81,6 @@ constexpr int kCoinPoolSize = 8;
 
 void Require(bool present, const std::string& piece) {
     if (!present) MissingPiece(piece);
-}
-
-// --- poses ---------------------------------------------------------------------------
-
-// The latest of two triggers, by how long ago each fired.
-bool FiredLater(const engine::Animator& animator, const char* trigger, const char* other) {
-    return animator.SecondsSinceTrigger(trigger) < animator.SecondsSinceTrigger(other);
-}
-
-void CharacterPose(engine::Animator& animator, GameObject& character) {
-    if (animator.GetBool("IsDead")) {
-        character.localRotation = 75.0f;  // fallen on its back
-        return;
-    }
-    const bool missed = FiredLater(animator, "Missed", "Idle") || FiredLater(animator, "ParryMiss", "Idle");
-    const bool everMissed = animator.TriggerCount("Missed") + animator.TriggerCount("ParryMiss") > 0;
-    character.localRotation = missed && everMissed ? -8.0f : 0.0f;  // slumped forward while out of breath
-}
-
-// The weapon hangs at the hand (the character's child 0) and swings with the actions.
-void WeaponPose(engine::Animator& animator, GameObject& weapon) {
-    constexpr float kRest = -15.0f;
-    GameObject* character = weapon.parent();
-    if (character != nullptr && character->ChildCount() > 0) weapon.localPosition = character->Child(0).localPosition;
-    const double sinceAttack = animator.SecondsSinceTrigger("IsAttacking");
-    const double sinceParry = animator.SecondsSinceTrigger("IsParrying");
-    float angle = kRest;
-    if (sinceAttack < sinceParry && sinceAttack < 0.25) {
-        // A chop: up and back, down and forward, then back to rest.
-        angle = sinceAttack < 0.08 ? 40.0f - static_cast<float>(sinceAttack / 0.08) * 140.0f
-                                   : -100.0f + static_cast<float>((sinceAttack - 0.08) / 0.17) * (100.0f + kRest);
-    } else if (sinceParry < 0.3) {
-        angle = 35.0f;  // the guard: blade up across the body
-    }
-    weapon.localRotation = angle;
-}
-
-void SkeletonPose(engine::Animator& animator, GameObject& skeleton) {
-    const double sinceAttack = animator.SecondsSinceTrigger("Attack");
-    if (sinceAttack < 0.2) {
-        skeleton.localRotation = -10.0f * static_cast<float>(sinceAttack / 0.2);  // rearing back
-    } else if (sinceAttack < 0.35) {
-        skeleton.localRotation = 14.0f;  // the blow
-    } else {
-        const double clock = animator.world().time().time;
-        skeleton.localRotation = 3.0f * static_cast<float>(std::sin(clock * 14.0));  // a rattling walk
-    }
 }
 
 // --- templates -----------------------------------------------------------------------
@@ -256,42 +215,18 @@ ShapeRecipe DeckDrawing() {
     return drawing;
 }
 
-// A field drawing, built the first time it is asked for.
-template <ShapeRecipe (*Make)()>
-const ShapeRecipe& Drawing() {
-    static const ShapeRecipe drawing = Make();
-    return drawing;
-}
-
 void BuildBackdrop(engine::World& world) {
-    world.CreateObject("Sky").Add<engine::Sprite>(&Drawing<SkyDrawing>(), layer::kSky);
+    world.CreateObject("Sky").Add<engine::Sprite>(&Cached<SkyDrawing>(), layer::kSky);
     GameObject& sun = world.CreateObject("Sun");
     sun.localPosition = {1.6f, 3.4f};
-    sun.Add<engine::Sprite>(&Drawing<SunDrawing>(), layer::kSun);
+    sun.Add<engine::Sprite>(&Cached<SunDrawing>(), layer::kSun);
 
-    // The clouds drift in local coordinates: they wrap to (5.77, −2) under this group,
-    // which puts the wrapped cloud high in the sky.
-    GameObject& clouds = world.CreateObject("Clouds");
-    clouds.localPosition = {0.0f, 4.6f};
-    struct CloudPlace {
-        Vec2 position;
-        float speed;
-        float scale;
-    };
-    constexpr std::array<CloudPlace, 3> kClouds{{
-        {{-1.6f, -1.1f}, 0.35f, 1.0f},
-        {{1.2f, -2.0f}, 0.5f, 0.8f},
-        {{4.0f, -1.6f}, 0.42f, 1.2f},
-    }};
-    for (std::size_t index = 0; index < kClouds.size(); ++index) {
-        GameObject& cloud = Child(clouds, "Cloud" + std::to_string(index + 1), kClouds[index].position);
-        cloud.localScale = {kClouds[index].scale, kClouds[index].scale};
-        cloud.Add<engine::Sprite>(&Drawing<CloudDrawing>(), layer::kCloud);
-        cloud.Add<game::Clouds>().moveSpeed = kClouds[index].speed;
-    }
+    // High in the sky: the group's height puts the wrapped clouds there.
+    AddDriftingClouds(world, {0.0f, 4.6f}, Cached<CloudDrawing>(), 1.0f, layer::kCloud,
+                      {{{-1.6f, -1.1f}, 0.35f, 1.0f}, {{1.2f, -2.0f}, 0.5f, 0.8f}, {{4.0f, -1.6f}, 0.42f, 1.2f}});
 
-    world.CreateObject("Sea").Add<engine::Sprite>(&Drawing<SeaDrawing>(), layer::kSea);
-    world.CreateObject("Deck").Add<engine::Sprite>(&Drawing<DeckDrawing>(), layer::kDeck);
+    world.CreateObject("Sea").Add<engine::Sprite>(&Cached<SeaDrawing>(), layer::kSea);
+    world.CreateObject("Deck").Add<engine::Sprite>(&Cached<DeckDrawing>(), layer::kDeck);
 }
 
 void BuildCamera(engine::World& world) {
@@ -312,17 +247,69 @@ void BuildField(engine::World& world) {
 // and comes back with a continue): two thumb-sized buttons along the bottom (parry
 // under the left thumb, attack under the right), the miss label over the character,
 // and the shade.
-void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
+namespace {
+// The two thumb-sized buttons along the bottom (parry under the left thumb, attack
+// under the right) and the keys that do the same.
+void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std::function<void()> parry,
+                        const char* keysHint) {
     constexpr Vec2 kButtonSize{500.0f, 300.0f};
     constexpr float kLabelSize = 92.0f;
     for (engine::Button* button :
-         {&MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize,
-                           [&controller] { controller.BlockButton(); }, Color::Bytes(58, 132, 188)),
-          &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize,
-                           [&controller] { controller.AttackButton(); }, palette::kRedButton)}) {
+         {&MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize, std::move(parry),
+                           Color::Bytes(58, 132, 188)),
+          &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize, std::move(attack),
+                           palette::kRedButton)}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
     }
-    MakeText(inGameUi, "KeysHint", "Z parries   X attacks", {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+    MakeText(inGameUi, "KeysHint", keysHint, {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+}
+
+// Little stars circling over a dazed head, drawn in world units.
+ShapeRecipe DazeStarsDrawing() {
+    ShapeRecipe drawing;
+    const Color star = Color::Bytes(255, 226, 90);
+    for (const Vec2 at : {Vec2{-0.28f, 0.0f}, Vec2{0.0f, 0.12f}, Vec2{0.28f, 0.0f}}) {
+        constexpr float kLong = 0.12f;
+        constexpr float kShort = 0.04f;
+        drawing.Polygon({{at.x, at.y + kLong}, {at.x + kShort, at.y + kShort}, {at.x + kLong, at.y},
+                         {at.x + kShort, at.y - kShort}, {at.x, at.y - kLong}, {at.x - kShort, at.y - kShort},
+                         {at.x - kLong, at.y}, {at.x - kShort, at.y + kShort}},
+                        star);
+    }
+    return drawing;
+}
+}  // namespace
+
+// The older controller's controls: the same buttons on its own keys, and its fatigue
+// meter under the score.
+void BuildBackupControls(GameObject& inGameUi, game::PlayCharacterBackupScript& controller) {
+    BuildActionButtons(
+        inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
+        "Left Ctrl parries   Left Alt attacks");
+    GameObject& meter = MakeGroup(inGameUi, "FatigueMeter", {0.0f, 530.0f});
+    auto& fatigue = meter.Add<game::FatigueMeter>();
+    fatigue.label = &MakeText(meter, "FatigueLabel", "FATIGUE", {-330.0f, 0.0f}, {320.0f, 60.0f}, 40.0f);
+    fatigue.label->align = engine::TextAlign::Right;
+    GameObject& barObject = MakeGroup(meter, "FatigueBar", {100.0f, 0.0f});
+    auto& bar = barObject.Add<engine::Slider>();
+    bar.size = {500.0f, 50.0f};
+    fatigue.bar = &bar;
+}
+
+// The older controller stands where the character stands, for its ray starts at its
+// own object; its first child is the daze indicator over the character's head.
+game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObject) {
+    controllerObject.localPosition = kCharacterPosition;
+    GameObject& indicator = Child(controllerObject, "DazeIndicator", {0.0f, 1.9f});
+    indicator.Add<engine::Sprite>(&Cached<DazeStarsDrawing>(), layer::kMarker);
+    indicator.SetActive(false);
+    return controllerObject.Add<game::PlayCharacterBackupScript>();
+}
+
+void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
+    BuildActionButtons(
+        inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
+        "Z parries   X attacks");
 
     engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));
@@ -338,7 +325,7 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
 
 // The hearts under the gold, in the run's display group so they hide with it, and
 // the watcher that flashes the character and shakes the view when one is lost.
-void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerController& controller) {
+void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerSide& controller) {
     constexpr float kHeartSize = 96.0f;
     auto& feedback = world.CreateObject("RunFeedback").Add<game::RunFeedback>();
     feedback.controller = &controller;
@@ -497,12 +484,23 @@ void BuildRunScene(engine::World& world, game::Scene scene) {
 
     BuildField(world);
     GameObject& controllerObject = world.CreateObject("PlayerController");
-    auto& controller = controllerObject.Add<game::PlayerController>();
+    game::PlayCharacterBackupScript* backup = nullptr;
+    game::PlayerController* controller = nullptr;
+    if (game::GameManager::Instance->useBackupController) {
+        backup = &AddBackupController(controllerObject);
+    } else {
+        controller = &controllerObject.Add<game::PlayerController>();
+    }
     GameObject& spawner = BuildSpawning(world);
     game::SceneManagement& screens = AddRunUi(world, controllerObject, spawner, scene);
     Require(screens.inGame_UI != nullptr, "the run's display group");
-    BuildControls(*screens.inGame_UI, controller);
-    BuildHealth(world, *screens.inGame_UI, controller);
+    if (backup != nullptr) {
+        BuildBackupControls(*screens.inGame_UI, *backup);
+        BuildHealth(world, *screens.inGame_UI, *backup);
+    } else {
+        BuildControls(*screens.inGame_UI, *controller);
+        BuildHealth(world, *screens.inGame_UI, *controller);
+    }
 }
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
-#include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "presentation/DeathPanelDisplay.h"
 #include "services/AdScript.h"
 
@@ -135,7 +135,7 @@ engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, 
 // The death panel leaves the pier in view between its two cards: the pirate lies
 // there while the score counts up in the top card. The bottom card carries the
 // choice, and at the end of the run the way on.
-void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerController& controller,
+void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerSide& controller,
                      game::AdScript& adverts) {
     constexpr Vec2 kTopSize{900.0f, 700.0f};
     constexpr Vec2 kTopPlace{0.0f, 560.0f};
@@ -200,27 +200,27 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
 
     // The end of the run: its score and any new best in the top card, the gold
     // gained and the way on in the bottom one.
-    auto& end = MakeCard(panel, "EndPanelButtons", kBottomPlace, kBottomSize);
+    auto& end = MakeGroup(panel, "EndPanelButtons");
     display.endOfRun = &end;
-    const Vec2 toTop = kTopPlace + Vec2{-kBottomPlace.x, -kBottomPlace.y};
     screens.end_score_Display =
-        &MakeText(end, "EndScoreDisplay", "0", toTop + scorePlace, {width, 140.0f}, 130.0f, palette::kInk);
-    auto& newBest = MakeText(end, "NewBestDisplay", "NEW BEST!", toTop + newBestPlace, {width, 80.0f}, 64.0f,
+        &MakeText(end, "EndScoreDisplay", "0", kTopPlace + scorePlace, {width, 140.0f}, 130.0f, palette::kInk);
+    auto& newBest = MakeText(end, "NewBestDisplay", "NEW BEST!", kTopPlace + newBestPlace, {width, 80.0f}, 64.0f,
                              palette::kGoldButton);
     newBest.gameObject().SetActive(false);
     screens.newBestDisplay = &newBest.gameObject();
-    auto& newEpic = MakeText(end, "NewEpicRunText", "NEW EPIC BEST!", toTop + newBestPlace, {width, 80.0f}, 64.0f,
+    auto& newEpic = MakeText(end, "NewEpicRunText", "NEW EPIC BEST!", kTopPlace + newBestPlace, {width, 80.0f}, 64.0f,
                              Color::Bytes(150, 60, 170));
     newEpic.gameObject().SetActive(false);
     screens.newEpicRunText = &newEpic.gameObject();
+    auto& endCard = MakeCard(end, "Card", kBottomPlace, kBottomSize);
     layout::CardRows endRows(kBottomSize);
-    MakeText(end, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
+    MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
              palette::kInk);
     screens.goldGainedDisplay =
-        &MakeText(end, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
-    MakeFacedButton(end, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
+        &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
+    MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
                     palette::kGoldButton);
-    MakeFacedButton(end, "BackToMainMenu", "MENU", endRows.Next(130.0f), {480.0f, 130.0f},
+    MakeFacedButton(endCard, "BackToMainMenu", "MENU", endRows.Next(130.0f), {480.0f, 130.0f},
                     [&screens] { screens.BackToMainMenu(); });
     end.SetActive(false);
     screens.endPanelButtons = &end;
@@ -255,7 +255,7 @@ game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& player
         BuildTrialsPanels(world, canvas, overlays, screens);
         CheckSceneManagerWiring(screens, game::Scene::Trials);
     } else {
-        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerController>(), AddAdScript(world));
+        BuildDeathPanel(overlays, screens, *playerController.Get<game::PlayerSide>(), AddAdScript(world));
         CheckSceneManagerWiring(screens, game::Scene::Game);
     }
     return screens;

@@ -32,8 +32,8 @@ void BuildAdvertScreen(engine::World& world) {
     auto& video = MakePanel(root, "AdvertVideo", {}, kReferenceScreen, kAdvertNight);
     MakeText(video, "AdvertSponsor", "ADVERT", {-380.0f, 880.0f}, {300.0f, 70.0f}, 40.0f, Color::Bytes(200, 200, 220));
     MakePicture(video, "AdvertShip", {0.0f, 420.0f}, {520.0f, 450.0f}, art::LoadingShip());
-    MakeText(video, "AdvertTitle", "THE SALTY\nMERMAID TAVERN", {0.0f, 60.0f}, {1000.0f, 260.0f}, 96.0f, palette::kGold);
-    MakeText(video, "AdvertLine", "Grog, shanties and a warm fire\nin every port of the seven seas.",
+    MakeText(video, "AdvertTitle", "THE SALTY MERMAID TAVERN", {0.0f, 60.0f}, {1000.0f, 260.0f}, 96.0f, palette::kGold);
+    MakeText(video, "AdvertLine", "Grog, shanties and a warm fire in every port of the seven seas.",
              {0.0f, -170.0f}, {1000.0f, 160.0f}, 48.0f);
     screen.countdownText =
         &MakeText(video, "AdvertCountdown", "Reward in 5", {0.0f, -420.0f}, {900.0f, 110.0f}, 72.0f, palette::kGold);

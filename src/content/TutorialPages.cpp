@@ -25,10 +25,9 @@ using engine::Vec2;
 // rack's row) so that the indicator, the arrows and the scores fit beneath it.
 constexpr Vec2 kPageSize{720.0f, 1000.0f};
 constexpr float kCardLift = 330.0f;
-constexpr float kHeadingY = 415.0f;
 constexpr float kPictureY = 170.0f;  // the middle of a page's picture; figures stand 100 px under it
 constexpr float kBodyY = -230.0f;
-constexpr Vec2 kBodySize{680.0f, 470.0f};
+constexpr Vec2 kBodySize{640.0f, 470.0f};
 constexpr float kBodyFont = 40.0f;
 constexpr float kFigureScale = 150.0f;  // reference pixels per world unit in the pictures
 
@@ -159,7 +158,8 @@ void BuildPage(GameObject& rack, int number) {
                                    {game::TutorialScreen::kPageSpacing * static_cast<float>(number), 0.0f});
     holder.localScale = {engine::Canvas::kUnitsPerPixel, engine::Canvas::kUnitsPerPixel};
     GameObject& card = MakeCard(holder, "Card", {0.0f, kCardLift}, kPageSize);
-    MakeText(card, "PageHeading", page.heading, {0.0f, kHeadingY}, {680.0f, 80.0f}, 46.0f, palette::kInk);
+    MakeText(card, "PageHeading", page.heading, layout::CardRows(kPageSize).Next(80.0f), {640.0f, 80.0f}, 46.0f,
+             palette::kInk);
     page.picture(card);
     MakeText(card, "PageText", page.text, {0.0f, kBodyY}, kBodySize, kBodyFont, palette::kInk);
 }

@@ -13,7 +13,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/ObjectPooler.h"
 #include "state/Saturating.h"
@@ -137,7 +137,7 @@ engine::Sequence Enemy::WindUpAndStrike() {
 }
 
 Enemy::Strike Enemy::StrikePlayer() {
-    PlayerController& controller = *playerController->Get<PlayerController>();
+    PlayerSide& controller = *playerController->Get<PlayerSide>();
     Strike strike = Strike::None;
     if (controller.health == 1) {
         controller.health = 0;

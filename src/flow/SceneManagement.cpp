@@ -17,6 +17,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "flow/TrialsMode.h"
 #include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
 #include "state/Saturating.h"
@@ -58,7 +59,7 @@ float SceneManagement::LoadingFraction(float progress) {
     return std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f);
 }
 
-PlayerController& SceneManagement::Controller() const { return *playerController->Get<PlayerController>(); }
+PlayerSide& SceneManagement::Controller() const { return *playerController->Get<PlayerSide>(); }
 
 Spawner& SceneManagement::TheSpawner() const { return *spawner->Get<Spawner>(); }
 
@@ -78,6 +79,9 @@ void SceneManagement::OnCreate() {
         Audio().Play("MenuMusic");
         Audio().Stop("GameMusic");
         if (tutMarkers != nullptr) tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
+        if (backupControllerToggle != nullptr) {
+            backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
+        }
     } else if (InScene(Scene::Game)) {
         Audio().Play("GameMusic");
         Audio().Stop("MenuMusic");
@@ -272,6 +276,10 @@ void SceneManagement::Give100Gold() {
     Store().Write(StoredKeys::kGold, state.gold);
 }
 
+void SceneManagement::BackupControllerToggle() {
+    State().useBackupController = backupControllerToggle->isOn();
+}
+
 // --- pause, countdown and head start -------------------------------------------------------
 
 void SceneManagement::PauseMenu() {
@@ -431,7 +439,7 @@ void SceneManagement::RevivePlayer() {
 
 void SceneManagement::PayGoldToContinue() {
     GameManager& state = State();
-    PlayerController& controller = Controller();
+    PlayerSide& controller = Controller();
     if (controller.continues == 0 && state.gold >= kContinuePrice) {
         state.epic_run = false;
         StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
@@ -459,8 +467,10 @@ void SceneManagement::WatchAdToContinue() {
 }
 
 void SceneManagement::SetDeadPose(bool dead) {
-    PlayerController& controller = Controller();
-    for (engine::Animator* animator : {controller.anim, controller.handAnim, controller.weaponAnim}) {
+    // The older controller has no death pose to undo.
+    auto* controller = playerController->Get<PlayerController>();
+    if (controller == nullptr) return;
+    for (engine::Animator* animator : {controller->anim, controller->handAnim, controller->weaponAnim}) {
         if (animator != nullptr) animator->SetBool("IsDead", dead);
     }
 }
@@ -569,7 +579,7 @@ std::vector<const char*> SceneManagement::MissingReferences(Scene scene) const {
         case Scene::Game:
         case Scene::Trials:
             need(playerController, "playerController");
-            if (playerController != nullptr) need(playerController->Get<PlayerController>(), "playerController's PlayerController");
+            if (playerController != nullptr) need(playerController->Get<PlayerSide>(), "playerController's player controller");
             need(pauseMenu, "pauseMenu");
             need(pauseMenuButtons, "pauseMenuButtons");
             need(deathPanel, "deathPanel");

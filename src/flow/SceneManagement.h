@@ -20,7 +20,7 @@ struct ShapeRecipe;
 
 namespace game {
 
-class PlayerController;
+class PlayerSide;
 class Spawner;
 
 // Drives the screens of one scene and the passage to the next. Every scene with
@@ -89,6 +89,8 @@ public:
     engine::Slider* loadingBar = nullptr;
     // The main menu's settings panel (sound, tutorial markers, developer tools).
     engine::GameObject* settingsPanel = nullptr;
+    // The options' toggle of the older controller (`PlayCharacterBackupScript`).
+    engine::Toggle* backupControllerToggle = nullptr;
 
     // --- scene changes ------------------------------------------------------------
     // The play button: the first tutorial on the very first play, the game after
@@ -118,6 +120,8 @@ public:
     void SoundToggle();
     void ResetHighScore();
     void Give100Gold();
+    // The options' choice of the older controller for the runs of this launch.
+    void BackupControllerToggle();
 
     // --- the run ---------------------------------------------------------------------
     void PauseMenu();
@@ -173,7 +177,7 @@ protected:
     void OnFrame() override;
 
 private:
-    PlayerController& Controller() const;
+    PlayerSide& Controller() const;
     Spawner& TheSpawner() const;
     bool InRunScene() const;
     void ShowContinuePrice();

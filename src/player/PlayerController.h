@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "enemies/EnemyKinds.h"
-#include "platform/engine/Behaviour.h"
+#include "player/PlayerSide.h"
 #include "platform/engine/Sequence.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ class GameManager;
 // where runs are played; works on the character that the spawner places there
 // (tagged "Player", the hand as its child 0 and the weapon as its child 1). Keeps the
 // player's health, which only the enemies lower, and marks the player dead at 0.
-class PlayerController final : public engine::Behaviour {
+class PlayerController final : public PlayerSide {
 public:
     // How far ahead of the character the actions reach, in world units.
     static constexpr float kReach = 1.5f;
@@ -33,7 +33,7 @@ private:
     bool dazed = false;
 
 public:
-    int health = 0;
+    // `health`, `continues` and `gameEnded` are the player's side of the run.
     int fatigueRegen = 50;
     engine::GameObject* cameraShake = nullptr;
     engine::Animator* anim = nullptr;
@@ -48,8 +48,6 @@ public:
     engine::GameObject* Shade = nullptr;
     // Switched on at every miss; the label hides itself.
     engine::GameObject* missText = nullptr;
-    int continues = 0;
-    bool gameEnded = false;
 
     // The on-screen buttons: the action and the button's press movement, or nothing
     // at all (no movement either) while the action is refused.

@@ -9,7 +9,7 @@ class Text;
 
 namespace game {
 
-class PlayerController;
+class PlayerSide;
 
 // On the death panel: what the player needs to choose, kept true every frame while
 // the panel is up. The run's score counts up from 0 (something to watch while the
@@ -19,7 +19,7 @@ class DeathPanelDisplay final : public engine::Behaviour {
 public:
     static constexpr double kCountSeconds = 1.2;  // the count-up's length, real time
 
-    PlayerController* controller = nullptr;
+    PlayerSide* controller = nullptr;
     engine::Text* runScore = nullptr;
     engine::Text* best = nullptr;
     engine::Text* goldHeld = nullptr;

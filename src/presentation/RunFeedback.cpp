@@ -4,7 +4,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
-#include "player/PlayerController.h"
+#include "player/PlayerSide.h"
 #include "presentation/CameraShake.h"
 
 namespace game {

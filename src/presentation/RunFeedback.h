@@ -14,7 +14,7 @@ struct ShapeRecipe;
 
 namespace game {
 
-class PlayerController;
+class PlayerSide;
 
 // What a run shows of the player's health: one heart per point, and when a point is
 // lost a red flash of the character and a short shake of the view. It only watches
@@ -24,7 +24,7 @@ class RunFeedback final : public engine::Behaviour {
 public:
     static constexpr int kHearts = 2;
 
-    PlayerController* controller = nullptr;
+    PlayerSide* controller = nullptr;
     engine::GameObject* cameraShake = nullptr;  // the camera, with its CameraShake
     std::array<engine::Image*, kHearts> hearts{};
     const engine::ShapeRecipe* fullHeart = nullptr;

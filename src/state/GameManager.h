@@ -76,6 +76,10 @@ public:
     int firstScore = 0;
     int secondScore = 0;
     int thirdScore = 0;
+    // The run scenes give the player the older controller (`PlayCharacterBackupScript`)
+    // instead of `PlayerController`. Chosen in the options or on the command line,
+    // for this launch only.
+    bool useBackupController = false;
 
     // Marks the player as dead; the player controller calls it every frame while its
     // health is 0 or less.

@@ -73,7 +73,8 @@ void SdlRenderer::Redraw() {
 
 void SdlRenderer::DrawRun(const TextRun& run) {
     const SdlTextCache::Texture* texture = textCache_.Get(
-        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)), run.align);
+        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
+        static_cast<int>(std::lround(run.box.y)), run.align);
     if (texture == nullptr) return;
 
     // The glyphs (not their rim) line up with the box's edges; lines sit in the

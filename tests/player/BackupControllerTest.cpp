@@ -1,0 +1,166 @@
+// The older controller on the real game scene, chosen as the options would choose
+// it: the fatigue meter, its exhaustion, the outcomes where it parts from the main
+// controller, and the stored high score.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../flow/FlowFixture.h"
+#include "flow/Scene.h"
+#include "platform/Log.h"
+#include "platform/engine/Animator.h"
+#include "player/CombatContact.h"
+#include "player/PlayCharacterBackupScript.h"
+#include "spawning/ObjectPooler.h"
+
+namespace {
+
+using flow::Game;
+using game::PlayCharacterBackupScript;
+
+// A run scene with the older controller, before the spawner's first release.
+struct BackupRun {
+    Game game;
+
+    explicit BackupRun(std::initializer_list<std::pair<const char*, int>> stored = {}) : game(stored) {
+        game.State().useBackupController = true;
+        game.Load(game::BuildIndex(game::Scene::Game));
+    }
+
+    PlayCharacterBackupScript& Controller() {
+        return *game.world.Find("PlayerController")->Get<PlayCharacterBackupScript>();
+    }
+    float Fatigue() { return game.State().fatigue; }
+    // An enemy from its pool, standing still within the reach of the player's ray and
+    // short of its own.
+    engine::GameObject& InReach(const char* poolTag) {
+        game.State().baseMovementSpeed = 0.0f;
+        return *game::ObjectPooler::Instance->SpawnFromPool(poolTag, {-0.3f, -1.0f}, 0.0f);
+    }
+};
+
+bool Blocked(engine::GameObject& enemy) { return enemy.Get<game::Staggerable>()->StaggerFlag(); }
+
+TEST(BackupController, TwoMissesTireAndAThirdExhaustsUntilTheMeterDrainsBelowAHundred) {
+    BackupRun run;
+    PlayCharacterBackupScript& controller = run.Controller();
+    ASSERT_EQ(controller.health, 1);
+    platform::Log::Capture log;
+
+    controller.Attack();
+    EXPECT_FLOAT_EQ(run.Fatigue(), 50.0f);
+    run.game.Frames(6);  // 0.1 s of draining at 50 a second
+    controller.Attack();
+    EXPECT_NEAR(run.Fatigue(), 95.0f, 0.01f);
+    EXPECT_FALSE(controller.IsDazed()) << "no exhaustion below 100";
+    run.game.Frames(6);
+    controller.Block();
+    EXPECT_NEAR(run.Fatigue(), 140.0f, 0.01f);
+
+    // From the next frame on, every frame at 100 or more starts another exhaustion.
+    int frames = 0;
+    while (run.Fatigue() >= 100.0f && frames < 120) {
+        run.game.Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * flow::kStep, 0.8, 2 * flow::kStep);
+    const auto lines = log.Lines();
+    const auto exhausted = std::count(lines.begin(), lines.end(), "Exhaused");
+    EXPECT_NEAR(static_cast<double>(exhausted), frames, 1.0);
+    EXPECT_TRUE(controller.IsDazed());
+
+    // Each clears the flag 1 s of game time after it began: the first one frees the
+    // player, as the meter is below 100 by then.
+    run.game.Frames(57 - frames);
+    EXPECT_TRUE(controller.IsDazed());
+    run.game.Frames(4);
+    EXPECT_FALSE(controller.IsDazed());
+    EXPECT_TRUE(log.Contains("Not Exhaused"));
+}
+
+TEST(BackupController, HasNoRecoveryDelayAndTheKeysAreLeftAltAndLeftControl) {
+    BackupRun run;
+    run.game.world.input().QueueKeyDown(engine::Key::LeftAlt);
+    run.game.Frames(1);
+    run.game.world.input().QueueKeyDown(engine::Key::LeftControl);
+    run.game.Frames(1);
+    EXPECT_NEAR(run.Fatigue(), 100.0f, 2.0f) << "both misses counted, one frame apart";
+    run.game.world.input().QueueKeyDown(engine::Key::X);
+    run.game.world.input().QueueKeyDown(engine::Key::Z);
+    const float before = run.Fatigue();
+    run.game.Frames(1);
+    EXPECT_LT(run.Fatigue(), before) << "X and Z are the main controller's keys";
+}
+
+TEST(BackupController, AParryOnASharkChangesNothingButTheSound) {
+    BackupRun run;
+    engine::GameObject& shark = run.InReach("Shark");
+    run.Controller().Block();
+    EXPECT_TRUE(run.game.Playing("ParryHit"));
+    EXPECT_FALSE(Blocked(shark));
+    EXPECT_FALSE(run.Controller().IsDazed());
+    EXPECT_EQ(run.game.State().score, 0);
+    EXPECT_EQ(run.game.State().shark_Killed, 0);
+    EXPECT_EQ(run.game.State().fatigue, 0.0f);
+    run.game.Frames(1);
+    run.Controller().Attack();
+    EXPECT_FALSE(run.Controller().IsDazed()) << "an attack on a shark does not daze either";
+}
+
+TEST(BackupController, ASquidsFirstAttackSetsItsFlagWithoutAStaggerAndTheSecondKillsIt) {
+    BackupRun run({{"totalsquidkilled", 4}});
+    engine::GameObject& squid = run.InReach("FleshDemon");
+    run.Controller().Attack();
+    EXPECT_TRUE(Blocked(squid));
+    EXPECT_FALSE(squid.Get<engine::Animator>()->GetBool("IsStaggered"));
+    run.game.Frames(1);
+    EXPECT_FALSE(squid.Get<engine::Animator>()->GetBool("IsStaggered"));
+
+    run.Controller().Attack();
+    EXPECT_EQ(run.game.State().score, 1);
+    EXPECT_EQ(run.game.State().meat_Killed, 1);
+    EXPECT_EQ(run.game.Store().Read("totalsquidkilled"), 4) << "this controller counts no lifetime totals";
+}
+
+TEST(BackupController, AWrongMoveShowsTheDazeIndicatorForASecondOfGameTime) {
+    BackupRun run;
+    run.InReach("Enemy");
+    engine::GameObject& indicator = run.game.world.Find("PlayerController")->Child(0);
+    run.Controller().Block();
+    EXPECT_TRUE(run.Controller().IsDazed());
+    EXPECT_TRUE(indicator.activeSelf());
+    run.game.RealSeconds(1.0);
+    EXPECT_FALSE(run.Controller().IsDazed());
+    EXPECT_FALSE(indicator.activeSelf());
+}
+
+TEST(BackupController, TheStoredHighScoreIsNeverLowered) {
+    struct Case {
+        const char* name;
+        int stored;
+        int score;
+        int expected;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {"a run below the stored best leaves it", 20, 3, 20, false},
+        {"a run equal to it leaves it", 20, 20, 20, false},
+        {"a run above it raises it", 20, 21, 21, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BackupRun run({{"highscore", testCase.stored}});
+        run.game.State().score = testCase.score;
+        ASSERT_TRUE(run.game.DieInTheRun());
+        run.game.Frames(30);
+        EXPECT_EQ(run.game.Store().Read("highscore"), testCase.expected);
+        EXPECT_EQ(run.game.State().highScore, testCase.expected);
+        EXPECT_EQ(run.game.State().newBestScore, testCase.newBest);
+        EXPECT_EQ(run.game.Store().Read("score"), testCase.score);
+        EXPECT_FALSE(run.game.State().playerAlive);
+    }
+}
+
+}  // namespace
