@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"active_weapon_number=14", "gold=0", "weapon14_Owned=1", "monkeyTaskComplete=1"}},
         ActionRow{"owned_ghostly_blade_equipped", {{"weapon18_Owned", 1}, {"gold", 7}}, Store::kWeaponScreen, 18,
                   "Ghostly Blade", "", "", "Equip", Look::Purple, false, 7, "Active", {"active_weapon_number=18"}}),
-    [](const ::testing::TestParamInfo<ActionRow>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 TEST(Store, OpeningAlwaysShowsTheCaptainWithThePiratesTabChosen) {
     StoreBench bench({{"character1_Owned", 1}});
