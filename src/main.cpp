@@ -15,6 +15,7 @@
 #include "app/Recording.h"
 #include "app/RunArchive.h"
 #include "app/Session.h"
+#include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -65,6 +66,10 @@ bool StartMachine(const app::Options& options, engine::ScreenSize size, Machine&
     sdlOptions.offscreen = options.offscreen;
     // Offscreen runs draw for screenshots and checks; they have nobody to play to.
     sdlOptions.audio = !options.offscreen;
+    sdlOptions.framesPerSecond = options.framesPerSecond;
+    sdlOptions.renderer = options.renderer == "software" ? backend::RendererChoice::Software
+                          : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
+                                                         : backend::RendererChoice::Auto;
     std::string error;
     auto sdl = backend::CreateSdlBackend(sdlOptions, error);
     if (!sdl) {
@@ -130,7 +135,8 @@ SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t se
     const engine::ScreenSize size{options.width, options.height};
     app::GameApp game(*machine.backend, *machine.clock, store, size);
     services.OfferReplays(&game);
-    app::SessionStart start{seed, size, scene, options.controller, std::nullopt, surroundings.settings->adverts, {}};
+    app::SessionStart start{seed, size, scene, options.controller, options.developer, std::nullopt,
+                            surroundings.settings->adverts, {}};
     if (first) {
         start.autoplay = options.autoplay;
         start.setValues = options.storedValues;
@@ -149,6 +155,7 @@ SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t se
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
+    content::SetDeveloperTools(options.developer);
     game.Start(scene, options.controller);
 
     int exitCode = 0;

@@ -48,6 +48,8 @@ constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 constexpr double kSlowestReplay = 0.25;
 constexpr double kFastestReplay = 16.0;
+constexpr int kSlowestRate = 10;
+constexpr int kFastestRate = 240;
 }  // namespace
 
 namespace {
@@ -90,9 +92,12 @@ const char* UsageText() {
            "  --replay FILE       play a recording back (headless: as fast as it can) and\n"
            "                      print what it came to; saved progress is not touched\n"
            "  --replay-speed N    in a window, play the recording N times as fast (0.25 to 16)\n"
+           "  --fps N             a window's frame rate, from 10 to 240 (default 60)\n"
+           "  --renderer NAME     how a window draws: software, opengl or auto (the default)\n"
            "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
            "  --ad-latency S      seconds an advert request takes to be answered\n"
            "  --network           let a headless or offscreen run fetch the remote text\n"
+           "  --developer         put the developer tools (+100 gold) on the options panel\n"
            "  --help              show this text\n"
            "  --version           show the version\n") +
                                    "\nsaved keys:\n" + KeyList();
@@ -207,6 +212,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             options.replaySpeed = speed;
             replaySpeedGiven = true;
+        } else if (flag == "--fps") {
+            int rate = 0;
+            if (!value(text) || !ParseWhole(text, rate) || rate < kSlowestRate || rate > kFastestRate) {
+                return fail("--fps needs a whole number of frames a second from 10 to 240, got \"" + text + "\"");
+            }
+            options.framesPerSecond = rate;
+        } else if (flag == "--renderer") {
+            if (!value(text) || (text != "software" && text != "opengl" && text != "auto")) {
+                return fail("--renderer needs software, opengl or auto, got \"" + text + "\"");
+            }
+            options.renderer = text;
         } else if (flag == "--ad-fill" || flag == "--ad-latency") {
             double number = 0.0;
             const double most = flag == "--ad-fill" ? 1.0 : 60.0;
@@ -217,6 +233,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (flag == "--ad-fill" ? options.advertFillRate : options.advertLatency) = number;
         } else if (flag == "--network") {
             options.network = true;
+        } else if (flag == "--developer") {
+            options.developer = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -233,7 +251,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             {options.seed.has_value(), "--seed"},     {sizeGiven, "--size"},
             {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
             {controllerGiven, "--controller"},        {options.advertFillRate.has_value(), "--ad-fill"},
-            {options.advertLatency.has_value(), "--ad-latency"},
+            {options.advertLatency.has_value(), "--ad-latency"}, {options.developer, "--developer"},
         };
         for (const auto& [given, name] : clashes) {
             if (given) {

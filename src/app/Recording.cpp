@@ -189,6 +189,9 @@ private:
             if (!ParseWhole(words[1], recording_.scene) || !game::SceneAt(recording_.scene)) {
                 return Fail("the scene \"" + words[1] + "\" is none of the game's");
             }
+        } else if (name == "developer") {
+            if (!wants(0)) return false;
+            recording_.developer = true;
         } else if (name == "controller") {
             if (!wants(1)) return false;
             if (words[1] != "main" && words[1] != "backup") return Fail("the controller is main or backup");
@@ -313,6 +316,7 @@ std::string RecordingHeader(const Recording& recording) {
     text += "\nscene ";
     AppendNumber(text, recording.scene);
     text += recording.controller == ControllerChoice::Backup ? "\ncontroller backup\n" : "\ncontroller main\n";
+    if (recording.developer) text += "developer\n";
     if (recording.autoplay) {
         text += "autoplay ";
         AppendReal(text, *recording.autoplay);

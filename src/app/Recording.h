@@ -38,6 +38,7 @@ struct RecordedEvent {
 //   size 540 960                    the screen, which sets the enemies' speed
 //   scene 1                         where the session started
 //   controller main                 the player controller: main or backup
+//   developer                       the options panel carried the developer tools
 //   autoplay 1                      the built-in player's skill (when it played)
 //   adverts 0.9 1.5 5               the stand-in advert network: fill rate, latency
 //                                   and video length in seconds
@@ -62,6 +63,7 @@ struct Recording {
     engine::ScreenSize size{540, 960};
     int scene = 0;
     ControllerChoice controller = ControllerChoice::Main;
+    bool developer = false;
     std::optional<double> autoplay;
     platform::AdvertSettings adverts;
     std::vector<std::pair<std::string, int>> setValues;

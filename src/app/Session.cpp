@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/Replayer.h"
+#include "content/DeveloperTools.h"
 #include "platform/GameSettings.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/http/HttpClient.h"
@@ -41,6 +42,7 @@ Recording StartingPoint(std::string version, const SessionStart& session, const 
     start.size = session.screen;
     start.scene = session.scene;
     start.controller = session.controller;
+    start.developer = session.developer;
     start.autoplay = session.autoplay;
     start.adverts = session.adverts;
     start.setValues = session.setValues;
@@ -67,6 +69,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     Replayer replayer(recording);
     game.SetReplayer(&replayer);
     game.SetSpeed(view.speed);
+    content::SetDeveloperTools(recording.developer);
     game.Start(recording.scene, recording.controller);
 
     const engine::World& world = game.world();

@@ -59,13 +59,14 @@ private:
 };
 
 // Where a session starts, for its recording: the game's version, the seed, the
-// screen, the scene, the controller, the bot's skill, the advert network's pace, the
+// screen, the scene, the controller, the developer tools, the bot's skill, the advert network's pace, the
 // --set values and every saved value that the store holds now.
 struct SessionStart {
     std::uint64_t seed = 0;
     engine::ScreenSize screen;
     int scene = 0;
     ControllerChoice controller = ControllerChoice::Main;
+    bool developer = false;
     std::optional<double> autoplay;
     platform::AdvertSettings adverts;
     std::vector<std::pair<std::string, int>> setValues;

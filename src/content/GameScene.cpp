@@ -13,6 +13,7 @@
 #include "content/EnemyKindsArt.h"
 #include "content/Poses.h"
 #include "content/RunUi.h"
+#include "content/Scenery.h"
 #include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
@@ -40,7 +41,6 @@
 #include "presentation/FatigueMeter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
-#include "presentation/Clouds.h"
 #include "presentation/EnemyReadability.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
@@ -221,26 +221,9 @@ void BuildBackdrop(engine::World& world) {
     sun.localPosition = {1.6f, 3.4f};
     sun.Add<engine::Sprite>(&Cached<SunDrawing>(), layer::kSun);
 
-    // The clouds drift in local coordinates: they wrap to (5.77, −2) under this group,
-    // which puts the wrapped cloud high in the sky.
-    GameObject& clouds = world.CreateObject("Clouds");
-    clouds.localPosition = {0.0f, 4.6f};
-    struct CloudPlace {
-        Vec2 position;
-        float speed;
-        float scale;
-    };
-    constexpr std::array<CloudPlace, 3> kClouds{{
-        {{-1.6f, -1.1f}, 0.35f, 1.0f},
-        {{1.2f, -2.0f}, 0.5f, 0.8f},
-        {{4.0f, -1.6f}, 0.42f, 1.2f},
-    }};
-    for (std::size_t index = 0; index < kClouds.size(); ++index) {
-        GameObject& cloud = Child(clouds, "Cloud" + std::to_string(index + 1), kClouds[index].position);
-        cloud.localScale = {kClouds[index].scale, kClouds[index].scale};
-        cloud.Add<engine::Sprite>(&Cached<CloudDrawing>(), layer::kCloud);
-        cloud.Add<game::Clouds>().moveSpeed = kClouds[index].speed;
-    }
+    // High in the sky: the group's height puts the wrapped clouds there.
+    AddDriftingClouds(world, {0.0f, 4.6f}, Cached<CloudDrawing>(), 1.0f, layer::kCloud,
+                      {{{-1.6f, -1.1f}, 0.35f, 1.0f}, {{1.2f, -2.0f}, 0.5f, 0.8f}, {{4.0f, -1.6f}, 0.42f, 1.2f}});
 
     world.CreateObject("Sea").Add<engine::Sprite>(&Cached<SeaDrawing>(), layer::kSea);
     world.CreateObject("Deck").Add<engine::Sprite>(&Cached<DeckDrawing>(), layer::kDeck);

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "app/RunArchive.h"
-#include "platform/TemporaryDirectory.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
-using platform_test::Listing;
-using platform_test::ReadBytes;
-using platform_test::WriteBytes;
+using testsupport::Listing;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 TEST(RunArchive, KeepsTheTenNewestRunsAndLeavesOtherFilesAlone) {
-    platform_test::TemporaryDirectory data;
+    testsupport::TemporaryDirectory data;
     const auto folder = data.path() / "runs";
     app::RunArchive archive(folder);
     EXPECT_FALSE(archive.Newest().has_value());
@@ -36,7 +36,7 @@ TEST(RunArchive, KeepsTheTenNewestRunsAndLeavesOtherFilesAlone) {
 }
 
 TEST(RunArchive, SaysWhyWhenTheFolderCannotBeMade) {
-    platform_test::TemporaryDirectory data;
+    testsupport::TemporaryDirectory data;
     WriteBytes(data.path() / "runs", "a file where the folder should be");
     app::RunArchive archive(data.path() / "runs");
     std::string error;
