@@ -125,6 +125,8 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         {{"--scene", "9"}, "--scene needs a scene number from 0 to 4"},
         {{"--set", "gold"}, "--set needs KEY=VALUE"},
         {{"--controller", "sideways"}, "--controller needs main or backup"},
+        {{"--ad-fill", "1.5"}, "--ad-fill needs a number from 0 to 1"},
+        {{"--ad-latency", "soon"}, "--ad-latency needs a number from 0 to 60"},
         {{"--headless", "--script", "/nonexistent/script.txt"}, "cannot read the script"},
         {{"--headless", "--script", "/tmp"}, "cannot read the script"},
         {{"--headless", "--autoplay", "--scene", "0"}, "--autoplay plays a run"},
