@@ -124,6 +124,8 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--scene", "9"}, "--scene needs a scene number from 0 to 4"},
         {{"--set", "gold"}, "--set needs KEY=VALUE"},
+        {{"--fps", "0"}, "--fps needs a whole number of frames a second from 10 to 240"},
+        {{"--renderer", "vulkan"}, "--renderer needs software, opengl or auto"},
         {{"--controller", "sideways"}, "--controller needs main or backup"},
         {{"--ad-fill", "1.5"}, "--ad-fill needs a number from 0 to 1"},
         {{"--ad-latency", "soon"}, "--ad-latency needs a number from 0 to 60"},
