@@ -221,7 +221,7 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
     MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 330.0f);
-    MakeText(card, "LeaderBoardNote", "Only epic runs count: no continue bought.", {0.0f, -300.0f},
+    MakeText(card, "LeaderBoardNote", "Epic runs only: no continue bought.", {0.0f, -300.0f},
              {820.0f, 70.0f}, 36.0f, palette::kInk);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);

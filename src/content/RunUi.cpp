@@ -184,7 +184,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     // The rewarded-advert continue, there while a video is ready; a note says so
     // when none is.
     const Vec2 advertPlace = rows.Next(130.0f);
-    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", advertPlace,
+    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN AD", advertPlace,
                                    {620.0f, 130.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
                                    Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/WindowMemory.h"
-#include "platform/TemporaryDirectory.h"
+#include "support/TemporaryDirectory.h"
 #include "platform/engine/Input.h"
 
 namespace {
@@ -36,7 +36,7 @@ TEST(WindowMemory, AKeptSizeComesBackAndADamagedOneIsIgnored) {
         }
     }
 
-    platform_test::TemporaryDirectory directory;
+    testsupport::TemporaryDirectory directory;
     const auto file = app::WindowSizeFile(directory.path());
     EXPECT_FALSE(app::ReadWindowSize(file)) << "nothing kept yet";
     ASSERT_TRUE(app::WriteWindowSize(file, {720, 1280}));
