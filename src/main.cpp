@@ -1,5 +1,6 @@
 // Parry Pirate: the command line, the choice of backend, and the sessions of play.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "app/Recording.h"
 #include "app/RunArchive.h"
 #include "app/Session.h"
+#include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
@@ -46,15 +48,39 @@ std::uint64_t FreshSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+// SIGTERM and SIGINT end the game the way closing its window does: the frame loop
+// stops, and the saved progress is closed as on any other way out.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+void EndOnTerminationSignals() {
+#if defined(__unix__) || defined(__APPLE__)
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a console waiting for a line wakes up and ends too.
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+#else
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+#endif
+}
+
 // The backend and its clock: headless on a fixed step, or SDL in a window (or
 // offscreen, on a fixed step too, for tools and tests).
 struct Machine {
     std::unique_ptr<backend::Backend> backend;
     std::unique_ptr<engine::Clock> clock;
-    bool window = false;
+    backend::SdlBackend* window = nullptr;  // kept to remember its size at the end
 };
 
-bool StartMachine(const app::Options& options, engine::ScreenSize size, Machine& machine) {
+// A window opens as it was last (from `windowSizeFile`, when given), else fitted to
+// the display, unless the size is given or set by a recording.
+bool StartMachine(const app::Options& options, engine::ScreenSize size, const std::filesystem::path* windowSizeFile,
+                  Machine& machine) {
     if (options.headless) {
         machine.backend = std::make_unique<backend::HeadlessBackend>(size);
         machine.clock = std::make_unique<engine::FixedClock>();
@@ -64,6 +90,11 @@ bool StartMachine(const app::Options& options, engine::ScreenSize size, Machine&
     sdlOptions.width = size.width;
     sdlOptions.height = size.height;
     sdlOptions.offscreen = options.offscreen;
+    if (!options.offscreen && windowSizeFile != nullptr) {
+        const auto remembered = app::ReadWindowSize(*windowSizeFile);
+        sdlOptions.width = remembered ? remembered->width : 0;
+        sdlOptions.height = remembered ? remembered->height : 0;
+    }
     // Offscreen runs draw for screenshots and checks; they have nobody to play to.
     sdlOptions.audio = !options.offscreen;
     sdlOptions.framesPerSecond = options.framesPerSecond;
@@ -80,7 +111,7 @@ bool StartMachine(const app::Options& options, engine::ScreenSize size, Machine&
         machine.clock = std::make_unique<engine::FixedClock>();
     } else {
         machine.clock = std::make_unique<backend::SdlWallClock>();
-        machine.window = true;
+        machine.window = sdl.get();
     }
     machine.backend = std::move(sdl);
     return true;
@@ -94,10 +125,12 @@ int ReplayFromCommandLine(const app::Options& options) {
         std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
         return kBadCommandLine;
     }
+    EndOnTerminationSignals();
     Machine machine;
-    if (!StartMachine(options, recording.size, machine)) return kCannotStart;
+    if (!StartMachine(options, recording.size, nullptr, machine)) return kCannotStart;
     const app::ReplayOutcome outcome =
-        app::PlayRecording(recording, *machine.backend, *machine.clock, {machine.window, options.replaySpeed});
+        app::PlayRecording(recording, *machine.backend, *machine.clock,
+                           {machine.window != nullptr, options.replaySpeed}, &stopRequested);
     std::cout << outcome.resultLine << '\n' << std::flush;
     return outcome.matched ? 0 : kReplayDiffered;
 }
@@ -116,7 +149,8 @@ std::optional<app::ReplayOutcome> WatchLastRun(const app::RunArchive& archive, M
         platform::Log::Line(error);
         return std::nullopt;
     }
-    return app::PlayRecording(recording, *machine.backend, *machine.clock, {machine.window, 1.0});
+    return app::PlayRecording(recording, *machine.backend, *machine.clock, {machine.window != nullptr, 1.0},
+                              &stopRequested);
 }
 
 struct SessionEnd {
@@ -132,8 +166,10 @@ SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t se
                        std::istream& script) {
     const int scene = first ? options.scene : 0;
     app::SessionServices services(store, seed, surroundings);
-    const engine::ScreenSize size{options.width, options.height};
+    // The field as the backend gives it: a window's size decides it.
+    const engine::ScreenSize size = machine.backend->ScreenSize();
     app::GameApp game(*machine.backend, *machine.clock, store, size);
+    game.SetStopFlag(&stopRequested);
     services.OfferReplays(&game);
     app::SessionStart start{seed, size, scene, options.controller, options.developer, std::nullopt,
                             surroundings.settings->adverts, {}};
@@ -253,8 +289,23 @@ int main(int argc, char** argv) {
     }
     const app::Surroundings surroundings{&settings, links.get(), http.get()};
 
+    EndOnTerminationSignals();
+    const std::filesystem::path windowSizeFile = app::WindowSizeFile(dataDir);
     Machine machine;
-    if (!StartMachine(options, {options.width, options.height}, machine)) return kCannotStart;
+    if (!StartMachine(options, {options.width, options.height}, options.sizeGiven ? nullptr : &windowSizeFile,
+                      machine)) {
+        return kCannotStart;
+    }
+    // However the game ends, a window's size is kept for the next launch.
+    struct RememberWindow {
+        backend::SdlBackend* window;
+        const std::filesystem::path& file;
+        ~RememberWindow() {
+            if (window != nullptr && !app::WriteWindowSize(file, window->WindowSize())) {
+                platform::Log::Line("the window's size could not be kept in " + file.string());
+            }
+        }
+    } rememberWindow{machine.window, windowSizeFile};
 
     // Each session is one recording: the first is the one the command line starts; a
     // session ends when the window closes or the player watches the last run, after
@@ -264,13 +315,14 @@ int main(int argc, char** argv) {
         const SessionEnd end = PlaySession(options, first, seed, *store, surroundings, archive, machine, script);
         if (!end.watchLastRun) return end.exitCode;
         const std::optional<app::ReplayOutcome> watched = WatchLastRun(archive, machine);
-        if (!machine.window) {
+        if (machine.window == nullptr) {
             // A scripted session ends with the replay's result, for tests and tools.
             if (!watched) return kCannotStart;
             std::cout << watched->resultLine << '\n' << std::flush;
             return end.exitCode != 0 ? end.exitCode : watched->matched ? 0 : kReplayDiffered;
         }
         if (watched) platform::Log::Line(watched->resultLine);
+        if (stopRequested != 0 || (watched && watched->stopped && watched->closed)) return end.exitCode;
         seed = platform::Random(seed).Next();
     }
 }

@@ -76,7 +76,8 @@ const char* UsageText() {
            "  --console           read automation commands from standard input\n"
            "  --seed N            seed every random draw of the game\n"
            "  --data-dir DIR      keep saved progress in DIR\n"
-           "  --size WxH          window (or screen) size in pixels, default 540x960\n"
+           "  --size WxH          window (or screen) size in pixels; by default a window opens\n"
+           "                      as it was last, or portrait to fit the display (540x960 without one)\n"
            "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
            "  --set KEY=VALUE     store a saved value before start-up (repeatable); KEY is\n"
            "                      one of the keys listed below\n"
@@ -114,7 +115,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool sceneGiven = false;
     bool replaySpeedGiven = false;
     bool controllerGiven = false;
-    bool sizeGiven = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& flag = arguments[index];
         const auto value = [&](std::string& out) {
@@ -154,8 +154,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--size needs WIDTHxHEIGHT with each side from 100 to 8192, got \"" + text + "\"");
             }
             options.width = width;
+            options.sizeGiven = true;
             options.height = height;
-            sizeGiven = true;
         } else if (flag == "--scene") {
             int scene = -1;
             if (!value(text) || !ParseWhole(text, scene) || !game::SceneAt(scene)) {
@@ -248,7 +248,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             {options.record.has_value(), "--record"}, {options.script.has_value(), "--script"},
             {options.console, "--console"},           {options.autoplay.has_value(), "--autoplay"},
             {sceneGiven, "--scene"},                  {!options.storedValues.empty(), "--set"},
-            {options.seed.has_value(), "--seed"},     {sizeGiven, "--size"},
+            {options.seed.has_value(), "--seed"},     {options.sizeGiven, "--size"},
             {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
             {controllerGiven, "--controller"},        {options.advertFillRate.has_value(), "--ad-fill"},
             {options.advertLatency.has_value(), "--ad-latency"}, {options.developer, "--developer"},

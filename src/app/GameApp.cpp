@@ -24,6 +24,7 @@ GameApp::GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyV
                  engine::ScreenSize screen)
     : backend_(backend), clock_(clock), store_(store), world_(screen) {
     world_.SetAudioDevice(backend_.audio());
+    backend_.NameKeys(world_.input());
     content::RegisterScenes(world_);
     ignoredTaps_.reserve(8);
 }
@@ -74,9 +75,10 @@ void GameApp::WatchRuns() {
 
 // A replay plays only what was recorded; the viewer can only stop it.
 bool GameApp::ViewerWatching() {
-    const bool open = backend_.PumpEvents(ignoredInput_);
+    const bool open = backend_.PumpEvents(ignoredInput_) && !(stopFlag_ != nullptr && *stopFlag_ != 0);
     ignoredInput_.BeginFrame(ignoredTaps_);
     ignoredTaps_.clear();
+    if (!open) closed_ = true;
     if (!open || ignoredInput_.KeyDown(engine::Key::Escape)) stopped_ = true;
     return !stopped_;
 }
@@ -88,12 +90,14 @@ bool GameApp::ShowStill() {
 }
 
 bool GameApp::RunFrame() {
-    if (watchRequested_) return false;
+    if (watchRequested_ || (stopFlag_ != nullptr && *stopFlag_ != 0)) return false;
     if (replayer_ != nullptr) {
         if (!ViewerWatching()) return false;
     } else if (!backend_.PumpEvents(world_.input())) {
         return false;
     }
+    // A resized window changes the field's size in pixels, never its shape.
+    world_.SetScreen(backend_.ScreenSize());
     const double seconds = clock_.NextFrameSeconds() * speed_;
     const int steps = stepper_.StepsDue(seconds, static_cast<int>(kMostCatchUpSteps * std::max(speed_, 1.0)));
     for (int step = 0; step < steps; ++step) {

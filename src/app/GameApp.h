@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +42,9 @@ public:
     void Start(int scene, ControllerChoice controller = ControllerChoice::Main);
     // Runs frames until the window is closed or the player asks to watch the last run.
     Ending RunUntilClosed();
+    // A flag that, once set (by a signal handler), ends the frames as closing the
+    // window does.
+    void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
 
     // Who plays and who listens; set before `Start`, each nullptr for nobody.
     // The built-in player takes the keys before every step.
@@ -60,8 +64,10 @@ public:
     // Shows the last frame again, for a viewer at the end of a replay; false once
     // they close the window or press Escape.
     bool ShowStill();
-    // Whether Escape or the window's close ended a replay early.
+    // Whether Escape or the window's close ended a replay early, and whether it was
+    // the close (or a termination signal).
     bool stopped() const { return stopped_; }
+    bool closed() const { return closed_; }
     // Why frames stopped: the window closed, or the player asked to watch the last run.
     Ending ending() const { return watchRequested_ ? Ending::WatchLastRun : Ending::WindowClosed; }
 
@@ -103,6 +109,7 @@ private:
     engine::Input ignoredInput_;
     std::vector<engine::Input::Tap> ignoredTaps_;
     bool stopped_ = false;
+    bool closed_ = false;
     bool watchRequested_ = false;
 
     // Runs: where the latest started, and the game manager's count of ended runs.
@@ -114,6 +121,7 @@ private:
     // An open console recording: its file and the frame it is watched from.
     std::string recordingPath_;
     std::uint64_t recordingFrom_ = 0;
+    const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     bool drawnOnce_ = false;
 };
 

@@ -51,7 +51,7 @@ Recording StartingPoint(std::string version, const SessionStart& session, const 
 }
 
 ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backend, engine::Clock& clock,
-                            ReplayView view) {
+                            ReplayView view, const volatile std::sig_atomic_t* stopFlag) {
     // The recording's --set values first (keys outside the table among them), then the
     // saved values as they stood, which already include the rest.
     platform::MemoryStore store;
@@ -68,6 +68,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     services.OfferReplays(&game);
     Replayer replayer(recording);
     game.SetReplayer(&replayer);
+    game.SetStopFlag(stopFlag);
     game.SetSpeed(view.speed);
     content::SetDeveloperTools(recording.developer);
     game.Start(recording.scene, recording.controller);
@@ -88,6 +89,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     ReplayOutcome outcome;
     outcome.matched = replayer.matched();
     outcome.stopped = game.stopped();
+    outcome.closed = game.closed();
     console::JsonWriter json;
     json.BeginObject().Key("replay").BeginObject();
     replayer.WriteResult(world, json);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,12 +84,14 @@ struct ReplayView {
 struct ReplayOutcome {
     bool matched = false;
     bool stopped = false;    // the viewer closed the window or pressed Escape
+    bool closed = false;     // ...and it was the close (or a termination signal)
     std::string resultLine;  // one JSON object: {"replay":{...}}
 };
 
 // Plays a recording on `backend` from its own copy of the starting values, in a store
 // of its own: the player's saved progress is never read or written.
+// `stopFlag`, once set (by a signal handler), ends it as closing the window does.
 ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backend, engine::Clock& clock,
-                            ReplayView view);
+                            ReplayView view, const volatile std::sig_atomic_t* stopFlag = nullptr);
 
 }  // namespace app
