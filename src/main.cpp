@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
         sdlOptions.offscreen = options.offscreen;
         // Offscreen runs draw for screenshots and checks; they have nobody to play to.
         sdlOptions.audio = !options.offscreen;
+        sdlOptions.framesPerSecond = options.framesPerSecond;
+        sdlOptions.renderer = options.renderer == "software" ? backend::RendererChoice::Software
+                              : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
+                                                             : backend::RendererChoice::Auto;
         std::string error;
         auto sdl = backend::CreateSdlBackend(sdlOptions, error);
         if (!sdl) {

@@ -46,6 +46,8 @@ bool ParseFraction(const std::string& text, double& number) {
 
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
+constexpr int kSlowestRate = 10;
+constexpr int kFastestRate = 240;
 }  // namespace
 
 namespace {
@@ -83,6 +85,8 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --fps N             a window's frame rate, from 10 to 240 (default 60)\n"
+           "  --renderer NAME     how a window draws: software, opengl or auto (the default)\n"
            "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
            "  --ad-latency S      seconds an advert request takes to be answered\n"
            "  --network           let a headless or offscreen run fetch the remote text\n"
@@ -183,6 +187,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--fps") {
+            int rate = 0;
+            if (!value(text) || !ParseWhole(text, rate) || rate < kSlowestRate || rate > kFastestRate) {
+                return fail("--fps needs a whole number of frames a second from 10 to 240, got \"" + text + "\"");
+            }
+            options.framesPerSecond = rate;
+        } else if (flag == "--renderer") {
+            if (!value(text) || (text != "software" && text != "opengl" && text != "auto")) {
+                return fail("--renderer needs software, opengl or auto, got \"" + text + "\"");
+            }
+            options.renderer = text;
         } else if (flag == "--ad-fill" || flag == "--ad-latency") {
             double number = 0.0;
             const double most = flag == "--ad-fill" ? 1.0 : 60.0;

@@ -143,7 +143,7 @@ void BuildPlaque(GameObject& controls, game::Store& store) {
     store.descText = &MakeText(plaque, "descText", "", {0.0f, 22.0f}, {780.0f, 60.0f}, 46.0f, kWarning);
     store.videoNotice = &MakeText(plaque, "NoVideoNotice", "No video is ready. Try again soon.", {0.0f, 22.0f},
                                   {780.0f, 60.0f}, 40.0f, kWarning);
-    store.videoNotice->SetEnabled(false);
+    store.videoNotice->gameObject().SetActive(false);
     store.taskText = &MakeText(plaque, "taskText", "", {0.0f, -75.0f}, {760.0f, 110.0f}, 40.0f, palette::kInk);
 }
 

@@ -25,7 +25,7 @@ using engine::Vec2;
 // rack's row) so that the indicator, the arrows and the scores fit beneath it.
 constexpr Vec2 kPageSize{720.0f, 1000.0f};
 constexpr float kCardLift = 330.0f;
-constexpr float kPictureY = 200.0f;  // the ground line of a page's picture
+constexpr float kPictureY = 170.0f;  // the middle of a page's picture; figures stand 100 px under it
 constexpr float kBodyY = -230.0f;
 constexpr Vec2 kBodySize{640.0f, 470.0f};
 constexpr float kBodyFont = 40.0f;
@@ -85,8 +85,8 @@ void TwoMovesPicture(GameObject& card) {
 
 void SkeletonAndArrowPicture(GameObject& card) {
     Captain(card, {-250.0f, kPictureY - 100.0f});
-    Foe(card, "Skeleton", {40.0f, kPictureY - 100.0f}, SkeletonDrawing(), {&AttackMarkerDrawing()}, 1.75f);
-    Foe(card, "Arrow", {250.0f, kPictureY - 10.0f}, ArrowDrawing(), {&ParryMarkerDrawing()}, 1.15f);
+    Foe(card, "Skeleton", {20.0f, kPictureY - 100.0f}, SkeletonDrawing(), {&AttackMarkerDrawing()}, 1.75f);
+    Foe(card, "Arrow", {215.0f, kPictureY - 10.0f}, ArrowDrawing(), {&ParryMarkerDrawing()}, 1.15f);
 }
 
 void GhoulPicture(GameObject& card) {

@@ -201,4 +201,39 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
     }
 }
 
+// The tutorial pages' lines are broken by hand: each fits its page as written, at
+// the size asked for, with no line broken again or shrunk, on both window shapes.
+TEST(TextFit, TutorialPagesFitAsWrittenAtBothSizes) {
+    Font font;
+    ASSERT_NE(font.renderer, nullptr) << SDL_GetError();
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const engine::Viewport field = engine::FieldViewport(width, height);
+        platform::ScopedServices services;
+        engine::World world({field.width, field.height});
+        content::RegisterScenes(world);
+        world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+        const engine::CanvasView view = engine::CanvasViewFor(world);
+        const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
+                                            view.windowCenter.x, view.windowCenter.y};
+        const engine::GameObject* rack = world.Find("Canvas")->FindDescendant("rack");
+        ASSERT_NE(rack, nullptr);
+        int lines = 0;
+        Visit(*rack, [&](const engine::GameObject& object) {
+            const auto* text = object.Get<engine::Text>();
+            if (text == nullptr || (object.name != "PageText" && object.name != "PageHeading")) return;
+            SCOPED_TRACE(text->text);
+            const Box box = InWindow(canvasToWindow, object, *text);
+            const int pixelSize = static_cast<int>(std::lround(text->fontSize * (box.size.y / text->size.y)));
+            const engine::FittedText fitted =
+                font.cache->Fit(text->text, pixelSize, static_cast<int>(std::lround(box.size.x)),
+                                static_cast<int>(std::lround(box.size.y)));
+            EXPECT_EQ(fitted.lines, text->text);
+            EXPECT_EQ(fitted.pixelSize, pixelSize);
+            ++lines;
+        });
+        EXPECT_EQ(lines, 12) << "a heading and a text on each of the six pages";
+    }
+}
+
 }  // namespace
