@@ -26,18 +26,10 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr int kAllKindsOut = 50;
 constexpr int kWarmUpFrames = 3600;
 
-struct AutoplayedRun {
-    platform::ScopedServices services{11};
-    engine::World world;
+struct AutoplayedRun : testsupport::GameSceneRun {
     app::AutoPlayer player{app::AutoPlayer::kPerfect, 11};
-    game::PlayerController* controller = nullptr;
-    game::Spawner* spawner = nullptr;
 
-    AutoplayedRun() {
-        testsupport::StoreEveryRunKey(services.store());
-        testsupport::EnterGameScene(world, services.store());
-        controller = world.FindObjectOfType<game::PlayerController>();
-        spawner = world.FindObjectOfType<game::Spawner>();
+    AutoplayedRun() : GameSceneRun(11, testsupport::Player::Returning) {
         for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) Frame();
     }
 

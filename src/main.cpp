@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (options.script) {
-        script.open(*options.script);
-        if (!script) {
+        std::error_code error;
+        // A folder opens as a stream too, and then reads as nothing.
+        if (!std::filesystem::is_directory(*options.script, error)) script.open(*options.script);
+        if (!script.is_open() || !script) {
             std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
             return kBadCommandLine;
         }
@@ -110,6 +113,10 @@ int main(int argc, char** argv) {
         sdlOptions.offscreen = options.offscreen;
         // Offscreen runs draw for screenshots and checks; they have nobody to play to.
         sdlOptions.audio = !options.offscreen;
+        sdlOptions.framesPerSecond = options.framesPerSecond;
+        sdlOptions.renderer = options.renderer == "software" ? backend::RendererChoice::Software
+                              : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
+                                                             : backend::RendererChoice::Auto;
         std::string error;
         auto sdl = backend::CreateSdlBackend(sdlOptions, error);
         if (!sdl) {
@@ -131,11 +138,17 @@ int main(int argc, char** argv) {
         autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
+    content::SetDeveloperTools(options.developer);
     game.Start(options.scene, options.controller);
 
     if (options.script || options.console) {
-        console::Console console(game, std::cout);
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
         console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
         return console.anyFailed() ? 1 : 0;
     }
     if (!autoPlayer && !options.frames) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/Scene.h"
+#include "state/StoredKeys.h"
 
 namespace app {
 
@@ -45,10 +46,28 @@ bool ParseFraction(const std::string& text, double& number) {
 
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
+constexpr int kSlowestRate = 10;
+constexpr int kFastestRate = 240;
+}  // namespace
+
+namespace {
+// The saved keys, wrapped to the width of the usage text.
+std::string KeyList() {
+    std::string list;
+    std::string line = " ";
+    for (const std::string& key : game::StoredKeys::All()) {
+        if (line.size() + key.size() + 1 > 78) {
+            list += line + "\n";
+            line = " ";
+        }
+        line += " " + key;
+    }
+    return list + line + "\n";
+}
 }  // namespace
 
 const char* UsageText() {
-    return "usage: parry-pirate [options]\n"
+    static const std::string text = std::string("usage: parry-pirate [options]\n"
            "  --headless          no window and no sound; needs --script, --console or --autoplay\n"
            "  --offscreen         draw without a display (for screenshots)\n"
            "  --script FILE       run the automation commands in FILE, then exit\n"
@@ -57,18 +76,25 @@ const char* UsageText() {
            "  --data-dir DIR      keep saved progress in DIR\n"
            "  --size WxH          window (or screen) size in pixels, default 540x960\n"
            "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
-           "  --set KEY=VALUE     store a saved value before start-up (repeatable)\n"
+           "  --set KEY=VALUE     store a saved value before start-up (repeatable); KEY is\n"
+           "                      one of the keys listed below\n"
+           "  --set-any KEY=VALUE the same for any key at all, known to the game or not\n"
            "  --controller NAME   main (X and Z) or backup (Left Alt and Left Control, with\n"
            "                      a fatigue meter) for the runs\n"
            "  --autoplay[=SKILL]  the built-in player plays a run (in the game scene unless\n"
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --fps N             a window's frame rate, from 10 to 240 (default 60)\n"
+           "  --renderer NAME     how a window draws: software, opengl or auto (the default)\n"
            "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
            "  --ad-latency S      seconds an advert request takes to be answered\n"
            "  --network           let a headless or offscreen run fetch the remote text\n"
+           "  --developer         put the developer tools (+100 gold) on the options panel\n"
            "  --help              show this text\n"
-           "  --version           show the version\n";
+           "  --version           show the version\n") +
+                                   "\nsaved keys:\n" + KeyList();
+    return text.c_str();
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -132,15 +158,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--controller needs main or backup, got \"" + text + "\"");
             }
             options.controller = text == "backup" ? ControllerChoice::Backup : ControllerChoice::Main;
-        } else if (flag == "--set") {
-            if (!value(text)) return fail("--set needs KEY=VALUE");
+        } else if (flag == "--set" || flag == "--set-any") {
+            if (!value(text)) return fail(flag + " needs KEY=VALUE");
             const auto equals = text.find('=');
             long long number = 0;
             if (equals == std::string::npos || equals == 0 || !ParseWhole(text.substr(equals + 1), number) ||
                 number < INT_MIN || number > INT_MAX) {
-                return fail("--set needs KEY=VALUE with a whole 32-bit VALUE, got \"" + text + "\"");
+                return fail(flag + " needs KEY=VALUE with a whole 32-bit VALUE, got \"" + text + "\"");
             }
-            options.storedValues.emplace_back(text.substr(0, equals), static_cast<int>(number));
+            const std::string key = text.substr(0, equals);
+            // A misspelt key would be stored where nothing reads it.
+            if (flag == "--set" && !game::StoredKeys::IsKnown(key)) {
+                return fail("--set knows no key \"" + key + "\" (keys are case-sensitive); the keys are:\n" +
+                            KeyList() + "use --set-any to store a key the game does not know");
+            }
+            options.storedValues.emplace_back(key, static_cast<int>(number));
         } else if (flag == "--autoplay" || flag.rfind("--autoplay=", 0) == 0) {
             double skill = 1.0;
             const std::string named = flag.size() > 10 ? flag.substr(11) : "perfect";
@@ -155,6 +187,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--fps") {
+            int rate = 0;
+            if (!value(text) || !ParseWhole(text, rate) || rate < kSlowestRate || rate > kFastestRate) {
+                return fail("--fps needs a whole number of frames a second from 10 to 240, got \"" + text + "\"");
+            }
+            options.framesPerSecond = rate;
+        } else if (flag == "--renderer") {
+            if (!value(text) || (text != "software" && text != "opengl" && text != "auto")) {
+                return fail("--renderer needs software, opengl or auto, got \"" + text + "\"");
+            }
+            options.renderer = text;
         } else if (flag == "--ad-fill" || flag == "--ad-latency") {
             double number = 0.0;
             const double most = flag == "--ad-fill" ? 1.0 : 60.0;
@@ -165,6 +208,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (flag == "--ad-fill" ? options.advertFillRate : options.advertLatency) = number;
         } else if (flag == "--network") {
             options.network = true;
+        } else if (flag == "--developer") {
+            options.developer = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -176,6 +221,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return fail("--headless needs --script FILE or --console (or --autoplay) to drive the game");
     }
     if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);
+    // The built-in player plays runs; anywhere else it would wait for ever.
+    if (options.autoplay && options.scene != game::BuildIndex(game::Scene::Game) &&
+        options.scene != game::BuildIndex(game::Scene::Trials)) {
+        return fail("--autoplay plays a run: use it in the game scene (--scene 1, the default) or the trials "
+                    "scene (--scene 4), not scene " +
+                    std::to_string(options.scene));
+    }
     return parsed;
 }
 

@@ -17,6 +17,7 @@ struct Options {
     bool console = false;
     bool help = false;
     bool version = false;
+    bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
@@ -24,9 +25,11 @@ struct Options {
     int height = 960;
     int scene = 0;
     ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
-    std::vector<std::pair<std::string, int>> storedValues;  // --set KEY=VALUE, in order
+    std::vector<std::pair<std::string, int>> storedValues;  // --set and --set-any KEY=VALUE, in order
     std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
+    int framesPerSecond = 60;             // --fps N: a window's frame rate
+    std::string renderer = "auto";        // --renderer software|opengl|auto
     // The stand-in advert network, over what the settings file says.
     std::optional<double> advertFillRate;  // --ad-fill RATE, 0 to 1
     std::optional<double> advertLatency;   // --ad-latency SECONDS

@@ -38,8 +38,11 @@ bool GameApp::RunFrame() {
     // handlers.
     platform::Services::Adverts().Pump(world_.time().unscaledTime);
     if (engine::Renderer* renderer = backend_->renderer()) {
-        renderer_.Draw(world_, *renderer);
-        backend_->Present();
+        // A frame that shows what the last one showed is neither drawn nor presented.
+        const bool drew = renderer_.Draw(world_, *renderer, backend_->TakeLostFrame());
+        if (drew) backend_->Present();
+        backend_->FinishFrame(drew);
+        drawnOnce_ = true;
     }
     return true;
 }
@@ -50,6 +53,13 @@ void GameApp::RunUntilClosed() {
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    // Before the first frame nothing is drawn yet: draw what the world holds now.
+    if (engine::Renderer* renderer = backend_->renderer(); renderer != nullptr && !drawnOnce_) {
+        renderer_.Draw(world_, *renderer, true);
+        // Drawn for the picture only: the first frame still draws and presents it.
+        renderer_.Invalidate();
+        drawnOnce_ = true;
+    }
     return backend_->SaveScreenshot(path, error);
 }
 

@@ -47,6 +47,7 @@ private:
     engine::World world_;
     engine::SceneRenderer renderer_;
     AutoPlayer* autoPlayer_ = nullptr;
+    bool drawnOnce_ = false;
 };
 
 }  // namespace app

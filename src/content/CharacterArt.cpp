@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "content/Cached.h"
+#include "content/EnemyArt.h"
 #include "store/Catalogue.h"
 
 namespace content {
@@ -27,8 +29,8 @@ constexpr Color kIron = Color::Bytes(85, 90, 100);
 constexpr Color kWood = Color::Bytes(125, 80, 45);
 constexpr Color kDarkWood = Color::Bytes(90, 55, 30);
 constexpr Color kLeather = Color::Bytes(70, 45, 30);
-constexpr Color kBone = Color::Bytes(238, 232, 210);
-constexpr Color kBoneShade = Color::Bytes(200, 192, 168);
+using bones::kBone;
+using bones::kBoneShade;
 
 // Where the front hand of an ordinary figure is, relative to its feet.
 constexpr Vec2 kHand{0.34f, 0.72f};
@@ -511,24 +513,14 @@ std::array<ShapeRecipe, game::Catalogue::kWeaponCount> BuildWeapons() {
     return upright;
 }
 
-const std::array<ShapeRecipe, game::Catalogue::kCharacterCount>& Characters() {
-    static const auto drawings = BuildCharacters();
-    return drawings;
-}
-
-const std::array<ShapeRecipe, game::Catalogue::kWeaponCount>& Weapons() {
-    static const auto drawings = BuildWeapons();
-    return drawings;
-}
-
 }  // namespace
 
 const engine::ShapeRecipe& CharacterDrawing(int number) {
-    return Characters()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
+    return Cached<BuildCharacters>()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 const engine::ShapeRecipe& WeaponDrawing(int number) {
-    return Weapons()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
+    return Cached<BuildWeapons>()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 engine::Vec2 CharacterHandPosition(int /*number*/) { return kHand; }

@@ -1,5 +1,7 @@
 #include "content/EnemyArt.h"
 
+#include "content/Cached.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -138,29 +140,10 @@ ShapeRecipe Outlined(const ShapeRecipe& drawing, float thickness, Color rim) {
     return outlined;
 }
 
-const ShapeRecipe& SkeletonDrawing() {
-    static const ShapeRecipe drawing = Outlined(Skeleton(), kRimThickness, kDarkRim);
-    return drawing;
-}
-
-const ShapeRecipe& CoinDrawing() {
-    static const ShapeRecipe drawing = CoinShape();
-    return drawing;
-}
-
-const ShapeRecipe& AttackMarkerDrawing() {
-    static const ShapeRecipe drawing = AttackMarker();
-    return drawing;
-}
-
-const ShapeRecipe& ParryMarkerDrawing() {
-    static const ShapeRecipe drawing = ParryMarker();
-    return drawing;
-}
-
-const ShapeRecipe& MarkerBackingDrawing() {
-    static const ShapeRecipe drawing = MarkerBacking();
-    return drawing;
-}
+const ShapeRecipe& SkeletonDrawing() { return Cached<OutlinedWith<Skeleton>>(); }
+const ShapeRecipe& CoinDrawing() { return Cached<CoinShape>(); }
+const ShapeRecipe& AttackMarkerDrawing() { return Cached<AttackMarker>(); }
+const ShapeRecipe& ParryMarkerDrawing() { return Cached<ParryMarker>(); }
+const ShapeRecipe& MarkerBackingDrawing() { return Cached<MarkerBacking>(); }
 
 }  // namespace content

@@ -19,6 +19,11 @@ engine::ShapeRecipe Outlined(const engine::ShapeRecipe& drawing, float thickness
 inline constexpr engine::Color kDarkRim = engine::Color::Bytes(22, 16, 26);
 inline constexpr engine::Color kLightRim = engine::Color::Bytes(226, 238, 246);
 inline constexpr float kRimThickness = 0.04f;
+// `Make`'s drawing with the usual rim, for `Cached`.
+template <engine::ShapeRecipe (*Make)(), const engine::Color& rim = kDarkRim>
+engine::ShapeRecipe OutlinedWith() {
+    return Outlined(Make(), kRimThickness, rim);
+}
 
 // Drawings of the enemies and what they drop, in world units. An enemy stands on
 // y = 0 at its feet and faces left, towards the character. Built once, they live for

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Cached.h"
 #include "content/EnemyArt.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -154,59 +155,14 @@ ShapeRecipe Shark() {
     return drawing;
 }
 
-template <ShapeRecipe (*Make)(), const Color& rim = kDarkRim>
-const ShapeRecipe& Built() {
-    static const ShapeRecipe drawing = Outlined(Make(), kRimThickness, rim);
-    return drawing;
-}
-
-double Clock(const engine::Animator& animator) { return animator.world().time().time; }
-
-// The walkers' shared poses: lunge after "Attack" for `windUp` s, rocked back while
-// staggered, otherwise a walk of `sway` degrees.
-void WalkerPose(engine::Animator& animator, engine::GameObject& enemy, double windUp, float sway, double pace) {
-    if (animator.GetBool("IsStaggered")) {
-        enemy.localRotation = -14.0f;  // reeling from the parry or the blow
-        return;
-    }
-    const double sinceAttack = animator.SecondsSinceTrigger("Attack");
-    const double sinceWalk = animator.SecondsSinceTrigger("Walk");
-    if (sinceAttack < sinceWalk && sinceAttack < windUp) {
-        enemy.localRotation = -10.0f * static_cast<float>(sinceAttack / windUp);
-    } else if (sinceAttack < sinceWalk && sinceAttack < windUp + 0.15) {
-        enemy.localRotation = 16.0f;
-    } else {
-        enemy.localRotation = sway * static_cast<float>(std::sin(Clock(animator) * pace));
-    }
-}
-
 }  // namespace
 
-const ShapeRecipe& ArrowDrawing() { return Built<Arrow>(); }
-const ShapeRecipe& GhoulDrawing() { return Built<Ghoul>(); }
-const ShapeRecipe& GhoulClawsDrawing() { return Built<GhoulClaws>(); }
-const ShapeRecipe& ShieldSkeletonDrawing() { return Built<ShieldSkeleton>(); }
-const ShapeRecipe& SquidDrawing() { return Built<Squid>(); }
+const ShapeRecipe& ArrowDrawing() { return Cached<OutlinedWith<Arrow>>(); }
+const ShapeRecipe& GhoulDrawing() { return Cached<OutlinedWith<Ghoul>>(); }
+const ShapeRecipe& GhoulClawsDrawing() { return Cached<OutlinedWith<GhoulClaws>>(); }
+const ShapeRecipe& ShieldSkeletonDrawing() { return Cached<OutlinedWith<ShieldSkeleton>>(); }
+const ShapeRecipe& SquidDrawing() { return Cached<OutlinedWith<Squid>>(); }
 // The shark's slate blue is the sea's own: a pale rim sets it off.
-const ShapeRecipe& SharkDrawing() { return Built<Shark, kLightRim>(); }
-
-void GhoulClawsPose(engine::Animator& animator, engine::GameObject& claws) {
-    if (animator.GetBool("ghoul_Is_Hit")) {
-        claws.localRotation = -25.0f;
-        claws.localPosition = {0.12f, 0.0f};
-        return;
-    }
-    const float sway = static_cast<float>(std::sin(Clock(animator) * 9.0));
-    claws.localRotation = 6.0f * sway;
-    claws.localPosition = {0.0f, 0.03f * sway};
-}
-
-void ShieldSkeletonPose(engine::Animator& animator, engine::GameObject& enemy) {
-    WalkerPose(animator, enemy, 0.25, 3.0f, 12.0);
-}
-
-void SlowWalkerPose(engine::Animator& animator, engine::GameObject& enemy) {
-    WalkerPose(animator, enemy, 0.5, 5.0f, 7.0);
-}
+const ShapeRecipe& SharkDrawing() { return Cached<OutlinedWith<Shark, kLightRim>>(); }
 
 }  // namespace content

@@ -2,11 +2,6 @@
 
 #include "platform/engine/ShapeRecipe.h"
 
-namespace engine {
-class Animator;
-class GameObject;
-}  // namespace engine
-
 namespace content {
 
 // Drawings of the five enemy kinds beside the skeleton, in world units, each standing
@@ -23,14 +18,5 @@ const engine::ShapeRecipe& GhoulClawsDrawing();
 const engine::ShapeRecipe& ShieldSkeletonDrawing();
 const engine::ShapeRecipe& SquidDrawing();
 const engine::ShapeRecipe& SharkDrawing();
-
-// Poses, run every frame by the kinds' animation controllers.
-// The ghoul's claws: reaching and swaying while it flies, thrown back once
-// "ghoul_Is_Hit" is up.
-void GhoulClawsPose(engine::Animator& animator, engine::GameObject& claws);
-// The shield skeleton and the two slow walkers: a walk, a lunge after "Attack", and
-// rocked back while "IsStaggered" is up.
-void ShieldSkeletonPose(engine::Animator& animator, engine::GameObject& enemy);
-void SlowWalkerPose(engine::Animator& animator, engine::GameObject& enemy);
 
 }  // namespace content

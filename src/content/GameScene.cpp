@@ -7,10 +7,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "content/Cached.h"
 #include "content/CharacterArt.h"
 #include "content/EnemyArt.h"
 #include "content/EnemyKindsArt.h"
+#include "content/Poses.h"
 #include "content/RunUi.h"
+#include "content/Scenery.h"
 #include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
@@ -38,7 +41,6 @@
 #include "presentation/FatigueMeter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
-#include "presentation/Clouds.h"
 #include "presentation/EnemyReadability.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
@@ -79,53 +81,6 @@ constexpr int kCoinPoolSize = 8;
 
 void Require(bool present, const std::string& piece) {
     if (!present) MissingPiece(piece);
-}
-
-// --- poses ---------------------------------------------------------------------------
-
-// The latest of two triggers, by how long ago each fired.
-bool FiredLater(const engine::Animator& animator, const char* trigger, const char* other) {
-    return animator.SecondsSinceTrigger(trigger) < animator.SecondsSinceTrigger(other);
-}
-
-void CharacterPose(engine::Animator& animator, GameObject& character) {
-    if (animator.GetBool("IsDead")) {
-        character.localRotation = 75.0f;  // fallen on its back
-        return;
-    }
-    const bool missed = FiredLater(animator, "Missed", "Idle") || FiredLater(animator, "ParryMiss", "Idle");
-    const bool everMissed = animator.TriggerCount("Missed") + animator.TriggerCount("ParryMiss") > 0;
-    character.localRotation = missed && everMissed ? -8.0f : 0.0f;  // slumped forward while out of breath
-}
-
-// The weapon hangs at the hand (the character's child 0) and swings with the actions.
-void WeaponPose(engine::Animator& animator, GameObject& weapon) {
-    constexpr float kRest = -15.0f;
-    GameObject* character = weapon.parent();
-    if (character != nullptr && character->ChildCount() > 0) weapon.localPosition = character->Child(0).localPosition;
-    const double sinceAttack = animator.SecondsSinceTrigger("IsAttacking");
-    const double sinceParry = animator.SecondsSinceTrigger("IsParrying");
-    float angle = kRest;
-    if (sinceAttack < sinceParry && sinceAttack < 0.25) {
-        // A chop: up and back, down and forward, then back to rest.
-        angle = sinceAttack < 0.08 ? 40.0f - static_cast<float>(sinceAttack / 0.08) * 140.0f
-                                   : -100.0f + static_cast<float>((sinceAttack - 0.08) / 0.17) * (100.0f + kRest);
-    } else if (sinceParry < 0.3) {
-        angle = 35.0f;  // the guard: blade up across the body
-    }
-    weapon.localRotation = angle;
-}
-
-void SkeletonPose(engine::Animator& animator, GameObject& skeleton) {
-    const double sinceAttack = animator.SecondsSinceTrigger("Attack");
-    if (sinceAttack < 0.2) {
-        skeleton.localRotation = -10.0f * static_cast<float>(sinceAttack / 0.2);  // rearing back
-    } else if (sinceAttack < 0.35) {
-        skeleton.localRotation = 14.0f;  // the blow
-    } else {
-        const double clock = animator.world().time().time;
-        skeleton.localRotation = 3.0f * static_cast<float>(std::sin(clock * 14.0));  // a rattling walk
-    }
 }
 
 // --- templates -----------------------------------------------------------------------
@@ -260,42 +215,18 @@ ShapeRecipe DeckDrawing() {
     return drawing;
 }
 
-// A field drawing, built the first time it is asked for.
-template <ShapeRecipe (*Make)()>
-const ShapeRecipe& Drawing() {
-    static const ShapeRecipe drawing = Make();
-    return drawing;
-}
-
 void BuildBackdrop(engine::World& world) {
-    world.CreateObject("Sky").Add<engine::Sprite>(&Drawing<SkyDrawing>(), layer::kSky);
+    world.CreateObject("Sky").Add<engine::Sprite>(&Cached<SkyDrawing>(), layer::kSky);
     GameObject& sun = world.CreateObject("Sun");
     sun.localPosition = {1.6f, 3.4f};
-    sun.Add<engine::Sprite>(&Drawing<SunDrawing>(), layer::kSun);
+    sun.Add<engine::Sprite>(&Cached<SunDrawing>(), layer::kSun);
 
-    // The clouds drift in local coordinates: they wrap to (5.77, −2) under this group,
-    // which puts the wrapped cloud high in the sky.
-    GameObject& clouds = world.CreateObject("Clouds");
-    clouds.localPosition = {0.0f, 4.6f};
-    struct CloudPlace {
-        Vec2 position;
-        float speed;
-        float scale;
-    };
-    constexpr std::array<CloudPlace, 3> kClouds{{
-        {{-1.6f, -1.1f}, 0.35f, 1.0f},
-        {{1.2f, -2.0f}, 0.5f, 0.8f},
-        {{4.0f, -1.6f}, 0.42f, 1.2f},
-    }};
-    for (std::size_t index = 0; index < kClouds.size(); ++index) {
-        GameObject& cloud = Child(clouds, "Cloud" + std::to_string(index + 1), kClouds[index].position);
-        cloud.localScale = {kClouds[index].scale, kClouds[index].scale};
-        cloud.Add<engine::Sprite>(&Drawing<CloudDrawing>(), layer::kCloud);
-        cloud.Add<game::Clouds>().moveSpeed = kClouds[index].speed;
-    }
+    // High in the sky: the group's height puts the wrapped clouds there.
+    AddDriftingClouds(world, {0.0f, 4.6f}, Cached<CloudDrawing>(), 1.0f, layer::kCloud,
+                      {{{-1.6f, -1.1f}, 0.35f, 1.0f}, {{1.2f, -2.0f}, 0.5f, 0.8f}, {{4.0f, -1.6f}, 0.42f, 1.2f}});
 
-    world.CreateObject("Sea").Add<engine::Sprite>(&Drawing<SeaDrawing>(), layer::kSea);
-    world.CreateObject("Deck").Add<engine::Sprite>(&Drawing<DeckDrawing>(), layer::kDeck);
+    world.CreateObject("Sea").Add<engine::Sprite>(&Cached<SeaDrawing>(), layer::kSea);
+    world.CreateObject("Deck").Add<engine::Sprite>(&Cached<DeckDrawing>(), layer::kDeck);
 }
 
 void BuildCamera(engine::World& world) {
@@ -370,7 +301,7 @@ void BuildBackupControls(GameObject& inGameUi, game::PlayCharacterBackupScript& 
 game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObject) {
     controllerObject.localPosition = kCharacterPosition;
     GameObject& indicator = Child(controllerObject, "DazeIndicator", {0.0f, 1.9f});
-    indicator.Add<engine::Sprite>(&Drawing<DazeStarsDrawing>(), layer::kMarker);
+    indicator.Add<engine::Sprite>(&Cached<DazeStarsDrawing>(), layer::kMarker);
     indicator.SetActive(false);
     return controllerObject.Add<game::PlayCharacterBackupScript>();
 }

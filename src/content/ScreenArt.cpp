@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/Cached.h"
 #include "content/UiKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
@@ -158,153 +159,174 @@ const ShapeRecipe& Heart(float size, bool full) {
     });
 }
 
-const ShapeRecipe& Croc() {
-    static const ShapeRecipe recipe = [] {
-        ShapeRecipe croc;
-        const Color skin = Color::Bytes(70, 140, 60);
-        const Color belly = Color::Bytes(150, 190, 90);
-        const Color dark = Color::Bytes(40, 90, 40);
-        // Upper jaw tilted open, lower jaw below it.
-        croc.Polygon({{-240.0f, -40.0f}, {230.0f, 10.0f}, {250.0f, 60.0f}, {-60.0f, 120.0f}, {-250.0f, 80.0f}},
-                     skin);
-        croc.Polygon({{-240.0f, -60.0f}, {220.0f, -70.0f}, {230.0f, -110.0f}, {-250.0f, -150.0f}}, skin);
-        croc.Polygon({{-200.0f, -60.0f}, {200.0f, -70.0f}, {200.0f, -90.0f}, {-200.0f, -120.0f}}, belly);
-        // Teeth along both jaws.
-        for (int tooth = 0; tooth < 8; ++tooth) {
-            const float x = -170.0f + 50.0f * static_cast<float>(tooth);
-            const float upper = -34.0f + 5.5f * static_cast<float>(tooth) * 0.5f;
-            croc.Polygon({{x - 12.0f, upper}, {x + 12.0f, upper + 2.0f}, {x, upper - 30.0f}}, Color::White());
-            croc.Polygon({{x + 13.0f, -66.0f}, {x + 37.0f, -67.0f}, {x + 25.0f, -38.0f}}, Color::White());
-        }
-        // Eyes on bumps, nostrils at the tip.
-        croc.Circle({-120.0f, 120.0f}, 46.0f, skin);
-        croc.Circle({-40.0f, 118.0f}, 42.0f, skin);
-        for (const float x : {-120.0f, -40.0f}) {
-            croc.Circle({x, 128.0f}, 26.0f, Color::Bytes(250, 240, 150));
-            croc.Rect({x + 4.0f, 128.0f}, {8.0f, 30.0f}, Color::Bytes(20, 20, 20));
-        }
-        croc.Circle({200.0f, 56.0f}, 8.0f, dark);
-        croc.Circle({220.0f, 46.0f}, 8.0f, dark);
-        // Scales along the snout.
-        for (int scale = 0; scale < 5; ++scale) {
-            croc.Circle({20.0f + 40.0f * static_cast<float>(scale), 70.0f - 8.0f * static_cast<float>(scale)},
-                        10.0f, dark);
-        }
-        return croc;
-    }();
-    return recipe;
+namespace {
+ShapeRecipe BuildCroc() {
+    ShapeRecipe croc;
+    const Color skin = Color::Bytes(70, 140, 60);
+    const Color belly = Color::Bytes(150, 190, 90);
+    const Color dark = Color::Bytes(40, 90, 40);
+    // Upper jaw tilted open, lower jaw below it.
+    croc.Polygon({{-240.0f, -40.0f}, {230.0f, 10.0f}, {250.0f, 60.0f}, {-60.0f, 120.0f}, {-250.0f, 80.0f}},
+                 skin);
+    croc.Polygon({{-240.0f, -60.0f}, {220.0f, -70.0f}, {230.0f, -110.0f}, {-250.0f, -150.0f}}, skin);
+    croc.Polygon({{-200.0f, -60.0f}, {200.0f, -70.0f}, {200.0f, -90.0f}, {-200.0f, -120.0f}}, belly);
+    // Teeth along both jaws.
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const float x = -170.0f + 50.0f * static_cast<float>(tooth);
+        const float upper = -34.0f + 5.5f * static_cast<float>(tooth) * 0.5f;
+        croc.Polygon({{x - 12.0f, upper}, {x + 12.0f, upper + 2.0f}, {x, upper - 30.0f}}, Color::White());
+        croc.Polygon({{x + 13.0f, -66.0f}, {x + 37.0f, -67.0f}, {x + 25.0f, -38.0f}}, Color::White());
+    }
+    // Eyes on bumps, nostrils at the tip.
+    croc.Circle({-120.0f, 120.0f}, 46.0f, skin);
+    croc.Circle({-40.0f, 118.0f}, 42.0f, skin);
+    for (const float x : {-120.0f, -40.0f}) {
+        croc.Circle({x, 128.0f}, 26.0f, Color::Bytes(250, 240, 150));
+        croc.Rect({x + 4.0f, 128.0f}, {8.0f, 30.0f}, Color::Bytes(20, 20, 20));
+    }
+    croc.Circle({200.0f, 56.0f}, 8.0f, dark);
+    croc.Circle({220.0f, 46.0f}, 8.0f, dark);
+    // Scales along the snout.
+    for (int scale = 0; scale < 5; ++scale) {
+        croc.Circle({20.0f + 40.0f * static_cast<float>(scale), 70.0f - 8.0f * static_cast<float>(scale)},
+                    10.0f, dark);
+    }
+    return croc;
+}
+}  // namespace
+
+const ShapeRecipe& Croc() { return Cached<BuildCroc>(); }
+
+namespace {
+ShapeRecipe BuildJollyRoger() {
+    ShapeRecipe emblem;
+    const Color steel = Color::Bytes(214, 220, 228);
+    const Color hilt = Color::Bytes(214, 160, 40);
+    // Crossed cutlasses behind the skull.
+    emblem.Rect({0.0f, -10.0f}, {300.0f, 22.0f}, steel, 38.0f);
+    emblem.Rect({0.0f, -10.0f}, {300.0f, 22.0f}, steel, -38.0f);
+    emblem.Rect({-118.0f, -102.0f}, {60.0f, 16.0f}, hilt, -38.0f);
+    emblem.Rect({118.0f, -102.0f}, {60.0f, 16.0f}, hilt, 38.0f);
+    emblem.Circle({-132.0f, -114.0f}, 14.0f, hilt);
+    emblem.Circle({132.0f, -114.0f}, 14.0f, hilt);
+    // Skull.
+    emblem.Circle({0.0f, 30.0f}, 86.0f, Color::Bytes(248, 244, 230));
+    emblem.Rect({0.0f, -50.0f}, {90.0f, 60.0f}, Color::Bytes(248, 244, 230));
+    emblem.Circle({-32.0f, 26.0f}, 24.0f, Color::Bytes(30, 24, 20));
+    emblem.Circle({32.0f, 26.0f}, 24.0f, Color::Bytes(30, 24, 20));
+    emblem.Polygon({{0.0f, 4.0f}, {-12.0f, -20.0f}, {12.0f, -20.0f}}, Color::Bytes(30, 24, 20));
+    for (int tooth = 0; tooth < 4; ++tooth) {
+        emblem.Rect({-27.0f + 18.0f * static_cast<float>(tooth), -62.0f}, {6.0f, 26.0f},
+                    Color::Bytes(30, 24, 20));
+    }
+    // A red bandana.
+    emblem.Polygon({{-88.0f, 50.0f}, {88.0f, 50.0f}, {70.0f, 110.0f}, {0.0f, 122.0f}, {-70.0f, 110.0f}},
+                   Color::Bytes(190, 40, 40));
+    emblem.Circle({92.0f, 64.0f}, 16.0f, Color::Bytes(190, 40, 40));
+    emblem.Polygon({{96.0f, 60.0f}, {140.0f, 30.0f}, {118.0f, 76.0f}}, Color::Bytes(160, 30, 30));
+    return emblem;
+}
+}  // namespace
+
+const ShapeRecipe& JollyRoger() { return Cached<BuildJollyRoger>(); }
+
+namespace {
+ShapeRecipe BuildMenuBackdrop() {
+    ShapeRecipe scene;
+    constexpr float kWidth = kReferenceScreen.x;
+    constexpr float kTop = kReferenceScreen.y / 2.0f;
+    // Sky in bands, lightest at the horizon.
+    const Color skyTop = Color::Bytes(40, 104, 170);
+    const Color skyLow = Color::Bytes(150, 206, 232);
+    constexpr int kBands = 12;
+    for (int band = 0; band < kBands; ++band) {
+        const float t = static_cast<float>(band) / (kBands - 1);
+        const Color color{skyTop.r + (skyLow.r - skyTop.r) * t, skyTop.g + (skyLow.g - skyTop.g) * t,
+                          skyTop.b + (skyLow.b - skyTop.b) * t, 1.0f};
+        scene.Rect({0.0f, kTop - 110.0f * (static_cast<float>(band) + 0.5f)}, {kWidth, 112.0f}, color);
+    }
+    // Sun with a soft halo, low on the right.
+    scene.Circle({330.0f, 250.0f}, 170.0f, Color::Bytes(255, 240, 180, 70));
+    scene.Circle({330.0f, 250.0f}, 110.0f, Color::Bytes(255, 226, 130));
+    // Sea from the horizon down (its crests roll on their own).
+    constexpr float kHorizon = 60.0f;
+    scene.Rect({0.0f, (kHorizon - kTop) * 0.5f}, {kWidth, kHorizon + kTop}, Color::Bytes(28, 96, 146));
+    scene.Rect({0.0f, kHorizon - 30.0f}, {kWidth, 60.0f}, Color::Bytes(40, 120, 170));
+    // An island with a palm on the left of the horizon.
+    scene.Ellipse({-400.0f, kHorizon}, {420.0f, 120.0f}, Color::Bytes(232, 204, 130));
+    scene.Rect({-390.0f, kHorizon + 150.0f}, {24.0f, 280.0f}, Color::Bytes(120, 80, 40), -8.0f);
+    for (const float angle : {-40.0f, -10.0f, 20.0f, 150.0f, 190.0f}) {
+        const float radians = angle * kPi / 180.0f;
+        scene.Ellipse({-370.0f + 90.0f * std::cos(radians), kHorizon + 290.0f + 40.0f * std::sin(radians)},
+                      {200.0f, 44.0f}, Color::Bytes(50, 140, 60), angle);
+    }
+    // The jetty the captain stands on.
+    scene.Rect({0.0f, kHorizon - 20.0f}, {300.0f, 34.0f}, Color::Bytes(132, 88, 52));
+    scene.Rect({0.0f, kHorizon - 6.0f}, {300.0f, 8.0f}, Color::Bytes(168, 118, 72));
+    for (const float x : {-120.0f, 0.0f, 120.0f}) {
+        scene.Rect({x, kHorizon - 80.0f}, {20.0f, 110.0f}, Color::Bytes(96, 62, 36));
+    }
+    return scene;
+}
+}  // namespace
+
+const ShapeRecipe& MenuBackdrop() { return Cached<BuildMenuBackdrop>(); }
+
+namespace {
+ShapeRecipe BuildMenuCloud() {
+    ShapeRecipe cloud;
+    const Color white = Color::Bytes(255, 255, 255, 220);
+    cloud.Ellipse({}, {220.0f, 80.0f}, white);
+    cloud.Ellipse({-70.0f, 24.0f}, {130.0f, 90.0f}, white);
+    cloud.Ellipse({60.0f, 30.0f}, {150.0f, 100.0f}, white);
+    return cloud;
 }
 
-const ShapeRecipe& JollyRoger() {
-    static const ShapeRecipe recipe = [] {
-        ShapeRecipe emblem;
-        const Color steel = Color::Bytes(214, 220, 228);
-        const Color hilt = Color::Bytes(214, 160, 40);
-        // Crossed cutlasses behind the skull.
-        emblem.Rect({0.0f, -10.0f}, {300.0f, 22.0f}, steel, 38.0f);
-        emblem.Rect({0.0f, -10.0f}, {300.0f, 22.0f}, steel, -38.0f);
-        emblem.Rect({-118.0f, -102.0f}, {60.0f, 16.0f}, hilt, -38.0f);
-        emblem.Rect({118.0f, -102.0f}, {60.0f, 16.0f}, hilt, 38.0f);
-        emblem.Circle({-132.0f, -114.0f}, 14.0f, hilt);
-        emblem.Circle({132.0f, -114.0f}, 14.0f, hilt);
-        // Skull.
-        emblem.Circle({0.0f, 30.0f}, 86.0f, Color::Bytes(248, 244, 230));
-        emblem.Rect({0.0f, -50.0f}, {90.0f, 60.0f}, Color::Bytes(248, 244, 230));
-        emblem.Circle({-32.0f, 26.0f}, 24.0f, Color::Bytes(30, 24, 20));
-        emblem.Circle({32.0f, 26.0f}, 24.0f, Color::Bytes(30, 24, 20));
-        emblem.Polygon({{0.0f, 4.0f}, {-12.0f, -20.0f}, {12.0f, -20.0f}}, Color::Bytes(30, 24, 20));
-        for (int tooth = 0; tooth < 4; ++tooth) {
-            emblem.Rect({-27.0f + 18.0f * static_cast<float>(tooth), -62.0f}, {6.0f, 26.0f},
-                        Color::Bytes(30, 24, 20));
+ShapeRecipe BuildMenuWaveCrests() {
+    ShapeRecipe crests;
+    constexpr float kHorizon = 60.0f;
+    for (int row = 0; row < 9; ++row) {
+        const float y = kHorizon - 90.0f - 110.0f * static_cast<float>(row);
+        const float shift = row % 2 == 0 ? 0.0f : 60.0f;
+        // One crest more on each side than the screen shows, so that they can roll.
+        for (int crest = -1; crest < 10; ++crest) {
+            crests.Ellipse({-kReferenceScreen.x / 2.0f + shift + 130.0f * static_cast<float>(crest), y},
+                           {90.0f, 16.0f}, Color::Bytes(120, 190, 225, 180));
         }
-        // A red bandana.
-        emblem.Polygon({{-88.0f, 50.0f}, {88.0f, 50.0f}, {70.0f, 110.0f}, {0.0f, 122.0f}, {-70.0f, 110.0f}},
-                       Color::Bytes(190, 40, 40));
-        emblem.Circle({92.0f, 64.0f}, 16.0f, Color::Bytes(190, 40, 40));
-        emblem.Polygon({{96.0f, 60.0f}, {140.0f, 30.0f}, {118.0f, 76.0f}}, Color::Bytes(160, 30, 30));
-        return emblem;
-    }();
-    return recipe;
+    }
+    return crests;
 }
 
-const ShapeRecipe& MenuBackdrop() {
-    static const ShapeRecipe recipe = [] {
-        ShapeRecipe scene;
-        constexpr float kWidth = kReferenceScreen.x;
-        constexpr float kTop = kReferenceScreen.y / 2.0f;
-        // Sky in bands, lightest at the horizon.
-        const Color skyTop = Color::Bytes(40, 104, 170);
-        const Color skyLow = Color::Bytes(150, 206, 232);
-        constexpr int kBands = 12;
-        for (int band = 0; band < kBands; ++band) {
-            const float t = static_cast<float>(band) / (kBands - 1);
-            const Color color{skyTop.r + (skyLow.r - skyTop.r) * t, skyTop.g + (skyLow.g - skyTop.g) * t,
-                              skyTop.b + (skyLow.b - skyTop.b) * t, 1.0f};
-            scene.Rect({0.0f, kTop - 110.0f * (static_cast<float>(band) + 0.5f)}, {kWidth, 112.0f}, color);
-        }
-        // Sun with a soft halo, low on the right.
-        scene.Circle({330.0f, 250.0f}, 170.0f, Color::Bytes(255, 240, 180, 70));
-        scene.Circle({330.0f, 250.0f}, 110.0f, Color::Bytes(255, 226, 130));
-        // Clouds.
-        for (const Vec2 cloud : {Vec2{-340.0f, 620.0f}, Vec2{380.0f, 700.0f}, Vec2{-300.0f, 300.0f}}) {
-            scene.Ellipse(cloud, {220.0f, 80.0f}, Color::Bytes(255, 255, 255, 220));
-            scene.Ellipse(cloud + Vec2{-70.0f, 24.0f}, {130.0f, 90.0f}, Color::Bytes(255, 255, 255, 220));
-            scene.Ellipse(cloud + Vec2{60.0f, 30.0f}, {150.0f, 100.0f}, Color::Bytes(255, 255, 255, 220));
-        }
-        // Sea from the horizon down, with rows of wave crests.
-        constexpr float kHorizon = 60.0f;
-        scene.Rect({0.0f, (kHorizon - kTop) * 0.5f}, {kWidth, kHorizon + kTop}, Color::Bytes(28, 96, 146));
-        scene.Rect({0.0f, kHorizon - 30.0f}, {kWidth, 60.0f}, Color::Bytes(40, 120, 170));
-        for (int row = 0; row < 9; ++row) {
-            const float y = kHorizon - 90.0f - 110.0f * static_cast<float>(row);
-            const float shift = row % 2 == 0 ? 0.0f : 60.0f;
-            for (int crest = 0; crest < 9; ++crest) {
-                scene.Ellipse({-kWidth / 2.0f + shift + 130.0f * static_cast<float>(crest), y}, {90.0f, 16.0f},
-                              Color::Bytes(120, 190, 225, 180));
-            }
-        }
-        // An island with a palm on the left of the horizon.
-        scene.Ellipse({-400.0f, kHorizon}, {420.0f, 120.0f}, Color::Bytes(232, 204, 130));
-        scene.Rect({-390.0f, kHorizon + 150.0f}, {24.0f, 280.0f}, Color::Bytes(120, 80, 40), -8.0f);
-        for (const float angle : {-40.0f, -10.0f, 20.0f, 150.0f, 190.0f}) {
-            const float radians = angle * kPi / 180.0f;
-            scene.Ellipse({-370.0f + 90.0f * std::cos(radians), kHorizon + 290.0f + 40.0f * std::sin(radians)},
-                          {200.0f, 44.0f}, Color::Bytes(50, 140, 60), angle);
-        }
-        // A ship on the horizon, right.
-        const float keel = kHorizon + 10.0f;
-        scene.Polygon({{230.0f, keel + 50.0f}, {500.0f, keel + 50.0f}, {465.0f, keel - 10.0f}, {265.0f, keel - 10.0f}},
-                      Color::Bytes(90, 50, 26));
-        scene.Rect({370.0f, keel + 160.0f}, {12.0f, 220.0f}, Color::Bytes(70, 40, 20));
-        scene.Polygon({{376.0f, keel + 250.0f}, {376.0f, keel + 80.0f}, {480.0f, keel + 80.0f}},
-                      Color::Bytes(245, 240, 225));
-        scene.Polygon({{364.0f, keel + 240.0f}, {364.0f, keel + 80.0f}, {270.0f, keel + 80.0f}},
-                      Color::Bytes(230, 224, 206));
-        scene.Rect({370.0f, keel + 285.0f}, {56.0f, 34.0f}, Color::Bytes(20, 20, 20));
-        scene.Circle({370.0f, keel + 285.0f}, 9.0f, Color::White());
-        // The jetty the captain stands on.
-        scene.Rect({0.0f, kHorizon - 20.0f}, {300.0f, 34.0f}, Color::Bytes(132, 88, 52));
-        scene.Rect({0.0f, kHorizon - 6.0f}, {300.0f, 8.0f}, Color::Bytes(168, 118, 72));
-        for (const float x : {-120.0f, 0.0f, 120.0f}) {
-            scene.Rect({x, kHorizon - 80.0f}, {20.0f, 110.0f}, Color::Bytes(96, 62, 36));
-        }
-        return scene;
-    }();
-    return recipe;
+// Drawn about the middle of its waterline, so that it rocks on the water.
+ShapeRecipe BuildMenuShip() {
+    ShapeRecipe ship;
+    ship.Polygon({{-135.0f, 50.0f}, {135.0f, 50.0f}, {100.0f, -10.0f}, {-100.0f, -10.0f}}, Color::Bytes(90, 50, 26));
+    ship.Rect({5.0f, 160.0f}, {12.0f, 220.0f}, Color::Bytes(70, 40, 20));
+    ship.Polygon({{11.0f, 250.0f}, {11.0f, 80.0f}, {115.0f, 80.0f}}, Color::Bytes(245, 240, 225));
+    ship.Polygon({{-1.0f, 240.0f}, {-1.0f, 80.0f}, {-95.0f, 80.0f}}, Color::Bytes(230, 224, 206));
+    ship.Rect({5.0f, 285.0f}, {56.0f, 34.0f}, Color::Bytes(20, 20, 20));
+    ship.Circle({5.0f, 285.0f}, 9.0f, Color::White());
+    return ship;
 }
+}  // namespace
 
-const ShapeRecipe& LoadingShip() {
-    static const ShapeRecipe recipe = [] {
-        ShapeRecipe ship;
-        ship.Polygon({{-75.0f, -20.0f}, {75.0f, -20.0f}, {55.0f, -60.0f}, {-55.0f, -60.0f}}, Color::Bytes(110, 64, 30));
-        ship.Rect({0.0f, 20.0f}, {8.0f, 90.0f}, Color::Bytes(70, 40, 20));
-        ship.Polygon({{4.0f, 60.0f}, {4.0f, -10.0f}, {60.0f, -10.0f}}, Color::Bytes(245, 240, 225));
-        ship.Polygon({{-4.0f, 55.0f}, {-4.0f, -10.0f}, {-50.0f, -10.0f}}, Color::Bytes(230, 224, 206));
-        ship.Rect({0.0f, 68.0f}, {30.0f, 18.0f}, Color::Bytes(20, 20, 20));
-        return ship;
-    }();
-    return recipe;
+const ShapeRecipe& MenuCloud() { return Cached<BuildMenuCloud>(); }
+const ShapeRecipe& MenuWaveCrests() { return Cached<BuildMenuWaveCrests>(); }
+const ShapeRecipe& MenuShip() { return Cached<BuildMenuShip>(); }
+
+namespace {
+ShapeRecipe BuildLoadingShip() {
+    ShapeRecipe ship;
+    ship.Polygon({{-75.0f, -20.0f}, {75.0f, -20.0f}, {55.0f, -60.0f}, {-55.0f, -60.0f}}, Color::Bytes(110, 64, 30));
+    ship.Rect({0.0f, 20.0f}, {8.0f, 90.0f}, Color::Bytes(70, 40, 20));
+    ship.Polygon({{4.0f, 60.0f}, {4.0f, -10.0f}, {60.0f, -10.0f}}, Color::Bytes(245, 240, 225));
+    ship.Polygon({{-4.0f, 55.0f}, {-4.0f, -10.0f}, {-50.0f, -10.0f}}, Color::Bytes(230, 224, 206));
+    ship.Rect({0.0f, 68.0f}, {30.0f, 18.0f}, Color::Bytes(20, 20, 20));
+    return ship;
 }
+}  // namespace
+
+const ShapeRecipe& LoadingShip() { return Cached<BuildLoadingShip>(); }
 
 }  // namespace content::art
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 
+#include "content/Cached.h"
 #include "content/UiKit.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ShapeRecipe.h"
@@ -39,8 +39,14 @@ const engine::ShapeRecipe& PauseButton(float diameter);
 const engine::ShapeRecipe& Croc();
 // A skull over crossed cutlasses, about 260 × 260.
 const engine::ShapeRecipe& JollyRoger();
-// The menu's backdrop over the whole 1080 × 1920 screen: sky, sun, island, ship, sea.
+// The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
+// The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, the
+// rows of wave crests over the whole sea (a little wider than the screen, so they
+// can roll), and the ship on the horizon, about 270 × 340 over its waterline.
+const engine::ShapeRecipe& MenuCloud();
+const engine::ShapeRecipe& MenuWaveCrests();
+const engine::ShapeRecipe& MenuShip();
 // A small ship that sails along the loading bar, about 150 × 130.
 const engine::ShapeRecipe& LoadingShip();
 
@@ -50,28 +56,6 @@ engine::Color Lighter(engine::Color color, float amount);
 // A box with round corners, centred on `center`.
 void RoundedBox(engine::ShapeRecipe& recipe, engine::Vec2 center, engine::Vec2 size, float radius,
                 engine::Color color);
-
-// Recipes that depend on a size (or a size and a colour) are kept per key; screens
-// ask for a handful. A deque keeps earlier recipes where they are, so widgets may
-// hold pointers to them.
-template <class Key>
-struct RecipeCache {
-    struct Entry {
-        Key key;
-        engine::ShapeRecipe recipe;
-    };
-    std::deque<Entry> entries;
-
-    template <class Build>
-    const engine::ShapeRecipe& Get(const Key& key, Build build) {
-        for (const Entry& entry : entries) {
-            if (entry.key == key) return entry.recipe;
-        }
-        entries.push_back({key, {}});
-        build(entries.back().recipe);
-        return entries.back().recipe;
-    }
-};
 
 struct SizeColor {
     engine::Vec2 size;

@@ -58,14 +58,19 @@ engine::Image& MarkerIcon(GameObject& parent, const char* name, Vec2 position) {
 // the prompt that says what to do now.
 LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
     LessonCard lesson;
-    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 560.0f}, {1020.0f, 560.0f});
-    MakeText(card, "TutorialTitle", title, {0.0f, 230.0f}, {640.0f, 60.0f}, 44.0f, palette::kInk);
-    lesson.firstIcon = &MarkerIcon(card, "FirstMarker", {0.0f, 120.0f});
-    lesson.secondIcon = &MarkerIcon(card, "SecondMarker", {0.0f, 120.0f});
-    lesson.line = &MakeText(card, "TutorialLesson", "", {0.0f, 2.0f}, {980.0f, 70.0f}, 42.0f, palette::kInk);
-    MakeText(card, "MarkerNote", "The same icons hang over the enemy.", {0.0f, -52.0f}, {980.0f, 46.0f}, 32.0f,
+    constexpr Vec2 kCardSize{1020.0f, 560.0f};
+    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 560.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    constexpr float kGap = 10.0f;
+    MakeText(card, "TutorialTitle", title, rows.Next(60.0f, kGap), {640.0f, 60.0f}, 44.0f, palette::kInk);
+    const Vec2 icons = rows.Next(100.0f, kGap);
+    lesson.firstIcon = &MarkerIcon(card, "FirstMarker", icons);
+    lesson.secondIcon = &MarkerIcon(card, "SecondMarker", icons);
+    lesson.line = &MakeText(card, "TutorialLesson", "", rows.Next(70.0f, kGap), {width, 70.0f}, 42.0f, palette::kInk);
+    MakeText(card, "MarkerNote", "The same icons hang over the enemy.", rows.Next(46.0f, kGap), {width, 46.0f}, 32.0f,
              Color::Bytes(120, 80, 50));
-    lesson.prompt = &MakeText(card, "TutorialPrompt", "", {0.0f, -170.0f}, {980.0f, 130.0f}, 40.0f,
+    lesson.prompt = &MakeText(card, "TutorialPrompt", "", rows.Next(130.0f, kGap), {width, 130.0f}, 40.0f,
                               palette::kRedButton);
     lesson.card = &card;
     return lesson;

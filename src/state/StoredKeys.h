@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -42,6 +44,10 @@ inline constexpr char kScore[] = "score";
 // for weapons 1 to 18, N in decimal. Items numbered 0 are always owned and have no key.
 std::string CharacterOwnedKey(int number);
 std::string WeaponOwnedKey(int number);
+
+// Every key above, owned flags included, in the record's order.
+const std::vector<std::string>& All();
+bool IsKnown(std::string_view key);
 
 }  // namespace StoredKeys
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "RunGame.h"
+#include "platform/console/JsonWriter.h"
 
 namespace {
 
@@ -34,19 +36,80 @@ TEST(Console, ScriptRepliesWithOneJsonLinePerCommand) {
     EXPECT_EQ(run.lines.back(), R"({"quit":true})");
 }
 
-TEST(Console, FailedCommandsPrintAnErrorAndMakeTheExitCodeNonZero) {
+TEST(Console, AScriptStopsAtItsFirstFailureAndSaysWhichLine) {
     e2e::TempDataDir data;
     const auto run = RunGame({"--headless", "--data-dir", data.path().string()},
-                             "tap NoSuchButton\n"
+                             "frames 1\n"
+                             "# the menu is up\n"
                              "until state scene == 3 timeout 0.25\n"
-                             "bogus\n"
+                             "tap NoSuchButton\n"
                              "frames 1\n");
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.lines.size(), 4u) << run.errors;
-    EXPECT_NE(run.lines[0].find(R"("error":"no button or toggle named NoSuchButton is shown")"), std::string::npos);
+    ASSERT_EQ(run.lines.size(), 2u) << e2e::Transcript(run);
     EXPECT_NE(run.lines[1].find(R"("error":"timed out after 0.25)"), std::string::npos) << run.lines[1];
-    EXPECT_NE(run.lines[2].find(R"("line":3)"), std::string::npos) << run.lines[2];
-    EXPECT_NE(run.lines[3].find(R"({"frames":1,)"), std::string::npos) << run.lines[3];
+    EXPECT_NE(run.lines[1].find(R"("line":3)"), std::string::npos) << run.lines[1];
+    EXPECT_NE(run.errors.find("the script stopped at line 3 (until state scene == 3 timeout 0.25)"),
+              std::string::npos)
+        << run.errors;
+}
+
+TEST(Console, AnInteractiveConsoleGoesOnAfterAFailure) {
+    e2e::TempDataDir data;
+    const auto run = e2e::RunConsole({"--headless", "--data-dir", data.path().string()},
+                                     "tap NoSuchButton\n"
+                                     "bogus\n"
+                                     "frames 1\n");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), 3u) << e2e::Transcript(run);
+    EXPECT_NE(run.lines[0].find(R"("error":"no button or toggle named NoSuchButton is shown")"), std::string::npos);
+    EXPECT_NE(run.lines[1].find(R"("line":2)"), std::string::npos) << run.lines[1];
+    EXPECT_NE(run.lines[2].find(R"({"frames":1,)"), std::string::npos) << run.lines[2];
+}
+
+TEST(Console, EveryReplyIsValidUtf8AndBadBytesAreRefused) {
+    e2e::TempDataDir data;
+    const auto run = e2e::RunConsole({"--headless", "--data-dir", data.path().string()},
+                                     "tap \xff\xfeGold\n"
+                                     "stored \xc3\n"
+                                     "expect text \"\xe2\x82\" == \"x\"\n"
+                                     "stored caf\xc3\xa9\n");
+    ASSERT_EQ(run.lines.size(), 4u) << e2e::Transcript(run);
+    for (const std::string& line : run.lines) {
+        EXPECT_TRUE(console::IsValidUtf8(line)) << line;
+        EXPECT_EQ(line.front(), '{');
+    }
+    for (int index : {0, 1, 2}) {
+        EXPECT_NE(run.lines[static_cast<std::size_t>(index)].find("not valid UTF-8"), std::string::npos)
+            << run.lines[static_cast<std::size_t>(index)];
+    }
+    EXPECT_NE(run.lines[3].find("caf\xc3\xa9"), std::string::npos) << "good UTF-8 is kept as it is";
+}
+
+TEST(Console, FramesHasTheSameCapAsWaitAndUntil) {
+    e2e::TempDataDir data;
+    const auto run = RunGame({"--headless", "--data-dir", data.path().string()}, "frames 2147483647\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(LineWith(run, "frames takes at most 108000 frames"), "") << e2e::Transcript(run);
+}
+
+TEST(Console, ATapOnACoveredButtonIsRefusedAndUiMarksIt) {
+    e2e::TempDataDir data;
+    // A fresh install opens the advert question over the menu.
+    const auto run = RunGame({"--headless", "--data-dir", data.path().string()},
+                             "until button GiveConsent0 tappable timeout 5\n"
+                             "ui\n"
+                             "tap OpenTutorialScreen\n");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string ui = LineWith(run, R"({"scene":0,"buttons":[)");
+    EXPECT_NE(ui.find(R"("name":"OpenTutorialScreen","label")"), std::string::npos) << ui;
+    // One button's entry in the reply.
+    const auto entry = [&ui](const std::string& name) {
+        const auto begin = ui.find(R"({"name":")" + name + "\"");
+        return begin == std::string::npos ? std::string() : ui.substr(begin, ui.find('}', begin) - begin);
+    };
+    EXPECT_NE(entry("OpenTutorialScreen").find(R"("covered":true)"), std::string::npos) << ui;
+    EXPECT_EQ(entry("GiveConsent0").find("covered"), std::string::npos) << "the consent answers are on top: " << ui;
+    EXPECT_NE(LineWith(run, R"("error":"OpenTutorialScreen is covered by)"), "") << e2e::Transcript(run);
 }
 
 TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
@@ -61,8 +124,19 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--scene", "9"}, "--scene needs a scene number from 0 to 4"},
         {{"--set", "gold"}, "--set needs KEY=VALUE"},
+        {{"--fps", "0"}, "--fps needs a whole number of frames a second from 10 to 240"},
+        {{"--renderer", "vulkan"}, "--renderer needs software, opengl or auto"},
         {{"--controller", "sideways"}, "--controller needs main or backup"},
+        {{"--ad-fill", "1.5"}, "--ad-fill needs a number from 0 to 1"},
+        {{"--ad-latency", "soon"}, "--ad-latency needs a number from 0 to 60"},
         {{"--headless", "--script", "/nonexistent/script.txt"}, "cannot read the script"},
+        {{"--headless", "--script", "/tmp"}, "cannot read the script"},
+        {{"--headless", "--autoplay", "--scene", "0"}, "--autoplay plays a run"},
+        {{"--headless", "--autoplay", "--scene", "2"}, "--autoplay plays a run"},
+        {{"--set", "gamesPlayed=7"}, "--set knows no key \"gamesPlayed\""},
+        {{"--set", "gamesPlayed=7"}, "gamesplayed"},
+        {{"--set", " gold=5"}, "--set knows no key \" gold\""},
+        {{"--set", "gold=5x"}, "--set needs KEY=VALUE with a whole 32-bit VALUE"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.message);
@@ -70,6 +144,21 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find(testCase.message), std::string::npos) << run.errors;
     }
+}
+
+TEST(CommandLine, HelpListsTheSavedKeysAndSetAnyTakesAnyKey) {
+    const auto help = RunGame({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string text = e2e::Transcript(help);
+    for (const char* key : {"--set-any", "gold", "gamesplayed", "TutorialMarkers_ON", "character7_Owned",
+                            "weapon18_Owned"}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    }
+    e2e::TempDataDir data;
+    const auto run =
+        RunGame({"--headless", "--data-dir", data.path().string(), "--set-any", "gamesPlayed=7"}, "stored gamesPlayed\n");
+    EXPECT_EQ(run.exitCode, 0) << e2e::Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"gamesPlayed","value":7,"saved":true})"), "") << e2e::Transcript(run);
 }
 
 TEST(CommandLine, SavedValuesSurviveIntoTheNextLaunch) {
@@ -98,6 +187,19 @@ TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {
     };
     EXPECT_EQ(bigEndian(16), 360) << "width from the header chunk";
     EXPECT_EQ(bigEndian(20), 640) << "height from the header chunk";
+}
+
+TEST(Display, AScreenshotBeforeTheFirstFrameShowsTheMenu) {
+    e2e::TempDataDir data;
+    const auto first = data.path() / "first.png";
+    const auto later = data.path() / "later.png";
+    const auto run = e2e::RunGameWithoutDisplay(
+        {"--offscreen", "--size", "360x640", "--data-dir", data.path().string(), "--set", "consentAsked=1"},
+        "screenshot " + first.string() + "\nframes 1\nscreenshot " + later.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto size = [](const std::filesystem::path& path) { return std::filesystem::file_size(path); };
+    // A solid frame packs into a few hundred bytes; the menu does not.
+    EXPECT_GT(size(first), size(later) / 2) << "the first screenshot is nearly empty";
 }
 
 TEST(Display, TheSameSeedDrawsTheSameFrameByteForByte) {

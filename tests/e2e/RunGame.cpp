@@ -45,7 +45,8 @@ TempDataDir::~TempDataDir() {
 }
 
 namespace {
-GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments, const std::string& script) {
+GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments, const std::string& script,
+            const std::string& input = {}) {
     TempDataDir scratch;
     std::string command = prefix + QuoteForShell(PARRY_PIRATE_BINARY);
     for (const std::string& argument : arguments) command += " " + QuoteForShell(argument);
@@ -55,7 +56,13 @@ GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments
         command += " --script " + QuoteForShell(scriptPath.string());
     }
     const auto errorPath = scratch.path() / "stderr.txt";
-    command += " 2>" + QuoteForShell(errorPath.string()) + " </dev/null";
+    std::string standardInput = "/dev/null";
+    if (!input.empty()) {
+        standardInput = (scratch.path() / "input.txt").string();
+        std::ofstream(standardInput) << input;
+        command += " --console";
+    }
+    command += " 2>" + QuoteForShell(errorPath.string()) + " <" + QuoteForShell(standardInput);
 
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -85,6 +92,10 @@ std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::
 
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
     return Run("", arguments, script);
+}
+
+GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input) {
+    return Run("", arguments, {}, input);
 }
 
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script) {

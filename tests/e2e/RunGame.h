@@ -34,6 +34,9 @@ std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::
 // file (nothing when empty), and collects what it printed.
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script = {});
 
+// The same with `--console`, typing `input` into it as a person at the keyboard would.
+GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input);
+
 // The same, as on a machine with no display at all.
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script = {});
 

@@ -28,6 +28,7 @@ TEST(Tutorial, AFreshInstallLearnsBothTutorialsByThePromptsAloneAndSailsIntoARun
         // The advert question comes first on a fresh install.
         "until button GiveConsent0 tappable timeout 5\n"
         "tap GiveConsent0\n"
+        "frames 1\n"
         "tap SelectScreen\n"
         "until state tutorialStep == \"skeleton\" timeout 10\n"
         "stored tutorialComplete\n"

@@ -30,6 +30,11 @@ public:
     virtual bool PumpEvents(engine::Input& input) = 0;
     // Shows the frame just drawn.
     virtual void Present() {}
+    // Ends every frame, presented or not: returns when the next one is due.
+    virtual void FinishFrame(bool /*presented*/) {}
+    // Whether what was shown was lost since the last call (the window was uncovered
+    // or resized), so that the next frame is drawn even if nothing changed.
+    virtual bool TakeLostFrame() { return false; }
     // Whether frames follow the wall clock (a window) or a fixed step (headless).
     virtual bool FollowsWallClock() const = 0;
     // Writes the last drawn frame as a PNG; false with a reason when it cannot.

@@ -17,7 +17,8 @@ namespace console {
 
 namespace {
 constexpr double kDefaultTimeout = 10.0;
-// Enough frames for any sane wait; protects scripts from a stopped clock.
+// Enough frames for any sane wait (30 minutes at 60 a second); protects scripts from
+// a stopped clock and a mistyped count alike.
 constexpr int kMaxFramesPerCommand = 60 * 60 * 30;
 
 bool ParseNumber(const std::string& text, double& value) {
@@ -112,12 +113,17 @@ bool Compare(double actual, const std::string& op, double expected) {
 }
 }  // namespace
 
-Console::Console(ConsoleHost& host, std::ostream& out) : host_(host), out_(out) {}
+Console::Console(ConsoleHost& host, std::ostream& out, OnFailure onFailure)
+    : host_(host), out_(out), onFailure_(onFailure) {}
 
 void Console::Reply(const JsonWriter& json) { out_ << json.str() << '\n' << std::flush; }
 
 void Console::Fail(std::string_view message) {
     ++failures_;
+    if (firstFailure_.empty()) {
+        firstFailure_ = "line " + std::to_string(line_) + " (" + EscapeJson(command_) + "): " + std::string(message);
+    }
+    if (onFailure_ == OnFailure::StopTheScript) over_ = true;
     JsonWriter json;
     json.BeginObject().Field("error", message).Field("line", line_).Field("command", command_).EndObject();
     Reply(json);
@@ -145,6 +151,10 @@ bool Console::Execute(std::string_view line) {
     const std::vector<std::string> words = SplitCommand(line);
     if (words.empty()) return !over_;
     command_ = std::string(line);
+    if (!IsValidUtf8(line)) {
+        Fail("the command is not valid UTF-8 text");
+        return !over_;
+    }
     const std::string& verb = words[0];
     if (verb == "frames") {
         Frames(words);
@@ -184,6 +194,10 @@ bool Console::Execute(std::string_view line) {
 void Console::Frames(const std::vector<std::string>& words) {
     int count = 0;
     if (words.size() != 2 || !ParseCount(words[1], count)) return Fail("usage: frames N");
+    if (count > kMaxFramesPerCommand) {
+        return Fail("frames takes at most " + std::to_string(kMaxFramesPerCommand) +
+                    " frames at a time (30 minutes of play)");
+    }
     RunFrames(count);
     JsonWriter json;
     json.BeginObject().Field("frames", count).Field("frame", host_.world().time().frameCount).EndObject();
@@ -362,6 +376,10 @@ void Console::Tap(const std::vector<std::string>& words, bool toggleOnly) {
     if (toggleOnly && toggle == nullptr) return Fail(name + " is not a toggle");
     if (!control->interactable) return Fail(name + " is shown but not interactable");
     if (!control->enabled()) return Fail(name + " is shown but switched off for input");
+    // A tap lands where a finger would: on whatever lies over the control's middle.
+    if (const engine::GameObject* cover = engine::CoverOf(host_.world(), *control)) {
+        return Fail(name + " is covered by " + cover->name + "; a finger would touch that instead");
+    }
     host_.world().input().QueueTapOn(*control);
     JsonWriter json;
     json.BeginObject().Field(toggleOnly ? "toggle" : "tap", name);
@@ -381,8 +399,9 @@ void Console::Ui() {
             json.BeginObject()
                 .Field("name", object.name)
                 .Field("label", label != nullptr ? label->text : std::string())
-                .Field("interactable", button->interactable && button->enabled())
-                .EndObject();
+                .Field("interactable", button->interactable && button->enabled());
+            if (engine::CoverOf(world, *button) != nullptr) json.Field("covered", true);
+            json.EndObject();
         }
         return true;
     });
@@ -396,7 +415,9 @@ void Console::Ui() {
     json.EndArray().Key("toggles").BeginArray();
     world.VisitActive([&](engine::GameObject& object) {
         if (auto* toggle = object.Get<engine::Toggle>()) {
-            json.BeginObject().Field("name", object.name).Field("on", toggle->isOn()).EndObject();
+            json.BeginObject().Field("name", object.name).Field("on", toggle->isOn());
+            if (engine::CoverOf(world, *toggle) != nullptr) json.Field("covered", true);
+            json.EndObject();
         }
         return true;
     });

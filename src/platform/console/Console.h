@@ -34,15 +34,16 @@ public:
 // end-to-end tests drive the real game through it, the way a player would: keys go
 // down in the next frame, taps reach only buttons a finger could press.
 //
-//   frames N                 run N frames
+//   frames N                 run N frames (at most 108,000, as for wait and until)
 //   wait S                   run frames until S seconds of real time have passed
 //   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
 //                            of real time)
 //   expect CONDITION         fail unless the condition holds now
 //   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
-//   tap NAME                 tap the button (or toggle) object named NAME next frame
+//   tap NAME                 tap the button (or toggle) object named NAME next frame;
+//                            an error when something covers its middle
 //   toggle NAME              flip the toggle named NAME next frame
-//   ui                       the visible buttons, texts and toggles
+//   ui                       the visible buttons, texts and toggles, covered ones marked
 //   state                    the game's shared state
 //   stored KEY               a saved value and whether it is on disk yet, or that it
 //                            is missing
@@ -58,7 +59,11 @@ public:
 // tagged TAG x OP NUMBER (some switched-on object with that tag, by its world x or y).
 class Console final {
 public:
-    Console(ConsoleHost& host, std::ostream& out);
+    // A script stops at its first failed command (the rest may depend on it); an
+    // interactive console reports the failure and goes on.
+    enum class OnFailure { StopTheScript, GoOn };
+
+    Console(ConsoleHost& host, std::ostream& out, OnFailure onFailure = OnFailure::GoOn);
 
     // Runs one line. Returns false when the session is over (quit, window closed).
     bool Execute(std::string_view line);
@@ -66,6 +71,8 @@ public:
     void Run(std::istream& in);
 
     bool anyFailed() const { return failures_ > 0; }
+    // "line N (COMMAND): MESSAGE" of the first failure, or empty.
+    const std::string& firstFailure() const { return firstFailure_; }
 
 private:
     struct Condition;
@@ -93,7 +100,9 @@ private:
     std::ostream& out_;
     int line_ = 0;
     std::string command_;
+    OnFailure onFailure_;
     int failures_ = 0;
+    std::string firstFailure_;
     bool over_ = false;
 };
 

@@ -61,6 +61,16 @@ private:
 // value (strings without their quotes, unescaped). False when the field is absent.
 bool FindTopLevelField(std::string_view json, std::string_view name, std::string& value);
 
+// JSON string contents for `text`. Bytes that are not UTF-8 become U+FFFD, so every
+// line written is valid UTF-8 JSON whatever came in.
 std::string EscapeJson(std::string_view text);
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence starting at `at`, or 0 when the byte
+// there does not start one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 }  // namespace console

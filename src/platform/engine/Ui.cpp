@@ -1,6 +1,7 @@
 #include "platform/engine/Ui.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -57,22 +58,41 @@ void VisitWidgets(const World& world, const std::function<void(Widget&, const Af
     for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit);
 }
 
-Selectable* FindTapTarget(const World& world, Vec2 windowPixels) {
-    const Vec2 point = CanvasViewFor(world).FromWindow(windowPixels);
+namespace {
+// The control a tap at this canvas-world point reaches (nullptr for none), and the
+// object of the topmost widget that decided it.
+Selectable* TapTargetAt(const World& world, Vec2 point, const GameObject** top) {
     Selectable* target = nullptr;
     VisitWidgets(world, [&](Widget& widget, const Affine& matrix) {
         if (!widget.enabled() && dynamic_cast<Selectable*>(&widget) == nullptr) return;
         if (!Contains(widget, matrix, point)) return;
         if (auto* control = dynamic_cast<Selectable*>(&widget)) {
             target = control;
+            if (top != nullptr) *top = &widget.gameObject();
         } else if (auto* image = dynamic_cast<Image*>(&widget)) {
             // A button's own picture does not hide the button.
             if (image->blocksTaps && (target == nullptr || !IsWithin(&image->gameObject(), &target->gameObject()))) {
                 target = nullptr;
+                if (top != nullptr) *top = &image->gameObject();
             }
         }
     });
     return target;
+}
+}  // namespace
+
+Selectable* FindTapTarget(const World& world, Vec2 windowPixels) {
+    return TapTargetAt(world, CanvasViewFor(world).FromWindow(windowPixels), nullptr);
+}
+
+const GameObject* CoverOf(const World& world, const Selectable& control) {
+    std::optional<Vec2> middle;
+    VisitWidgets(world, [&](Widget& widget, const Affine& matrix) {
+        if (&widget == &control) middle = matrix.Apply({});
+    });
+    if (!middle) return nullptr;
+    const GameObject* top = nullptr;
+    return TapTargetAt(world, *middle, &top) == &control ? nullptr : top;
 }
 
 const Text* LabelOf(const GameObject& control) {

@@ -35,6 +35,11 @@ CanvasView CanvasViewFor(const World& world);
 // nothing is there.
 Selectable* FindTapTarget(const World& world, Vec2 windowPixels);
 
+// What a finger aiming at the middle of `control` would touch instead of it: the
+// topmost widget's object there (a panel, another control), or nullptr when the
+// control itself takes the tap or is on no canvas.
+const GameObject* CoverOf(const World& world, const Selectable& control);
+
 // Calls `visit(widget, matrix)` for every switched-on widget of every switched-on
 // canvas, bottom to top, with the widget's canvas-world matrix.
 void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit);

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <optional>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -15,7 +19,6 @@ namespace backend {
 
 namespace {
 
-constexpr int kCappedFramesPerSecond = 60;
 constexpr const char* kWithoutDisplay =
     "run with --headless to play without a window, or --offscreen to draw without one";
 
@@ -90,14 +93,33 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             error = std::string("cannot open a window (") + SDL_GetError() + "); " + kWithoutDisplay;
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (sdlRenderer_ == nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (options.renderer != RendererChoice::OpenGl) {
+            // The game's flat shapes cost SDL's own rasteriser less than a software
+            // OpenGL, and it needs neither the OpenGL libraries nor their memory
+            // (some 90 MB): the window's pixels go to the display as they are,
+            // not through an OpenGL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (sdlRenderer_ == nullptr && options.renderer != RendererChoice::Software) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
         if (sdlRenderer_ == nullptr) {
             error = std::string("cannot draw in the window (") + SDL_GetError() + "); " + kWithoutDisplay;
             return false;
         }
         SDL_RendererInfo info;
         vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#if defined(__linux__)
+        // Sleeps end within microseconds of when they were asked to, not 50 later.
+        prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+        pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil());
+    }
+    {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && info.name != nullptr) rendererName_ = info.name;
     }
 
     // On a high-density screen the window has more pixels than points; the game
@@ -113,7 +135,6 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         if (!audio_) platform::Log::Line("no audio device (" + reason + "); playing silently");
     }
     if (!audio_) audio_ = std::make_unique<engine::SilentAudioDevice>();
-    lastPresent_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -152,6 +173,16 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
             case SDL_QUIT:
                 closed_ = true;
                 break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    lostFrame_ = true;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                lostFrame_ = true;
+                break;
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0) {
                     if (const auto key = KeyFor(event.key.keysym.scancode)) input.QueueKeyDown(*key);
@@ -175,20 +206,23 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
     return !closed_;
 }
 
-void SdlBackend::Present() {
-    SDL_RenderPresent(sdlRenderer_);
-    if (window_ == nullptr || vsync_) return;
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const std::uint64_t frameTicks = frequency / kCappedFramesPerSecond;
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const std::uint64_t due = lastPresent_ + frameTicks;
-    if (now < due) {
-        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
-        // Keep to the 60 a second rhythm rather than to when the sleep happened to end.
-        lastPresent_ = due;
-    } else {
-        lastPresent_ = now;
+void SdlBackend::Present() { SDL_RenderPresent(sdlRenderer_); }
+
+void SdlBackend::FinishFrame(bool presented) {
+    if (!pacer_) return;
+    pacer_->FrameDone(presented);
+    if (vsync_ && pacer_->vsyncRejected()) {
+        // From now on the pacer alone decides when frames are shown.
+        SDL_RenderSetVSync(sdlRenderer_, 0);
+        vsync_ = false;
+        platform::Log::Line("vsync does not hold the frame rate here; the game paces itself");
     }
+}
+
+bool SdlBackend::TakeLostFrame() {
+    const bool lost = lostFrame_;
+    lostFrame_ = false;
+    return lost;
 }
 
 bool SdlBackend::CaptureFrame(RgbaImage& image, std::string& error) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/FramePacer.h"
 #include "platform/backend/sdl/PngWriter.h"
 #include "platform/backend/sdl/SdlWallClock.h"  // the clock that goes with a window
 
@@ -16,6 +17,11 @@ namespace backend {
 
 class SdlRenderer;
 
+// How a window draws: SDL's software renderer, OpenGL (which may itself be drawn in
+// software, by Mesa, on a machine without a graphics driver), or whichever of the
+// two costs less.
+enum class RendererChoice { Auto, Software, OpenGl };
+
 struct SdlOptions {
     int width = 540;  // window size in screen points; portrait, like a phone
     int height = 960;
@@ -26,6 +32,8 @@ struct SdlOptions {
     bool offscreen = false;
     // Play sound on the default output device (the game runs silent without one).
     bool audio = true;
+    RendererChoice renderer = RendererChoice::Auto;
+    double framesPerSecond = 60.0;  // a window's rate; offscreen frames come as fast as asked for
 };
 
 // The desktop backend: a window drawn with SDL's renderer (or offscreen), text from
@@ -42,8 +50,10 @@ public:
     // Keys X, Z, left Alt, left Control and Escape as they go down (not their
     // repeats); a left click or a finger touching the window as a tap, once.
     bool PumpEvents(engine::Input& input) override;
-    // Shows the frame; without vsync, waits so that frames come at most 60 a second.
     void Present() override;
+    // Waits until the next frame is due (windows only; see FramePacer).
+    void FinishFrame(bool presented) override;
+    bool TakeLostFrame() override;
     bool FollowsWallClock() const override { return true; }
     bool SaveScreenshot(const std::string& path, std::string& error) override;
 
@@ -52,6 +62,8 @@ public:
 
     bool offscreen() const { return window_ == nullptr; }
     bool vsync() const { return vsync_; }
+    // The renderer's name as SDL reports it ("software", "opengl", ...).
+    const std::string& rendererName() const { return rendererName_; }
     // Text textures made so far; steady frames do not add to it.
     std::uint64_t textTexturesCreated() const;
 
@@ -70,7 +82,9 @@ private:
     bool textStarted_ = false;
     bool vsync_ = false;
     bool closed_ = false;
-    std::uint64_t lastPresent_ = 0;
+    bool lostFrame_ = false;
+    std::string rendererName_;
+    std::unique_ptr<FramePacer> pacer_;
 };
 
 // Starts SDL and opens the window (or the offscreen target). Returns nullptr with a

@@ -31,13 +31,20 @@ void SdlRenderer::BeginFrame(engine::Color clear) {
 
 void SdlRenderer::DrawTriangles(const engine::Vertex* vertices, std::size_t count) {
     count -= count % 3;
-    if (count == 0) return;
-    if (commands_.empty() || commands_.back().isText) commands_.push_back({false, vertices_.size(), 0});
-    for (std::size_t index = 0; index < count; ++index) {
-        const engine::Vertex& vertex = vertices[index];
-        vertices_.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {0.0f, 0.0f}});
+    for (std::size_t first = 0; first < count; first += 3) {
+        // Opaque triangles are copied, not blended: the same pixels for a fraction of
+        // the work (a blended triangle costs the software renderer a scratch surface).
+        const bool blend =
+            vertices[first].color.a < 1.0f || vertices[first + 1].color.a < 1.0f || vertices[first + 2].color.a < 1.0f;
+        if (commands_.empty() || commands_.back().isText || commands_.back().blend != blend) {
+            commands_.push_back({false, blend, vertices_.size(), 0});
+        }
+        for (std::size_t index = first; index < first + 3; ++index) {
+            const engine::Vertex& vertex = vertices[index];
+            vertices_.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {0.0f, 0.0f}});
+        }
+        commands_.back().count += 3;
     }
-    commands_.back().count += count;
 }
 
 void SdlRenderer::DrawText(const engine::TextDraw& text) {
@@ -52,7 +59,7 @@ void SdlRenderer::DrawText(const engine::TextDraw& text) {
     run.color = ToSdl(text.color);
     run.align = text.align;
     run.outline = text.outline;
-    commands_.push_back({true, textCount_, 0});
+    commands_.push_back({true, true, textCount_, 0});
     ++textCount_;
 }
 
@@ -65,6 +72,7 @@ void SdlRenderer::Redraw() {
         if (command.isText) {
             DrawRun(texts_[command.first]);
         } else {
+            SDL_SetRenderDrawBlendMode(renderer_, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + command.first, static_cast<int>(command.count),
                                nullptr, 0);
         }
@@ -73,7 +81,8 @@ void SdlRenderer::Redraw() {
 
 void SdlRenderer::DrawRun(const TextRun& run) {
     const SdlTextCache::Texture* texture = textCache_.Get(
-        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)), run.align);
+        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
+        static_cast<int>(std::lround(run.box.y)), run.align);
     if (texture == nullptr) return;
 
     // The glyphs (not their rim) line up with the box's edges; lines sit in the

@@ -42,6 +42,7 @@ private:
     };
     struct Command {
         bool isText = false;
+        bool blend = true;      // triangles with any see-through corner
         std::size_t first = 0;  // first vertex, or the index of the text run
         std::size_t count = 0;  // vertices
     };
