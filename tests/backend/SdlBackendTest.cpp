@@ -198,8 +198,8 @@ TEST_F(SdlBackendTest, DrawsTheWorldTheRightWayUpAndScreenshotsWhatWasShown) {
     };
     EXPECT_EQ(bigEndian(16), kWidth);
     EXPECT_EQ(bigEndian(20), kHeight);
-    // Raw pixels are stored as they are, so the file holds at least the whole frame.
-    EXPECT_GT(png.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    // Compressed: a flat frame takes a small share of its raw pixels.
+    EXPECT_LT(png.size(), static_cast<std::size_t>(kWidth) * kHeight * 4 / 20);
 
     // A screenshot after the frame was shown is that frame, pixel for pixel.
     EXPECT_TRUE(Capture().pixels == frame.pixels);
