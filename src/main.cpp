@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
+#include "content/ScreenArt.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -23,6 +24,7 @@
 #include "platform/http/CurlHttpClient.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/DrawingWriter.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kCannotStart = 1;
+constexpr int kIconPixels = 256;
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -79,6 +82,16 @@ int main(int argc, char** argv) {
     }
     if (options.version) {
         std::printf("parry-pirate %s\n", PARRY_PIRATE_VERSION);
+        return 0;
+    }
+
+    if (options.writeIcon) {
+        std::string error;
+        if (!backend::WriteDrawingPng(*options.writeIcon, content::art::GameIcon(), content::art::kGameIconExtent,
+                                      kIconPixels, error)) {
+            std::fprintf(stderr, "parry-pirate: cannot write the icon: %s\n", error.c_str());
+            return kCannotStart;
+        }
         return 0;
     }
 
