@@ -74,7 +74,8 @@ const char* UsageText() {
            "  --console           read automation commands from standard input\n"
            "  --seed N            seed every random draw of the game\n"
            "  --data-dir DIR      keep saved progress in DIR\n"
-           "  --size WxH          window (or screen) size in pixels, default 540x960\n"
+           "  --size WxH          window (or screen) size in pixels; by default a window opens\n"
+           "                      as it was last, or portrait to fit the display (540x960 without one)\n"
            "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
            "  --set KEY=VALUE     store a saved value before start-up (repeatable); KEY is\n"
            "                      one of the keys listed below\n"
@@ -144,6 +145,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--size needs WIDTHxHEIGHT with each side from 100 to 8192, got \"" + text + "\"");
             }
             options.width = width;
+            options.sizeGiven = true;
             options.height = height;
         } else if (flag == "--scene") {
             int scene = -1;

@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> dataDir;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;  // --size: otherwise a window opens as it was last, or fits the display
     int scene = 0;
     ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
     std::vector<std::pair<std::string, int>> storedValues;  // --set and --set-any KEY=VALUE, in order

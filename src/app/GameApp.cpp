@@ -14,6 +14,7 @@ GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engi
                  platform::KeyValueStore& store)
     : backend_(std::move(backend)), clock_(std::move(clock)), store_(store), world_(backend_->ScreenSize()) {
     world_.SetAudioDevice(backend_->audio());
+    backend_->NameKeys(world_.input());
     content::RegisterScenes(world_);
 }
 
@@ -31,7 +32,10 @@ void GameApp::Start(int scene, ControllerChoice controller) {
 }
 
 bool GameApp::RunFrame() {
+    if (stopFlag_ != nullptr && *stopFlag_ != 0) return false;
     if (!backend_->PumpEvents(world_.input())) return false;
+    // A resized window changes the field's size in pixels, never its shape.
+    world_.SetScreen(backend_->ScreenSize());
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     world_.Step(clock_->NextFrameSeconds());
     // Between frames, like taps: what the advert network raised by now reaches its
