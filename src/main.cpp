@@ -1,5 +1,6 @@
 // Parry Pirate: the command line, the choice of backend, and the frame loop.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
@@ -38,6 +40,27 @@ constexpr int kCannotStart = 1;
 std::uint64_t FreshSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// SIGTERM and SIGINT end the game the way closing its window does: the frame loop
+// stops, and the saved progress is closed as on any other way out.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+void EndOnTerminationSignals() {
+#if defined(__unix__) || defined(__APPLE__)
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a console waiting for a line wakes up and ends too.
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+#else
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+#endif
 }
 
 }  // namespace
@@ -100,8 +123,11 @@ int main(int argc, char** argv) {
     platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile, &adverts, &settings, links.get(),
                                  http.get()});
 
+    EndOnTerminationSignals();
     std::unique_ptr<backend::Backend> backend;
     std::unique_ptr<engine::Clock> clock;
+    backend::SdlBackend* window = nullptr;  // kept to remember its size at the end
+    const std::filesystem::path windowSizeFile = app::WindowSizeFile(dataDir);
     const engine::ScreenSize size{options.width, options.height};
     if (options.headless) {
         backend = std::make_unique<backend::HeadlessBackend>(size);
@@ -111,8 +137,18 @@ int main(int argc, char** argv) {
         sdlOptions.width = options.width;
         sdlOptions.height = options.height;
         sdlOptions.offscreen = options.offscreen;
+        if (!options.offscreen && !options.sizeGiven) {
+            // As it was last; without a remembered size, fitted to the display.
+            const auto remembered = app::ReadWindowSize(windowSizeFile);
+            sdlOptions.width = remembered ? remembered->width : 0;
+            sdlOptions.height = remembered ? remembered->height : 0;
+        }
         // Offscreen runs draw for screenshots and checks; they have nobody to play to.
         sdlOptions.audio = !options.offscreen;
+        sdlOptions.framesPerSecond = options.framesPerSecond;
+        sdlOptions.renderer = options.renderer == "software" ? backend::RendererChoice::Software
+                              : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
+                                                             : backend::RendererChoice::Auto;
         std::string error;
         auto sdl = backend::CreateSdlBackend(sdlOptions, error);
         if (!sdl) {
@@ -125,6 +161,7 @@ int main(int argc, char** argv) {
         } else {
             clock = std::make_unique<backend::SdlWallClock>();
         }
+        if (!sdl->offscreen()) window = sdl.get();
         backend = std::move(sdl);
     }
 
@@ -135,7 +172,18 @@ int main(int argc, char** argv) {
         game.SetAutoPlayer(autoPlayer.get());
     }
     content::SetDeveloperTools(options.developer);
+    game.SetStopFlag(&stopRequested);
     game.Start(options.scene, options.controller);
+    // However the game ends, a window's size is kept for the next launch.
+    struct RememberWindow {
+        backend::SdlBackend* window;
+        const std::filesystem::path& file;
+        ~RememberWindow() {
+            if (window != nullptr && !app::WriteWindowSize(file, window->WindowSize())) {
+                platform::Log::Line("the window's size could not be kept in " + file.string());
+            }
+        }
+    } rememberWindow{window, windowSizeFile};
 
     if (options.script || options.console) {
         console::Console console(game, std::cout,

@@ -46,6 +46,8 @@ bool ParseFraction(const std::string& text, double& number) {
 
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
+constexpr int kSlowestRate = 10;
+constexpr int kFastestRate = 240;
 }  // namespace
 
 namespace {
@@ -72,7 +74,8 @@ const char* UsageText() {
            "  --console           read automation commands from standard input\n"
            "  --seed N            seed every random draw of the game\n"
            "  --data-dir DIR      keep saved progress in DIR\n"
-           "  --size WxH          window (or screen) size in pixels, default 540x960\n"
+           "  --size WxH          window (or screen) size in pixels; by default a window opens\n"
+           "                      as it was last, or portrait to fit the display (540x960 without one)\n"
            "  --scene N           start in scene N (0 menu, 1 game, 2 and 3 tutorial, 4 trials)\n"
            "  --set KEY=VALUE     store a saved value before start-up (repeatable); KEY is\n"
            "                      one of the keys listed below\n"
@@ -83,6 +86,8 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --fps N             a window's frame rate, from 10 to 240 (default 60)\n"
+           "  --renderer NAME     how a window draws: software, opengl or auto (the default)\n"
            "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
            "  --ad-latency S      seconds an advert request takes to be answered\n"
            "  --network           let a headless or offscreen run fetch the remote text\n"
@@ -140,6 +145,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--size needs WIDTHxHEIGHT with each side from 100 to 8192, got \"" + text + "\"");
             }
             options.width = width;
+            options.sizeGiven = true;
             options.height = height;
         } else if (flag == "--scene") {
             int scene = -1;
@@ -183,6 +189,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--fps") {
+            int rate = 0;
+            if (!value(text) || !ParseWhole(text, rate) || rate < kSlowestRate || rate > kFastestRate) {
+                return fail("--fps needs a whole number of frames a second from 10 to 240, got \"" + text + "\"");
+            }
+            options.framesPerSecond = rate;
+        } else if (flag == "--renderer") {
+            if (!value(text) || (text != "software" && text != "opengl" && text != "auto")) {
+                return fail("--renderer needs software, opengl or auto, got \"" + text + "\"");
+            }
+            options.renderer = text;
         } else if (flag == "--ad-fill" || flag == "--ad-latency") {
             double number = 0.0;
             const double most = flag == "--ad-fill" ? 1.0 : 60.0;

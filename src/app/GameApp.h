@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -31,6 +32,9 @@ public:
     void Start(int scene, ControllerChoice controller = ControllerChoice::Main);
     // Runs frames until the window is closed.
     void RunUntilClosed();
+    // A flag that, once set (by a signal handler), ends the frames as closing the
+    // window does.
+    void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
     // Lets the built-in player take the keys before every frame (nullptr: nobody).
     void SetAutoPlayer(AutoPlayer* player) { autoPlayer_ = player; }
 
@@ -47,6 +51,7 @@ private:
     engine::World world_;
     engine::SceneRenderer renderer_;
     AutoPlayer* autoPlayer_ = nullptr;
+    const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     bool drawnOnce_ = false;
 };
 
