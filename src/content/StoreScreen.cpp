@@ -197,7 +197,7 @@ void BuildPurse(GameObject& controls, game::Store& store) {
 
 // --- the crew grid -------------------------------------------------------------------------------
 
-constexpr Vec2 kCellSize{260.0f, 290.0f};
+constexpr Vec2 kCellSize{250.0f, 290.0f};
 constexpr float kFigurePixelsPerUnit = 125.0f;
 
 // A fresh grid each time the crew panel opens, so its marker starts on the pirate
