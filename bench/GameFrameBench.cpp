@@ -32,19 +32,10 @@ constexpr int kWarmUpFrames = 1200;
 
 // The game scene entered from the main menu, as the game starts it, with a harness
 // that keeps the field at its busiest.
-struct BusyField {
-    platform::ScopedServices services{7};
-    engine::World world;
-    game::PlayerController* controller = nullptr;
-    game::Spawner* spawner = nullptr;
+struct BusyField : testsupport::GameSceneRun {
     game::ObjectPooler::Queue* skeletons = nullptr;
 
-    BusyField() {
-        testsupport::StoreEveryRunKey(services.store());
-        testsupport::EnterGameScene(world, services.store());
-
-        controller = world.FindObjectOfType<game::PlayerController>();
-        spawner = world.FindObjectOfType<game::Spawner>();
+    BusyField() : GameSceneRun(7, testsupport::Player::Returning) {
         skeletons = &game::ObjectPooler::Instance->poolDictionary.at("Enemy");
         game::GameManager::Instance->baseMovementSpeed = kBenchWalkingSpeed;
         for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) Frame();

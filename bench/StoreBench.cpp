@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
+#include "support/TemporaryDirectory.h"
 
 // Writes to the SQLite progress store, as the frame thread makes them: each one in
 // the journal (so it survives a kill) before Write returns, committed by the store's
@@ -19,22 +20,6 @@
 
 namespace {
 
-class ScratchDirectory final {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parry-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The keys a run touches most: gold, the kill totals and the high score.
 const char* const kKeys[] = {"gold", "totalskeletonkilled", "totalshieldkilled", "totalsquidkilled",
@@ -42,7 +27,7 @@ const char* const kKeys[] = {"gold", "totalskeletonkilled", "totalshieldkilled",
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void BM_SqliteStoreWrite(benchmark::State& state) {
-    ScratchDirectory directory;
+    testsupport::TemporaryDirectory directory;
     auto store = platform::SqliteStore::Open(directory.path() / "progress.db");
     int value = 0;
     for (auto _ : state) {
@@ -67,7 +52,7 @@ void BM_SqliteStoreWriteLatency(benchmark::State& state) {
     std::vector<double> micros(kWrites);
     for (auto _ : state) {
         state.PauseTiming();
-        ScratchDirectory directory;
+        testsupport::TemporaryDirectory directory;
         auto store = platform::SqliteStore::Open(directory.path() / "progress.db");
         state.ResumeTiming();
         for (int i = 0; i < kWrites; ++i) {

@@ -13,6 +13,7 @@
 #include "content/EnemyKindsArt.h"
 #include "content/Poses.h"
 #include "content/RunUi.h"
+#include "content/Scenery.h"
 #include "content/Scenes.h"
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/ShapeRecipe.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Sprite.h"
@@ -40,7 +42,6 @@
 #include "presentation/FatigueMeter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
-#include "presentation/Clouds.h"
 #include "presentation/EnemyReadability.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
@@ -221,26 +222,9 @@ void BuildBackdrop(engine::World& world) {
     sun.localPosition = {1.6f, 3.4f};
     sun.Add<engine::Sprite>(&Cached<SunDrawing>(), layer::kSun);
 
-    // The clouds drift in local coordinates: they wrap to (5.77, −2) under this group,
-    // which puts the wrapped cloud high in the sky.
-    GameObject& clouds = world.CreateObject("Clouds");
-    clouds.localPosition = {0.0f, 4.6f};
-    struct CloudPlace {
-        Vec2 position;
-        float speed;
-        float scale;
-    };
-    constexpr std::array<CloudPlace, 3> kClouds{{
-        {{-1.6f, -1.1f}, 0.35f, 1.0f},
-        {{1.2f, -2.0f}, 0.5f, 0.8f},
-        {{4.0f, -1.6f}, 0.42f, 1.2f},
-    }};
-    for (std::size_t index = 0; index < kClouds.size(); ++index) {
-        GameObject& cloud = Child(clouds, "Cloud" + std::to_string(index + 1), kClouds[index].position);
-        cloud.localScale = {kClouds[index].scale, kClouds[index].scale};
-        cloud.Add<engine::Sprite>(&Cached<CloudDrawing>(), layer::kCloud);
-        cloud.Add<game::Clouds>().moveSpeed = kClouds[index].speed;
-    }
+    // High in the sky: the group's height puts the wrapped clouds there.
+    AddDriftingClouds(world, {0.0f, 4.6f}, Cached<CloudDrawing>(), 1.0f, layer::kCloud,
+                      {{{-1.6f, -1.1f}, 0.35f, 1.0f}, {{1.2f, -2.0f}, 0.5f, 0.8f}, {{4.0f, -1.6f}, 0.42f, 1.2f}});
 
     world.CreateObject("Sea").Add<engine::Sprite>(&Cached<SeaDrawing>(), layer::kSea);
     world.CreateObject("Deck").Add<engine::Sprite>(&Cached<DeckDrawing>(), layer::kDeck);
@@ -268,7 +252,7 @@ namespace {
 // The two thumb-sized buttons along the bottom (parry under the left thumb, attack
 // under the right) and the keys that do the same.
 void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std::function<void()> parry,
-                        const char* keysHint) {
+                        std::string keysHint) {
     constexpr Vec2 kButtonSize{500.0f, 300.0f};
     constexpr float kLabelSize = 92.0f;
     for (engine::Button* button :
@@ -278,7 +262,7 @@ void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std:
                            palette::kRedButton)}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
     }
-    MakeText(inGameUi, "KeysHint", keysHint, {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+    MakeText(inGameUi, "KeysHint", std::move(keysHint), {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
 }
 
 // Little stars circling over a dazed head, drawn in world units.
@@ -326,7 +310,7 @@ game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObjec
 void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     BuildActionButtons(
         inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
-        "Z parries   X attacks");
+        engine::ActionKeysHint(inGameUi.world().input().keyNames));
 
     engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));

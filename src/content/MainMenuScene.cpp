@@ -1,7 +1,12 @@
 #include "content/MainMenuScene.h"
 
+#include <cctype>
+#include <string>
+
 #include "content/CharacterArt.h"
+#include "content/DeveloperTools.h"
 #include "content/RunUi.h"
+#include "content/Scenery.h"
 #include "content/ScreenArt.h"
 #include "content/ServicesUi.h"
 #include "content/Sounds.h"
@@ -11,10 +16,12 @@
 #include "flow/SceneManagement.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "platform/engine/Animator.h"
+#include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
 #include "state/GameManager.h"
@@ -41,9 +48,30 @@ void BuildCamera(engine::World& world) {
 // The sea, the island and the ship behind everything, drawn in the world so that the
 // equipped character stands in front of it.
 void BuildBackdrop(engine::World& world) {
+    constexpr float kPixel = engine::Canvas::kUnitsPerPixel;
     auto& backdrop = world.CreateObject("Backdrop");
-    backdrop.localScale = {engine::Canvas::kUnitsPerPixel, engine::Canvas::kUnitsPerPixel};
+    backdrop.localScale = {kPixel, kPixel};
     backdrop.Add<engine::Sprite>(&art::MenuBackdrop(), -100);
+
+    // The sea's crests roll to and fro, the ship rides the swell on the horizon.
+    auto& crests = world.CreateObject("WaveCrests");
+    crests.localScale = {kPixel, kPixel};
+    crests.Add<engine::Sprite>(&art::MenuWaveCrests(), -98);
+    auto& swell = crests.Add<game::Sway>();
+    swell.reach = {0.18f, 0.02f};
+    swell.period = 5.0f;
+    auto& ship = world.CreateObject("Ship");
+    ship.localPosition = {365.0f * kPixel, 70.0f * kPixel};
+    ship.localScale = {kPixel, kPixel};
+    ship.Add<engine::Sprite>(&art::MenuShip(), -97);
+    auto& rocking = ship.Add<game::Sway>();
+    rocking.roll = 3.0f;
+    rocking.reach = {0.0f, 0.025f};
+    rocking.period = 3.4f;
+
+    // The clouds drift as over the run's field, wrapping back high in the sky.
+    AddDriftingClouds(world, {0.0f, 4.9f}, art::MenuCloud(), kPixel, -99,
+                      {{{-1.8f, -1.7f}, 0.22f, 1.0f}, {{2.0f, -1.25f}, 0.3f, 0.85f}, {{0.4f, -3.3f}, 0.18f, 0.9f}});
 }
 
 // Where the equipped character stands on the menu, between the title and PLAY: one
@@ -74,15 +102,20 @@ GameObject& BuildMenuCharacters(engine::World& world) {
         figure.Add<engine::Sprite>(&content::WeaponDrawing(weapon.number), kMenuFigureOrder + 1);
         display.weapons[static_cast<std::size_t>(weapon.number)] = &figure;
     }
+    // The captain breathes while waiting for orders.
+    auto& breath = figures.Add<game::Sway>();
+    breath.reach = {0.0f, 0.03f};
+    breath.roll = 1.2f;
+    breath.period = 2.6f;
     return figures;
 }
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
-    MakeText(card, "ConsentTitle", "Adverts", {0.0f, 280.0f}, {800.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(card, "ConsentTitle", "Adverts", layout::TitlePlace({900.0f, 760.0f}), {780.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(card, "ConsentQuestion",
-             "Videos can earn you gold.\nMay they be chosen from what\nour advert partner knows about\nyou, or be the same for everyone?\nYou can change this in OPTIONS.",
+             "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?\nYou can change this in OPTIONS.",
              {0.0f, 90.0f}, {840.0f, 320.0f}, 40.0f, palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
@@ -106,12 +139,27 @@ void BuildGoldBar(GameObject& canvas, game::SceneManagement& screens) {
     screens.goldDisplay = &gold;
 }
 
+// "X ATTACKS  -  Z PARRIES", by what this keyboard calls the keys.
+std::string Tagline(const engine::KeyNames& names) {
+    const auto upper = [](std::string text) {
+        for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        return text;
+    };
+    const std::string& attack = names.attack.empty() ? names.attackAlternative : names.attack;
+    const std::string& parry = names.parry.empty() ? names.parryAlternative : names.parry;
+    return upper(attack) + " ATTACKS  -  " + upper(parry) + " PARRIES";
+}
+
 void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     auto& face = MakeGroup(canvas, "MainMenu_UI");
     screens.MainMenu_UI = &face;
     MakePicture(face, "JollyRoger", {0.0f, 700.0f}, {300.0f, 300.0f}, art::JollyRoger());
+    // The flag stirs in the wind.
+    auto& flag = face.FindChild("JollyRoger")->Add<game::Sway>();
+    flag.roll = 4.0f;
+    flag.period = 3.0f;
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
-    MakeText(face, "Tagline", "X ATTACKS  -  Z PARRIES", {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
+    MakeText(face, "Tagline", Tagline(face.world().input().keyNames), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
                     [&screens] { screens.OpenSettings(); });
@@ -154,9 +202,9 @@ void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
 
 void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
-    MakeText(credits, "CreditsTitle", "CREDITS", {0.0f, 500.0f}, {900.0f, 110.0f}, 84.0f, palette::kInk);
+    MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
-             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note\nis played by the game's own code.",
+             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
              {0.0f, 360.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
     BuildCreditsLinks(credits);
     credits.SetActive(false);
@@ -171,9 +219,9 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
-    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", {0.0f, 450.0f}, {820.0f, 110.0f}, 80.0f, palette::kInk);
+    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 330.0f);
-    MakeText(card, "LeaderBoardNote", "Only epic runs count: no continue bought.", {0.0f, -300.0f},
+    MakeText(card, "LeaderBoardNote", "Epic runs only: no continue bought.", {0.0f, -300.0f},
              {820.0f, 70.0f}, 36.0f, palette::kInk);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
@@ -181,41 +229,78 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     screens.leaderBoard = &board;
 }
 
+// The question before the player's high scores are wiped: yes wipes them, no leaves
+// them; either way the options panel is back.
+GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& screens) {
+    constexpr Vec2 kCardSize{820.0f, 560.0f};
+    auto& confirm = MakePanel(settings, "ResetConfirmation", {}, kReferenceScreen, palette::kShade);
+    auto& card = MakeCard(confirm, "Card", {0.0f, 60.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    MakeText(card, "ResetQuestion", "Reset high scores?", rows.Next(layout::kTitleHeight),
+             {width, layout::kTitleHeight}, 72.0f, palette::kInk);
+    MakeText(card, "ResetWarning", "Your best and your epic best go back to 0. This cannot be undone.",
+             rows.Next(120.0f), {width, 120.0f}, 40.0f, palette::kInk);
+    const Vec2 answers = rows.Next(layout::kButtonHeight);
+    const Vec2 answerSize{320.0f, layout::kButtonHeight};
+    MakeFacedButton(card, "ResetHighScore", "RESET", answers + Vec2{-180.0f, 0.0f}, answerSize,
+                    [&screens, &confirm] {
+                        screens.ResetHighScore();
+                        confirm.SetActive(false);
+                    },
+                    palette::kRedButton);
+    MakeFacedButton(card, "KeepHighScores", "KEEP", answers + Vec2{180.0f, 0.0f}, answerSize,
+                    [&confirm] { confirm.SetActive(false); });
+    confirm.SetActive(false);
+    return confirm;
+}
+
 // Returns the button that reopens the advert choice, for the caller to wire to the
 // consent panel.
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
+    // Taller with the developer tools on it.
+    const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1680.0f : 1400.0f};
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
-    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, {940.0f, 1400.0f});
-    MakeText(card, "SettingsTitle", "OPTIONS", {0.0f, 600.0f}, {820.0f, 110.0f}, 84.0f, palette::kInk);
+    auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
+    layout::CardRows rows(cardSize);
+    MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
+             layout::kTitleFont, palette::kInk);
 
     // On means muted; the scene shows the sound as it stands when it starts.
+    constexpr float kToggleRow = 80.0f;
+    constexpr Vec2 kToggleShift{260.0f, 0.0f};
     auto& mute = MakeToggle(
-        card, "SoundToggle", "Mute sound", {260.0f, 400.0f}, [&screens](bool) { screens.SoundToggle(); },
-        palette::kInk);
+        card, "SoundToggle", "Mute sound", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        [&screens](bool) { screens.SoundToggle(); }, palette::kInk);
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     auto& markers = MakeToggle(
-        card, "TutorialToggle", "Tutorial markers", {260.0f, 260.0f}, [&screens](bool) { screens.TutorialToggle(); },
-        palette::kInk);
+        card, "TutorialToggle", "Tutorial markers", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        [&screens](bool) { screens.TutorialToggle(); }, palette::kInk);
     screens.tutMarkers = &markers;
-    auto& advertChoice = MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", {0.0f, 120.0f}, {600.0f, 130.0f},
-                                         nullptr);
-    // Wiping the store asks first: it takes back everything bought.
-    BuildResetPurchases(card, -20.0f, canvas, store);
-
-    // Tools for trying the game out, kept off the menu's face.
-    MakePanel(card, "DeveloperRule", {0.0f, -110.0f}, {800.0f, 6.0f}, Color::Bytes(150, 110, 70));
-    MakeText(card, "DeveloperTitle", "DEVELOPER", {0.0f, -170.0f}, {800.0f, 80.0f}, 50.0f,
-             Color::Bytes(120, 80, 50));
     // The older controller: Left Alt and Left Control, with a fatigue meter.
     screens.backupControllerToggle = &MakeToggle(
-        card, "BackupControllerToggle", "Backup controls", {260.0f, -255.0f},
+        card, "BackupControllerToggle", "Backup controls", rows.Next(kToggleRow, 40.0f) + kToggleShift,
         [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
-    MakeFacedButton(card, "ResetHighScore", "RESET HIGH SCORES", {0.0f, -370.0f}, {740.0f, 120.0f},
-                    [&screens] { screens.ResetHighScore(); }, palette::kRedButton);
-    MakeFacedButton(card, "Give100Gold", "+100 GOLD", {0.0f, -505.0f}, {640.0f, 120.0f},
-                    [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
-    MakeFacedButton(card, "CloseSettings", "DONE", {0.0f, -630.0f}, {420.0f, 120.0f},
+    const Vec2 wideButton{640.0f, layout::kButtonHeight};
+    auto& advertChoice =
+        MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(layout::kButtonHeight), wideButton, nullptr);
+    // Wiping the store asks first: it takes back everything bought.
+    BuildResetPurchases(card, rows.Next(layout::kButtonHeight).y, canvas, store);
+    GameObject& confirm = BuildResetConfirmation(settings, screens);
+    MakeFacedButton(card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(layout::kButtonHeight), wideButton,
+                    [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
+
+    // Tools for trying the game out, only with --developer.
+    if (DeveloperToolsShown()) {
+        rows.Skip(20.0f);
+        MakePanel(card, "DeveloperRule", rows.Next(6.0f), {rows.ContentWidth(), 6.0f}, Color::Bytes(150, 110, 70));
+        MakeText(card, "DeveloperTitle", "DEVELOPER", rows.Next(70.0f), {rows.ContentWidth(), 70.0f}, 50.0f,
+                 Color::Bytes(120, 80, 50));
+        MakeFacedButton(card, "Give100Gold", "+100 GOLD", rows.Next(layout::kButtonHeight), wideButton,
+                        [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
+    }
+    MakeFacedButton(card, "CloseSettings", "DONE", rows.Bottom(130.0f), {420.0f, 130.0f},
                     [&screens] { screens.CloseSettings(); });
     settings.SetActive(false);
     screens.settingsPanel = &settings;

@@ -10,6 +10,7 @@
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
 #include "player/PlayerSide.h"
@@ -184,7 +185,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     // The rewarded-advert continue, there while a video is ready; a note says so
     // when none is.
     const Vec2 advertPlace = rows.Next(130.0f);
-    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN ADVERT", advertPlace,
+    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN AD", advertPlace,
                                    {620.0f, 130.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
                                    Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
@@ -200,28 +201,37 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
 
     // The end of the run: its score and any new best in the top card, the gold
     // gained and the way on in the bottom one.
-    auto& end = MakeCard(panel, "EndPanelButtons", kBottomPlace, kBottomSize);
+    auto& end = MakeGroup(panel, "EndPanelButtons");
     display.endOfRun = &end;
-    const Vec2 toTop = kTopPlace + Vec2{-kBottomPlace.x, -kBottomPlace.y};
     screens.end_score_Display =
-        &MakeText(end, "EndScoreDisplay", "0", toTop + scorePlace, {width, 140.0f}, 130.0f, palette::kInk);
-    auto& newBest = MakeText(end, "NewBestDisplay", "NEW BEST!", toTop + newBestPlace, {width, 80.0f}, 64.0f,
+        &MakeText(end, "EndScoreDisplay", "0", kTopPlace + scorePlace, {width, 140.0f}, 130.0f, palette::kInk);
+    auto& newBest = MakeText(end, "NewBestDisplay", "NEW BEST!", kTopPlace + newBestPlace, {width, 80.0f}, 64.0f,
                              palette::kGoldButton);
     newBest.gameObject().SetActive(false);
     screens.newBestDisplay = &newBest.gameObject();
-    auto& newEpic = MakeText(end, "NewEpicRunText", "NEW EPIC BEST!", toTop + newBestPlace, {width, 80.0f}, 64.0f,
+    auto& newEpic = MakeText(end, "NewEpicRunText", "NEW EPIC BEST!", kTopPlace + newBestPlace, {width, 80.0f}, 64.0f,
                              Color::Bytes(150, 60, 170));
     newEpic.gameObject().SetActive(false);
     screens.newEpicRunText = &newEpic.gameObject();
+    auto& endCard = MakeCard(end, "Card", kBottomPlace, kBottomSize);
     layout::CardRows endRows(kBottomSize);
-    MakeText(end, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
+    MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
              palette::kInk);
     screens.goldGainedDisplay =
-        &MakeText(end, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
-    MakeFacedButton(end, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
+        &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
+    MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
                     palette::kGoldButton);
-    MakeFacedButton(end, "BackToMainMenu", "MENU", endRows.Next(130.0f), {480.0f, 130.0f},
-                    [&screens] { screens.BackToMainMenu(); });
+    // The menu, and beside it the replay of the run just ended, when the game keeps
+    // its runs' recordings to show one again.
+    const Vec2 lastRow = endRows.Next(130.0f);
+    const bool replays = platform::Services::Replays() != nullptr;
+    const float halfRow = width * 0.25f + 5.0f;
+    MakeFacedButton(endCard, "BackToMainMenu", "MENU", replays ? lastRow + Vec2{-halfRow, 0.0f} : lastRow,
+                    {replays ? 360.0f : 480.0f, 130.0f}, [&screens] { screens.BackToMainMenu(); });
+    auto& watch = MakeFacedButton(endCard, "WatchLastRun", "WATCH LAST RUN", lastRow + Vec2{halfRow, 0.0f},
+                                  {360.0f, 130.0f}, [&screens] { screens.WatchLastRun(); },
+                                  Color::Bytes(96, 70, 140));
+    watch.gameObject().SetActive(replays);
     end.SetActive(false);
     screens.endPanelButtons = &end;
 

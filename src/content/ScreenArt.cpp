@@ -248,24 +248,10 @@ ShapeRecipe BuildMenuBackdrop() {
     // Sun with a soft halo, low on the right.
     scene.Circle({330.0f, 250.0f}, 170.0f, Color::Bytes(255, 240, 180, 70));
     scene.Circle({330.0f, 250.0f}, 110.0f, Color::Bytes(255, 226, 130));
-    // Clouds.
-    for (const Vec2 cloud : {Vec2{-340.0f, 620.0f}, Vec2{380.0f, 700.0f}, Vec2{-300.0f, 300.0f}}) {
-        scene.Ellipse(cloud, {220.0f, 80.0f}, Color::Bytes(255, 255, 255, 220));
-        scene.Ellipse(cloud + Vec2{-70.0f, 24.0f}, {130.0f, 90.0f}, Color::Bytes(255, 255, 255, 220));
-        scene.Ellipse(cloud + Vec2{60.0f, 30.0f}, {150.0f, 100.0f}, Color::Bytes(255, 255, 255, 220));
-    }
-    // Sea from the horizon down, with rows of wave crests.
+    // Sea from the horizon down (its crests roll on their own).
     constexpr float kHorizon = 60.0f;
     scene.Rect({0.0f, (kHorizon - kTop) * 0.5f}, {kWidth, kHorizon + kTop}, Color::Bytes(28, 96, 146));
     scene.Rect({0.0f, kHorizon - 30.0f}, {kWidth, 60.0f}, Color::Bytes(40, 120, 170));
-    for (int row = 0; row < 9; ++row) {
-        const float y = kHorizon - 90.0f - 110.0f * static_cast<float>(row);
-        const float shift = row % 2 == 0 ? 0.0f : 60.0f;
-        for (int crest = 0; crest < 9; ++crest) {
-            scene.Ellipse({-kWidth / 2.0f + shift + 130.0f * static_cast<float>(crest), y}, {90.0f, 16.0f},
-                          Color::Bytes(120, 190, 225, 180));
-        }
-    }
     // An island with a palm on the left of the horizon.
     scene.Ellipse({-400.0f, kHorizon}, {420.0f, 120.0f}, Color::Bytes(232, 204, 130));
     scene.Rect({-390.0f, kHorizon + 150.0f}, {24.0f, 280.0f}, Color::Bytes(120, 80, 40), -8.0f);
@@ -274,17 +260,6 @@ ShapeRecipe BuildMenuBackdrop() {
         scene.Ellipse({-370.0f + 90.0f * std::cos(radians), kHorizon + 290.0f + 40.0f * std::sin(radians)},
                       {200.0f, 44.0f}, Color::Bytes(50, 140, 60), angle);
     }
-    // A ship on the horizon, right.
-    const float keel = kHorizon + 10.0f;
-    scene.Polygon({{230.0f, keel + 50.0f}, {500.0f, keel + 50.0f}, {465.0f, keel - 10.0f}, {265.0f, keel - 10.0f}},
-                  Color::Bytes(90, 50, 26));
-    scene.Rect({370.0f, keel + 160.0f}, {12.0f, 220.0f}, Color::Bytes(70, 40, 20));
-    scene.Polygon({{376.0f, keel + 250.0f}, {376.0f, keel + 80.0f}, {480.0f, keel + 80.0f}},
-                  Color::Bytes(245, 240, 225));
-    scene.Polygon({{364.0f, keel + 240.0f}, {364.0f, keel + 80.0f}, {270.0f, keel + 80.0f}},
-                  Color::Bytes(230, 224, 206));
-    scene.Rect({370.0f, keel + 285.0f}, {56.0f, 34.0f}, Color::Bytes(20, 20, 20));
-    scene.Circle({370.0f, keel + 285.0f}, 9.0f, Color::White());
     // The jetty the captain stands on.
     scene.Rect({0.0f, kHorizon - 20.0f}, {300.0f, 34.0f}, Color::Bytes(132, 88, 52));
     scene.Rect({0.0f, kHorizon - 6.0f}, {300.0f, 8.0f}, Color::Bytes(168, 118, 72));
@@ -296,6 +271,48 @@ ShapeRecipe BuildMenuBackdrop() {
 }  // namespace
 
 const ShapeRecipe& MenuBackdrop() { return Cached<BuildMenuBackdrop>(); }
+
+namespace {
+ShapeRecipe BuildMenuCloud() {
+    ShapeRecipe cloud;
+    const Color white = Color::Bytes(255, 255, 255, 220);
+    cloud.Ellipse({}, {220.0f, 80.0f}, white);
+    cloud.Ellipse({-70.0f, 24.0f}, {130.0f, 90.0f}, white);
+    cloud.Ellipse({60.0f, 30.0f}, {150.0f, 100.0f}, white);
+    return cloud;
+}
+
+ShapeRecipe BuildMenuWaveCrests() {
+    ShapeRecipe crests;
+    constexpr float kHorizon = 60.0f;
+    for (int row = 0; row < 9; ++row) {
+        const float y = kHorizon - 90.0f - 110.0f * static_cast<float>(row);
+        const float shift = row % 2 == 0 ? 0.0f : 60.0f;
+        // One crest more on each side than the screen shows, so that they can roll.
+        for (int crest = -1; crest < 10; ++crest) {
+            crests.Ellipse({-kReferenceScreen.x / 2.0f + shift + 130.0f * static_cast<float>(crest), y},
+                           {90.0f, 16.0f}, Color::Bytes(120, 190, 225, 180));
+        }
+    }
+    return crests;
+}
+
+// Drawn about the middle of its waterline, so that it rocks on the water.
+ShapeRecipe BuildMenuShip() {
+    ShapeRecipe ship;
+    ship.Polygon({{-135.0f, 50.0f}, {135.0f, 50.0f}, {100.0f, -10.0f}, {-100.0f, -10.0f}}, Color::Bytes(90, 50, 26));
+    ship.Rect({5.0f, 160.0f}, {12.0f, 220.0f}, Color::Bytes(70, 40, 20));
+    ship.Polygon({{11.0f, 250.0f}, {11.0f, 80.0f}, {115.0f, 80.0f}}, Color::Bytes(245, 240, 225));
+    ship.Polygon({{-1.0f, 240.0f}, {-1.0f, 80.0f}, {-95.0f, 80.0f}}, Color::Bytes(230, 224, 206));
+    ship.Rect({5.0f, 285.0f}, {56.0f, 34.0f}, Color::Bytes(20, 20, 20));
+    ship.Circle({5.0f, 285.0f}, 9.0f, Color::White());
+    return ship;
+}
+}  // namespace
+
+const ShapeRecipe& MenuCloud() { return Cached<BuildMenuCloud>(); }
+const ShapeRecipe& MenuWaveCrests() { return Cached<BuildMenuWaveCrests>(); }
+const ShapeRecipe& MenuShip() { return Cached<BuildMenuShip>(); }
 
 namespace {
 ShapeRecipe BuildLoadingShip() {

@@ -39,8 +39,14 @@ const engine::ShapeRecipe& PauseButton(float diameter);
 const engine::ShapeRecipe& Croc();
 // A skull over crossed cutlasses, about 260 × 260.
 const engine::ShapeRecipe& JollyRoger();
-// The menu's backdrop over the whole 1080 × 1920 screen: sky, sun, island, ship, sea.
+// The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
+// The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, the
+// rows of wave crests over the whole sea (a little wider than the screen, so they
+// can roll), and the ship on the horizon, about 270 × 340 over its waterline.
+const engine::ShapeRecipe& MenuCloud();
+const engine::ShapeRecipe& MenuWaveCrests();
+const engine::ShapeRecipe& MenuShip();
 // A small ship that sails along the loading bar, about 150 × 130.
 const engine::ShapeRecipe& LoadingShip();
 

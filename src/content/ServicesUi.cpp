@@ -30,16 +30,16 @@ void BuildAdvertScreen(engine::World& world) {
 
     // The advert itself: a tavern in some far port, as adverts go.
     auto& video = MakePanel(root, "AdvertVideo", {}, kReferenceScreen, kAdvertNight);
-    MakeText(video, "AdvertSponsor", "ADVERT", {-380.0f, 880.0f}, {300.0f, 70.0f}, 40.0f, Color::Bytes(200, 200, 220));
+    MakeText(video, "AdvertSponsor", "ADVERT", {-320.0f, 860.0f}, {200.0f, 70.0f}, 40.0f, Color::Bytes(200, 200, 220));
     MakePicture(video, "AdvertShip", {0.0f, 420.0f}, {520.0f, 450.0f}, art::LoadingShip());
-    MakeText(video, "AdvertTitle", "THE SALTY\nMERMAID TAVERN", {0.0f, 60.0f}, {1000.0f, 260.0f}, 96.0f, palette::kGold);
-    MakeText(video, "AdvertLine", "Grog, shanties and a warm fire\nin every port of the seven seas.",
-             {0.0f, -170.0f}, {1000.0f, 160.0f}, 48.0f);
+    MakeText(video, "AdvertTitle", "THE SALTY MERMAID TAVERN", {0.0f, 60.0f}, {840.0f, 240.0f}, 84.0f, palette::kGold);
+    MakeText(video, "AdvertLine", "Grog, shanties and a warm fire in every port of the seven seas.",
+             {0.0f, -170.0f}, {840.0f, 160.0f}, 42.0f);
     screen.countdownText =
         &MakeText(video, "AdvertCountdown", "Reward in 5", {0.0f, -420.0f}, {900.0f, 110.0f}, 72.0f, palette::kGold);
     MakeFacedButton(video, "AdvertLearnMore", "LEARN MORE", {0.0f, -620.0f}, {560.0f, 140.0f},
                     [&screen] { screen.LearnMore(); }, kAdvertRose);
-    auto& close = MakeFacedButton(video, "AdvertClose", "SKIP", {380.0f, 860.0f}, {260.0f, 120.0f},
+    auto& close = MakeFacedButton(video, "AdvertClose", "SKIP", {320.0f, 860.0f}, {200.0f, 110.0f},
                                   [&screen] { screen.CloseAdvert(); }, palette::kRedButton);
     screen.closeLabel = close.gameObject().FindDescendant("Label")->Get<engine::Text>();
     video.SetActive(false);
@@ -48,8 +48,8 @@ void BuildAdvertScreen(engine::World& world) {
 
 void BuildCreditsLinks(engine::GameObject& credits) {
     auto& links = credits.Add<game::LinksScript>();
-    const Vec2 social{300.0f, 100.0f};
-    const Vec2 wide{420.0f, 110.0f};
+    const Vec2 social{270.0f, 100.0f};
+    const Vec2 wide{400.0f, 110.0f};
     struct LinkButton {
         const char* operation;
         const char* label;
@@ -58,14 +58,14 @@ void BuildCreditsLinks(engine::GameObject& credits) {
         void (game::LinksScript::*open)();
     };
     const LinkButton buttons[] = {
-        {"OpenMarrowickFacebook", "FACEBOOK", {-310.0f, 190.0f}, social, &game::LinksScript::OpenMarrowickFacebook},
+        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 190.0f}, social, &game::LinksScript::OpenMarrowickFacebook},
         {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 190.0f}, social, &game::LinksScript::LinkToMarrowickTwitter},
-        {"LinkToMarrowickInstagram", "INSTAGRAM", {310.0f, 190.0f}, social,
+        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 190.0f}, social,
          &game::LinksScript::LinkToMarrowickInstagram},
-        {"LinkToTunbrell", "TUNBRELL", {-225.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrell},
-        {"LinkToTunbrellLicense", "CC BY 4.0", {225.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrellLicense},
-        {"MarrowickPrivacyPolicy", "PRIVACY", {-225.0f, -180.0f}, wide, &game::LinksScript::MarrowickPrivacyPolicy},
-        {"PartnerPolicy", "PARTNERS", {225.0f, -180.0f}, wide, &game::LinksScript::PartnerPolicy},
+        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrell},
+        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrellLicense},
+        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -180.0f}, wide, &game::LinksScript::MarrowickPrivacyPolicy},
+        {"PartnerPolicy", "PARTNERS", {215.0f, -180.0f}, wide, &game::LinksScript::PartnerPolicy},
     };
     for (const LinkButton& button : buttons) {
         MakeFacedButton(credits, button.operation, button.label, button.position, button.size,

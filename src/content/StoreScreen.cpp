@@ -143,7 +143,7 @@ void BuildPlaque(GameObject& controls, game::Store& store) {
     store.descText = &MakeText(plaque, "descText", "", {0.0f, 22.0f}, {780.0f, 60.0f}, 46.0f, kWarning);
     store.videoNotice = &MakeText(plaque, "NoVideoNotice", "No video is ready. Try again soon.", {0.0f, 22.0f},
                                   {780.0f, 60.0f}, 40.0f, kWarning);
-    store.videoNotice->SetEnabled(false);
+    store.videoNotice->gameObject().SetActive(false);
     store.taskText = &MakeText(plaque, "taskText", "", {0.0f, -75.0f}, {760.0f, 110.0f}, 40.0f, palette::kInk);
 }
 
@@ -183,7 +183,7 @@ void BuildPurse(GameObject& controls, game::Store& store) {
     label.align = engine::TextAlign::Right;
     MakePicture(purse, "PurseCoin", {78.0f, 0.0f}, {52.0f, 52.0f}, art::Coin(52.0f));
     store.StoreGoldText =
-        &MakeText(purse, "StoreGoldText", "0", {205.0f, 0.0f}, {180.0f, 60.0f}, 44.0f, palette::kGold);
+        &MakeText(purse, "StoreGoldText", "0", {205.0f, 0.0f}, {150.0f, 60.0f}, 44.0f, palette::kGold);
     store.StoreGoldText->align = engine::TextAlign::Left;
 }
 
@@ -234,7 +234,8 @@ engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
 void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& store) {
     GameObject& panel = MakePanel(overlays, "CrewPanel", {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
     GameObject& card = MakeCard(panel, "Card", {0.0f, 60.0f}, {864.0f, 1300.0f});
-    MakeText(card, "CrewTitle", "CHOOSE YOUR PIRATE", {0.0f, 565.0f}, {820.0f, 90.0f}, 60.0f, palette::kInk);
+    MakeText(card, "CrewTitle", "CHOOSE YOUR PIRATE", layout::CardRows({864.0f, 1300.0f}).Next(90.0f), {760.0f, 90.0f},
+             60.0f, palette::kInk);
     GameObject& gridHolder = MakeGroup(card, "GridHolder", {0.0f, -20.0f});
     panel.SetActive(false);
 

@@ -41,7 +41,7 @@ engine::Text& RunLine(GameObject& parent, int run, float y) {
 void BuildDeathPanel(GameObject& overlays, game::SceneManagement& screens, game::TrialsMode& trial) {
     auto& panel = MakePanel(overlays, "DeathPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(panel, "Card", {0.0f, 40.0f}, {900.0f, 1300.0f});
-    MakeText(card, "DeathTitle", "SUNK!", {0.0f, 530.0f}, {820.0f, 130.0f}, 100.0f, palette::kRedButton);
+    MakeText(card, "DeathTitle", "SUNK!", layout::TitlePlace({900.0f, 1300.0f}), {780.0f, layout::kTitleHeight}, 100.0f, palette::kRedButton);
 
     // The trial so far, and the way on: the next run, or after the third the summary.
     auto& choice = MakeGroup(card, "DeathPanelButtons");
@@ -71,7 +71,7 @@ void BuildDeathPanel(GameObject& overlays, game::SceneManagement& screens, game:
 void BuildSummary(GameObject& overlays, game::SceneManagement& screens) {
     auto& summary = MakeGroup(overlays, "EndPanelButtons");
     auto& card = MakeCard(summary, "Card", {0.0f, 40.0f}, {900.0f, 1300.0f});
-    MakeText(card, "SummaryTitle", "TRIAL RESULTS", {0.0f, 530.0f}, {820.0f, 130.0f}, 90.0f, palette::kInk);
+    MakeText(card, "SummaryTitle", "TRIAL RESULTS", layout::TitlePlace({900.0f, 1300.0f}), {780.0f, layout::kTitleHeight}, 90.0f, palette::kInk);
     screens.AllScoresText = &MakeText(card, "AllScoresText", "", {0.0f, 280.0f}, {800.0f, 300.0f}, 66.0f,
                                       palette::kInk);
     screens.AverageScoreText = &MakeText(card, "AverageScoreText", "", {0.0f, 50.0f}, {840.0f, 110.0f}, 76.0f,

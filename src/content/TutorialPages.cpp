@@ -25,10 +25,9 @@ using engine::Vec2;
 // rack's row) so that the indicator, the arrows and the scores fit beneath it.
 constexpr Vec2 kPageSize{720.0f, 1000.0f};
 constexpr float kCardLift = 330.0f;
-constexpr float kHeadingY = 415.0f;
-constexpr float kPictureY = 200.0f;  // the ground line of a page's picture
+constexpr float kPictureY = 170.0f;  // the middle of a page's picture; figures stand 100 px under it
 constexpr float kBodyY = -230.0f;
-constexpr Vec2 kBodySize{680.0f, 470.0f};
+constexpr Vec2 kBodySize{640.0f, 470.0f};
 constexpr float kBodyFont = 40.0f;
 constexpr float kFigureScale = 150.0f;  // reference pixels per world unit in the pictures
 
@@ -86,8 +85,8 @@ void TwoMovesPicture(GameObject& card) {
 
 void SkeletonAndArrowPicture(GameObject& card) {
     Captain(card, {-250.0f, kPictureY - 100.0f});
-    Foe(card, "Skeleton", {40.0f, kPictureY - 100.0f}, SkeletonDrawing(), {&AttackMarkerDrawing()}, 1.75f);
-    Foe(card, "Arrow", {250.0f, kPictureY - 10.0f}, ArrowDrawing(), {&ParryMarkerDrawing()}, 1.15f);
+    Foe(card, "Skeleton", {20.0f, kPictureY - 100.0f}, SkeletonDrawing(), {&AttackMarkerDrawing()}, 1.75f);
+    Foe(card, "Arrow", {215.0f, kPictureY - 10.0f}, ArrowDrawing(), {&ParryMarkerDrawing()}, 1.15f);
 }
 
 void GhoulPicture(GameObject& card) {
@@ -159,7 +158,8 @@ void BuildPage(GameObject& rack, int number) {
                                    {game::TutorialScreen::kPageSpacing * static_cast<float>(number), 0.0f});
     holder.localScale = {engine::Canvas::kUnitsPerPixel, engine::Canvas::kUnitsPerPixel};
     GameObject& card = MakeCard(holder, "Card", {0.0f, kCardLift}, kPageSize);
-    MakeText(card, "PageHeading", page.heading, {0.0f, kHeadingY}, {680.0f, 80.0f}, 46.0f, palette::kInk);
+    MakeText(card, "PageHeading", page.heading, layout::CardRows(kPageSize).Next(80.0f), {640.0f, 80.0f}, 46.0f,
+             palette::kInk);
     page.picture(card);
     MakeText(card, "PageText", page.text, {0.0f, kBodyY}, kBodySize, kBodyFont, palette::kInk);
 }

@@ -58,14 +58,19 @@ engine::Image& MarkerIcon(GameObject& parent, const char* name, Vec2 position) {
 // the prompt that says what to do now.
 LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
     LessonCard lesson;
-    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 560.0f}, {1020.0f, 560.0f});
-    MakeText(card, "TutorialTitle", title, {0.0f, 230.0f}, {640.0f, 60.0f}, 44.0f, palette::kInk);
-    lesson.firstIcon = &MarkerIcon(card, "FirstMarker", {0.0f, 120.0f});
-    lesson.secondIcon = &MarkerIcon(card, "SecondMarker", {0.0f, 120.0f});
-    lesson.line = &MakeText(card, "TutorialLesson", "", {0.0f, 2.0f}, {980.0f, 70.0f}, 42.0f, palette::kInk);
-    MakeText(card, "MarkerNote", "The same icons hang over the enemy.", {0.0f, -52.0f}, {980.0f, 46.0f}, 32.0f,
+    constexpr Vec2 kCardSize{1020.0f, 560.0f};
+    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 560.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    constexpr float kGap = 10.0f;
+    MakeText(card, "TutorialTitle", title, rows.Next(60.0f, kGap), {640.0f, 60.0f}, 44.0f, palette::kInk);
+    const Vec2 icons = rows.Next(100.0f, kGap);
+    lesson.firstIcon = &MarkerIcon(card, "FirstMarker", icons);
+    lesson.secondIcon = &MarkerIcon(card, "SecondMarker", icons);
+    lesson.line = &MakeText(card, "TutorialLesson", "", rows.Next(70.0f, kGap), {width, 70.0f}, 42.0f, palette::kInk);
+    MakeText(card, "MarkerNote", "The same icons hang over the enemy.", rows.Next(46.0f, kGap), {width, 46.0f}, 32.0f,
              Color::Bytes(120, 80, 50));
-    lesson.prompt = &MakeText(card, "TutorialPrompt", "", {0.0f, -170.0f}, {980.0f, 130.0f}, 40.0f,
+    lesson.prompt = &MakeText(card, "TutorialPrompt", "", rows.Next(130.0f, kGap), {width, 130.0f}, 40.0f,
                               palette::kRedButton);
     lesson.card = &card;
     return lesson;
@@ -73,15 +78,18 @@ LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
 
 GameObject& BuildEndChoice(GameObject& canvas, game::SceneManagement& screens, Ending ending) {
     GameObject& choice = MakePanel(canvas, "EndChoice", {}, kReferenceScreen, palette::kShade);
-    GameObject& card = MakeCard(choice, "Card", {0.0f, 60.0f}, {900.0f, 900.0f});
-    MakeText(card, "EndTitle", "READY TO SAIL!", {0.0f, 330.0f}, {840.0f, 120.0f}, 86.0f, palette::kInk);
+    // The card holds its buttons and no more: one, or the two.
+    const bool twoWays = ending == Ending::RunOrMoreEnemies;
+    const float top = twoWays ? 450.0f : 350.0f;
+    GameObject& card = MakeCard(choice, "Card", {0.0f, 60.0f}, {900.0f, 2.0f * top});
+    MakeText(card, "EndTitle", "READY TO SAIL!", {0.0f, top - 120.0f}, {840.0f, 120.0f}, 86.0f, palette::kInk);
     const char* note = ending == Ending::RunOrMoreEnemies
                            ? "Four more foes need two moves each.\nLearn them, or head straight to sea."
                            : "Markers show each foe's moves\nuntil you have beaten a few.";
-    MakeText(card, "EndNote", note, {0.0f, 190.0f}, {840.0f, 130.0f}, 40.0f, palette::kInk);
-    MakeFacedButton(card, "Play", "PLAY", {0.0f, -20.0f}, {600.0f, 190.0f}, [&screens] { screens.Play(); },
+    MakeText(card, "EndNote", note, {0.0f, top - 260.0f}, {840.0f, 130.0f}, 40.0f, palette::kInk);
+    MakeFacedButton(card, "Play", "PLAY", {0.0f, top - 470.0f}, {600.0f, 190.0f}, [&screens] { screens.Play(); },
                     palette::kGoldButton);
-    if (ending == Ending::RunOrMoreEnemies) {
+    if (twoWays) {
         MakeFacedButton(card, "OpenTutorial2", "MORE ENEMIES", {0.0f, -230.0f}, {600.0f, 150.0f},
                         [&screens] { screens.OpenTutorial2(); });
     }

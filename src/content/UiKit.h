@@ -64,6 +64,8 @@ private:
     engine::Vec2 size_;
     float cursor_;
 };
+// Where a card's title goes: the first row under its rule.
+inline engine::Vec2 TitlePlace(engine::Vec2 cardSize) { return CardRows(cardSize).Next(kTitleHeight); }
 }  // namespace layout
 
 engine::GameObject& MakeCanvas(engine::World& world, std::string name, int sortOrder = 0);

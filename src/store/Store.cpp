@@ -103,6 +103,14 @@ void Store::LoadOwnedFlags() {
     for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
         weapon_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::WeaponOwnedKey(number));
     }
+    // A wide window shows the neighbours of the item in the middle too: each is
+    // tinted as its flag says, not only the one the refresh tints.
+    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
+        TintRackItem(characterRack, number, TintedParts::ItemAndFirstChild, CharacterOwned(number));
+    }
+    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
+        TintRackItem(weaponRack, number, TintedParts::FirstChildOnly, WeaponOwned(number));
+    }
 }
 
 void Store::LoadTaskFlags() {
@@ -339,7 +347,7 @@ void Store::ShowPriceLook(int price) {
 }
 
 void Store::ShowNoVideo(bool shown) {
-    if (videoNotice != nullptr) videoNotice->SetEnabled(shown);
+    if (videoNotice != nullptr) videoNotice->gameObject().SetActive(shown);
 }
 
 void Store::TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned) {

@@ -99,7 +99,9 @@ TEST(FlowMenu, LeavingAPausedOrEndedRunStartsTheMenuWithTimeRunning) {
 
 TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
     e2e::TempDataDir data;
-    const auto run = RunGame(Launch(data, {"consentAsked=1", "highscore=42", "epichighscore=17"}),
+    std::vector<std::string> developer = Launch(data, {"consentAsked=1", "highscore=42", "epichighscore=17"});
+    developer.push_back("--developer");
+    const auto run = RunGame(developer,
                              "frames 1\n"
                              "tap OpenTutorialScreen\n"
                              "frames 1\n"
@@ -131,8 +133,11 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
                              "tap Give100Gold\n"
                              "frames 1\n"
                              "expect text GoldDisplay == \"100\"\n"
+                             "tap AskResetHighScore\n"
+                             "frames 1\n"
                              "tap ResetHighScore\n"
                              "frames 1\n"
+                             "expect button ResetHighScore gone\n"
                              "toggle TutorialToggle\n"
                              "frames 1\n"
                              "tap CloseSettings\n"
@@ -147,6 +152,33 @@ TEST(FlowMenu, ScreensOpenAndCloseWithTheirButtons) {
     EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0,"saved":true})"), "") << Transcript(run);
     EXPECT_NE(LineWith(run, R"({"key":"epichighscore","value":0,"saved":true})"), "") << Transcript(run);
     EXPECT_NE(LineWith(run, R"({"key":"TutorialMarkers_ON","value":0,"saved":true})"), "") << Transcript(run);
+}
+
+// A player's options panel: no developer tools, and the high scores are wiped only
+// after the player says so.
+TEST(FlowMenu, APlayersOptionsAskBeforeWipingTheHighScoresAndOfferNoFreeGold) {
+    e2e::TempDataDir data;
+    const auto run = RunGame(Launch(data, {"consentAsked=1", "highscore=42"}),
+                             "frames 1\n"
+                             "tap OpenSettings\n"
+                             "frames 1\n"
+                             "expect button Give100Gold gone\n"
+                             "expect button ResetHighScore gone\n"
+                             "tap AskResetHighScore\n"
+                             "frames 1\n"
+                             "expect text ResetQuestion == \"Reset high scores?\"\n"
+                             "tap KeepHighScores\n"
+                             "frames 1\n"
+                             "expect button ResetHighScore gone\n"
+                             "stored highscore\n"
+                             "tap AskResetHighScore\n"
+                             "frames 1\n"
+                             "tap ResetHighScore\n"
+                             "frames 1\n"
+                             "stored highscore\n");
+    EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":42,"saved":true})"), "") << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"key":"highscore","value":0,"saved":true})"), "") << Transcript(run);
 }
 
 }  // namespace

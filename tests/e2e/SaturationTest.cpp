@@ -34,7 +34,7 @@ const AtTheTop kAtTheTop[] = {
      "tap DoNotContinue\n"
      "frames 1\n",
      "gamesplayed"},
-    {"Give100Gold", {"--set", "gold=2147483600"},
+    {"Give100Gold", {"--developer", "--set", "gold=2147483600"},
      "tap OpenSettings\n"
      "frames 1\n"
      "tap Give100Gold\n"

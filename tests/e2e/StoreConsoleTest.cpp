@@ -108,4 +108,36 @@ TEST(StoreConsole, PurchasesAndTheEquippedPairSurviveARelaunch) {
     EXPECT_NE(LineWith(second, R"({"key":"weapon1_Owned","value":1,"saved":true})"), "") << Transcript(second);
 }
 
+TEST(StoreConsole, TheGoldRackSaysWhenNoVideoCameAndPaysFiftyForAWatchedOne) {
+    struct Case {
+        const char* name;
+        const char* answer;  // the advert network's answer to the glue's first request
+        const char* afterTheTap;
+        const char* goldAfter;
+    };
+    const Case cases[] = {
+        {"no video came", "fail",
+         "expect text NoVideoNotice == \"No video is ready. Try again soon.\"\n", "30"},
+        {"a video watched to its reward", "fill",
+         "ad reward\nframes 1\nad close\nframes 1\n"
+         "expect text NoVideoNotice != \"No video is ready. Try again soon.\"\n",
+         "80"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        e2e::TempDataDir data;
+        const auto run = RunGame(Launch(data, {"consentAsked=1", "gold=30"}),
+                                 std::string("frames 1\nad ") + row.answer + "\nframes 1\n" +
+                                     "tap ItemStore\nframes 1\n"
+                                     "tap ViewPurchaseables\nframes 1\n"
+                                     "expect text NoVideoNotice != \"No video is ready. Try again soon.\"\n"
+                                     "tap BuyCharacter_WithAchievement\nframes 2\n" +
+                                     row.afterTheTap + "expect text StoreGoldText == \"" + row.goldAfter + "\"\n" +
+                                     "stored gold\n");
+        ASSERT_EQ(run.exitCode, 0) << Transcript(run);
+        EXPECT_NE(LineWith(run, std::string(R"({"key":"gold","value":)") + row.goldAfter + ","), "")
+            << Transcript(run);
+    }
+}
+
 }  // namespace

@@ -71,12 +71,11 @@ std::string Report(const engine::World& world) {
 // One row added to the table, and nothing else, brings a kind into the game: the
 // scene pools it, the spawner releases it, the console reports it, the built-in player
 // answers it from its outcome row and the player controller kills and counts it.
-TEST(EnemyKinds, AKindAddedToTheTableAloneIsSpawnedReportedResolvedAndAnswered) {
+TEST(KindTable, AKindAddedToTheTableAloneIsSpawnedReportedResolvedAndAnswered) {
     const std::vector<game::EnemyKindRow> table = GameKindsAndKraken();
     game::EnemyKinds::Scoped kinds{table};
-    platform::ScopedServices services{5};
-    engine::World world;
-    testsupport::EnterGameScene(world, services.store());
+    testsupport::GameSceneRun run(5);
+    engine::World& world = run.world;
     app::AutoPlayer bot{app::AutoPlayer::kPerfect, 5};
 
     ASSERT_NE(game::ObjectPooler::Instance, nullptr);

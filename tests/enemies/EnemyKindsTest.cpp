@@ -8,8 +8,8 @@
 
 #include "FieldFixture.h"
 #include "content/GameScene.h"
-#include "enemies/Enemy1.h"
 #include "enemies/Enemy.h"
+#include "enemies/Enemy1.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile1.h"
 #include "enemies/Projectile2.h"
@@ -18,6 +18,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
 #include "player/CombatContact.h"
+#include "support/NamedRows.h"
 
 namespace {
 
@@ -116,10 +117,7 @@ const KindRow kKinds[] = {
      .markersShownAtEnable = true, .markersHiddenWhenOff = true},
 };
 
-// gtest prints a failing row by its name.
-void PrintTo(const KindRow& row, std::ostream* out) { *out << row.name; }
-
-std::string RowName(const ::testing::TestParamInfo<KindRow>& info) { return info.param.name; }
+using testsupport::PrintTo;
 
 // A copy of the kind at `distance` right of the character, at a base speed that
 // leaves it standing still unless told otherwise.
@@ -332,6 +330,6 @@ TEST_P(EnemyKinds, MarkerGroupByTheSettingAndTheKindsOwnKillCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSix, EnemyKinds, ::testing::ValuesIn(kKinds), RowName);
+INSTANTIATE_TEST_SUITE_P(AllSix, EnemyKinds, ::testing::ValuesIn(kKinds), testsupport::RowName{});
 
 }  // namespace

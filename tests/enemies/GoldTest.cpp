@@ -69,7 +69,7 @@ TEST_P(GoldRoll, DropsBelowTheChance) {
 INSTANTIATE_TEST_SUITE_P(Gold, GoldRoll,
                          ::testing::Values(RollCase{"roll_58_drops", 58, true}, RollCase{"roll_59_does_not", 59, false},
                                            RollCase{"roll_0_drops", 0, true}),
-                         [](const ::testing::TestParamInfo<RollCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(Gold, CoinRisesSlowsAndVanishesAfterOneSecondWithItsSound) {
     GoldField gold(field::SeedWhoseFirstDrawIs(0, 100));

@@ -5,8 +5,8 @@
 
 #include "FieldFixture.h"
 #include "content/GameScene.h"
-#include "enemies/Enemy1.h"
 #include "enemies/Enemy.h"
+#include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Sprite.h"
@@ -53,7 +53,7 @@ TEST_P(Reach, AttacksOnlyWithinOneAndAHalfUnits) {
 INSTANTIATE_TEST_SUITE_P(Skeleton, Reach,
                          ::testing::Values(ReachCase{"at_1_5_out_of_reach", 1.5f, false},
                                            ReachCase{"at_1_49_attacks", 1.49f, true}),
-                         [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(Skeleton, HitLandsAfterAFifthOfASecondThenItWalksOnAndLeaves) {
     Field field;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Skeleton, FadeIn,
                                            TintCase{"black_at_three", 3.0f, 0.0f},
                                            TintCase{"half_at_one_and_a_half", 1.5f, 0.5f},
                                            TintCase{"full_at_zero", 0.0f, 1.0f}),
-                         [](const ::testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(Skeleton, MarkerLightsAtOneOncePerAppearanceAndIsDimAgainAtTheNext) {
     Field field;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Skeleton, MarkerGroup,
                          ::testing::Values(MarkerCase{"markers_on_five_kills", 1, 5, true},
                                            MarkerCase{"markers_on_six_kills", 1, 6, false},
                                            MarkerCase{"markers_off", 0, 0, false}),
-                         [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(Skeleton, EnableStartsANewAppearance) {
     Field field;

@@ -65,9 +65,9 @@ struct View {
     engine::SceneRenderer scene;
 
     View() { world.CreateObject("Main Camera").Add<engine::Camera>(); }
-    void Draw() {
+    bool Draw() {
         renderer = RecordingRenderer{};
-        scene.Draw(world, renderer);
+        return scene.Draw(world, renderer);
     }
 };
 
@@ -147,6 +147,60 @@ TEST(SceneRenderer, ScalesCanvasTextToTheWindow) {
     EXPECT_NEAR(drawn.center.x, 50.0f, 1e-3f);
     EXPECT_NEAR(drawn.center.y, 0.0f, 1e-3f);
     EXPECT_NEAR(drawn.box.x, 112.5f, 1e-3f);
+}
+
+TEST(SceneRenderer, DrawsAFrameOnlyWhenWhatItShowsChanged) {
+    struct Row {
+        const char* name;
+        void (*change)(engine::GameObject& object, engine::Sprite& sprite, engine::Text& label);
+        bool draws;
+    };
+    const Row rows[] = {
+        {"nothing", [](engine::GameObject&, engine::Sprite&, engine::Text&) {}, false},
+        {"a move", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localPosition.x += 0.01f; },
+         true},
+        {"a turn", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localRotation = 3.0f; }, true},
+        {"a tint", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.tint.a = 0.5f; }, true},
+        {"hidden", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.SetVisible(false); }, true},
+        {"a flip", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.flipX = true; }, true},
+        {"new text", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.text = "13"; }, true},
+        {"same text again", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.text = "12"; }, false},
+        {"text colour", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.color.g = 0.5f; }, true},
+        {"object off", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.SetActive(false); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        View view;
+        engine::ShapeRecipe square;
+        square.Rect({}, {1.0f, 1.0f}, engine::Color::White());
+        auto& object = view.world.CreateObject("Square");
+        auto& sprite = object.Add<engine::Sprite>(&square);
+        auto& canvas = view.world.CreateObject("Canvas");
+        canvas.Add<engine::Canvas>();
+        auto& label = view.world.CreateObject("Score", &canvas).Add<engine::Text>("12", 192.0f);
+        ASSERT_TRUE(view.Draw()) << "the first frame is always drawn";
+        row.change(object, sprite, label);
+        EXPECT_EQ(view.Draw(), row.draws);
+        EXPECT_FALSE(view.Draw()) << "the frame after shows the same";
+    }
+}
+
+TEST(SceneRenderer, DrawsTheNewShapeOfAChangedDrawing) {
+    View view;
+    engine::ShapeRecipe drawing;
+    drawing.Rect({}, {1.0f, 1.0f}, engine::Color::White());
+    view.world.CreateObject("Drawing").Add<engine::Sprite>(&drawing);
+    ASSERT_TRUE(view.Draw());
+    EXPECT_NEAR(view.renderer.Area(), 400.0, 1e-3);
+
+    drawing.shapes[0].size = {2.0f, 1.0f};
+    drawing.Changed();
+    ASSERT_TRUE(view.Draw()) << "a changed drawing is a changed frame";
+    EXPECT_NEAR(view.renderer.Area(), 800.0, 1e-3);
+
+    drawing.Circle({3.0f, 0.0f}, 0.5f, engine::Color::White());
+    ASSERT_TRUE(view.Draw()) << "a shape added by a builder is noticed without Changed";
+    EXPECT_NEAR(view.renderer.Area(), 800.0 + 3.14159 * 100.0, 5.0);
 }
 
 }  // namespace

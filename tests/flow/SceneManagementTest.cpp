@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/DeveloperTools.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -268,11 +270,20 @@ TEST(Settings, ResetHighScoreAndGive100GoldWriteTheirKeys) {
     EXPECT_EQ(game.Store().Read("epichighscore"), 0);
     EXPECT_EQ(game.State().gold, 207);
     EXPECT_EQ(game.Store().Read("gold"), 207);
-    // Neither is on the menu's face: both sit on the options panel.
-    EXPECT_EQ(game.world.Find("ResetHighScore"), nullptr);
-    EXPECT_EQ(game.world.Find("Give100Gold"), nullptr);
+    // Neither is on the menu's face; a player's options panel asks before the reset
+    // and offers no free gold.
+    EXPECT_EQ(game.world.Find("AskResetHighScore"), nullptr);
     screens.OpenSettings();
-    EXPECT_NE(game.world.Find("ResetHighScore"), nullptr);
+    EXPECT_NE(game.world.Find("AskResetHighScore"), nullptr);
+    EXPECT_EQ(game.world.Find("ResetHighScore"), nullptr) << "behind the question";
+    EXPECT_EQ(game.world.Find("Give100Gold"), nullptr);
+}
+
+TEST(Settings, TheDeveloperToolsAreOnTheOptionsPanelOnlyWhenAskedFor) {
+    content::SetDeveloperTools(true);
+    Game game;
+    content::SetDeveloperTools(false);
+    game.Screens().OpenSettings();
     EXPECT_NE(game.world.Find("Give100Gold"), nullptr);
 }
 

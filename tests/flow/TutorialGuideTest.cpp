@@ -12,6 +12,7 @@
 #include "flow/Scene.h"
 #include "flow/TutorialGuide.h"
 #include "platform/engine/Ui.h"
+#include "support/NamedRows.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MovesRow{"shield_skeleton", "ShieldEnemy", Move::Parry, Move::Attack},
                     MovesRow{"squid", "FleshDemon", Move::Attack, Move::Attack},
                     MovesRow{"shark", "Shark", Move::Parry, Move::Parry}),
-    [](const testing::TestParamInfo<MovesRow>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 TutorialGuide& Guide(Game& game) { return *game.world.FindObjectOfType<TutorialGuide>(); }
 

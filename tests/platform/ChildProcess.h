@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace platform_test {
+namespace testsupport {
 
 // The unprivileged account tests switch to when they run as root, so that file
 // permissions bite.
@@ -50,4 +50,4 @@ inline std::string InChild(bool unprivileged, const std::function<std::string()>
     return verdict;
 }
 
-}  // namespace platform_test
+}  // namespace testsupport

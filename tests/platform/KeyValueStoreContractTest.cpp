@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TemporaryDirectory.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "support/TemporaryDirectory.h"
 
 // What the game relies on from any saved-progress store, run against each of them.
 
@@ -25,7 +25,7 @@ public:
     std::unique_ptr<KeyValueStore> Make() { return platform::SqliteStore::Open(directory_.path() / "progress.db"); }
 
 private:
-    platform_test::TemporaryDirectory directory_;
+    testsupport::TemporaryDirectory directory_;
 };
 
 template <class Maker>

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "TemporaryDirectory.h"
 #include "platform/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SqliteStore.h"
+#include "support/NamedRows.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 using platform::KeyValueStore;
 using platform::Log;
 using platform::SqliteStore;
-using platform_test::ReadBytes;
-using platform_test::TemporaryDirectory;
-using platform_test::WriteBytes;
+using testsupport::ReadBytes;
+using testsupport::TemporaryDirectory;
+using testsupport::WriteBytes;
 
 unsigned Mode(const fs::path& path) {
     struct stat info {};
@@ -34,7 +35,7 @@ unsigned Mode(const fs::path& path) {
 
 std::vector<fs::path> DamagedCopies(const fs::path& directory) {
     std::vector<fs::path> found;
-    for (const std::string& name : platform_test::Listing(directory)) {
+    for (const std::string& name : testsupport::Listing(directory)) {
         const bool damaged = name.rfind("progress.db.damaged-", 0) == 0;
         const bool sibling = name.size() > 4 && (name.compare(name.size() - 4, 4, "-wal") == 0 ||
                                                  name.compare(name.size() - 4, 4, "-shm") == 0);
@@ -169,7 +170,7 @@ struct DamageCase {
     bool withLogFile;
 };
 
-void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
+using testsupport::PrintTo;
 
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
@@ -188,7 +189,7 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndPlayGoesOn) {
     ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr) << "play must go on with a real store";
 
     const auto copies = DamagedCopies(data.path());
-    ASSERT_EQ(copies.size(), 1u) << "files: " << ::testing::PrintToString(platform_test::Listing(data.path()));
+    ASSERT_EQ(copies.size(), 1u) << "files: " << ::testing::PrintToString(testsupport::Listing(data.path()));
     EXPECT_EQ(ReadBytes(copies[0]), original);
     if (damage.withLogFile) {
         EXPECT_EQ(ReadBytes(copies[0].string() + "-wal"), logBytes);
@@ -221,7 +222,7 @@ TEST_F(SqliteStoreTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     ASSERT_NE(SqliteStore::Open(File()), nullptr);
 
     const auto copies = DamagedCopies(Directory());
-    ASSERT_EQ(copies.size(), 2u) << ::testing::PrintToString(platform_test::Listing(Directory()));
+    ASSERT_EQ(copies.size(), 2u) << ::testing::PrintToString(testsupport::Listing(Directory()));
     std::vector<std::string> contents = {ReadBytes(copies[0]), ReadBytes(copies[1])};
     std::sort(contents.begin(), contents.end());
     std::vector<std::string> expected = {first, second};

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "TemporaryDirectory.h"
 #include "platform/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/store/SqliteStore.h"
 #include "support/NamedRows.h"
+#include "support/TemporaryDirectory.h"
 
 // What the saved progress does when the disk, the file system or another program
 // gets in the way: it never mistakes that for damage, never loses a write that
@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 using platform::KeyValueStore;
 using platform::Log;
 using platform::SqliteStore;
-using platform_test::InChild;
-using platform_test::ReadBytes;
-using platform_test::RunningAsRoot;
-using platform_test::TemporaryDirectory;
+using testsupport::InChild;
+using testsupport::ReadBytes;
+using testsupport::RunningAsRoot;
+using testsupport::TemporaryDirectory;
 using testsupport::PrintTo;
 
 // Collects what went wrong in a child process, which cannot use the test macros.
@@ -74,7 +74,7 @@ private:
 };
 
 bool NothingMovedAside(const fs::path& directory) {
-    for (const std::string& name : platform_test::Listing(directory)) {
+    for (const std::string& name : testsupport::Listing(directory)) {
         if (name.find(".damaged-") != std::string::npos) return false;
     }
     return true;
@@ -92,8 +92,8 @@ struct FileCase {
 // Gives the file (and, with `folder`, its folder) to the account the case runs as.
 void HandToTheRunner(const fs::path& file, bool folder = false) {
     if (!RunningAsRoot()) return;
-    if (::chown(file.c_str(), platform_test::kNobody, platform_test::kNobody) != 0) return;
-    if (folder && ::chown(file.parent_path().c_str(), platform_test::kNobody, platform_test::kNobody) != 0) return;
+    if (::chown(file.c_str(), testsupport::kNobody, testsupport::kNobody) != 0) return;
+    if (folder && ::chown(file.parent_path().c_str(), testsupport::kNobody, testsupport::kNobody) != 0) return;
 }
 
 bool Unreadable(const fs::path& file) {
@@ -133,7 +133,7 @@ TEST_P(UnopenableFileTest, IsLeftWhereItIsWithAdvice) {
         return verdict.str(log);
     });
     EXPECT_EQ(failure, "");
-    EXPECT_TRUE(NothingMovedAside(Directory())) << ::testing::PrintToString(platform_test::Listing(Directory()));
+    EXPECT_TRUE(NothingMovedAside(Directory())) << ::testing::PrintToString(testsupport::Listing(Directory()));
     EXPECT_EQ(ReadBytes(File()), before);
 }
 
@@ -305,7 +305,7 @@ TEST(StoreRaceTest, TwoCopiesStartingOnAFreshFolderNeverMoveEachOthersFile) {
             savedCopies += WEXITSTATUS(status) == 0 ? 1 : 0;
         }
         EXPECT_GE(savedCopies, 1) << "round " << round;
-        EXPECT_TRUE(NothingMovedAside(dataDir)) << ::testing::PrintToString(platform_test::Listing(dataDir));
+        EXPECT_TRUE(NothingMovedAside(dataDir)) << ::testing::PrintToString(testsupport::Listing(dataDir));
         auto store = SqliteStore::Open(dataDir / "progress.db");
         ASSERT_NE(store, nullptr);
         EXPECT_TRUE(store->Find("gold") == 7 || store->Find("highscore") == 7) << "round " << round;
@@ -356,7 +356,7 @@ TEST(StoreJournalTest, ATornLastRecordIsDroppedAndTheRestIsKept) {
     TemporaryDirectory directory;
     const fs::path file = directory.path() / "progress.db";
     { SqliteStore::Open(file)->Write("gold", 1); }
-    platform_test::WriteBytes(SqliteStore::JournalOf(file), "P4:gold=17\nP9:highscore=40\nP4:gold=9");
+    testsupport::WriteBytes(SqliteStore::JournalOf(file), "P4:gold=17\nP9:highscore=40\nP4:gold=9");
     Log::Capture log;
     auto store = SqliteStore::Open(file);
     EXPECT_EQ(store->Find("gold"), 17);

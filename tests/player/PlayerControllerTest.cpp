@@ -192,7 +192,7 @@ TEST_P(Outcome, ByTagAndStaggerFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerController, Outcome, ::testing::ValuesIn(kOutcomeCases),
-                         [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(PlayerController, OutcomeTableCoversTheSixKindsOnce) {
     ASSERT_EQ(game::EnemyKinds::All().size(), 6u);
@@ -241,7 +241,7 @@ TEST_P(Miss, ShowsTheLabelAndExhaustsForTwoRealSeconds) {
 INSTANTIATE_TEST_SUITE_P(PlayerController, Miss,
                          ::testing::Values(MissCase{"attack", engine::Key::X, "Missed", "ParryMiss"},
                                            MissCase{"parry", engine::Key::Z, "ParryMiss", "Missed"}),
-                         [](const ::testing::TestParamInfo<MissCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 struct RecoveryCase {
     const char* name;
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(PlayerController, Recovery,
                                            RecoveryCase{"attack_then_attack_0_2s", engine::Key::X, engine::Key::X, 12, false},
                                            RecoveryCase{"attack_then_attack_a_frame_later", engine::Key::X, engine::Key::X, 13, true},
                                            RecoveryCase{"attack_then_parry_a_frame_later", engine::Key::X, engine::Key::Z, 13, true}),
-                         [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(PlayerController, AttackAndParryInOneFrameGiveAnAttackOnly) {
     Field field;
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HighScoreCase{"new_best_on_an_epic_run", 20, 15, 21, true, 21, 21, true},
                       HighScoreCase{"new_best_after_a_paid_continue", 20, 15, 21, false, 21, -1, false},
                       HighScoreCase{"below_best_on_an_epic_run", 30, 10, 25, true, -1, -1, false}),
-    [](const ::testing::TestParamInfo<HighScoreCase>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 TEST(PlayerController, DeathPoseAndOneFlashOnRealTime) {
     Field field;

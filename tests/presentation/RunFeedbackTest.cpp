@@ -19,17 +19,12 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-struct LiveRun {
-    platform::ScopedServices services{7};
-    engine::World world;
-    game::PlayerController* controller = nullptr;
+struct LiveRun : testsupport::GameSceneRun {
     game::RunFeedback* feedback = nullptr;
     engine::GameObject* camera = nullptr;
     engine::GameObject* character = nullptr;
 
-    LiveRun() {
-        testsupport::EnterGameScene(world, services.store());
-        controller = world.FindObjectOfType<game::PlayerController>();
+    LiveRun() : GameSceneRun(7) {
         feedback = world.FindObjectOfType<game::RunFeedback>();
         camera = world.Find("Main Camera");
         character = world.FindWithTag("Player");

@@ -13,9 +13,9 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/links/LinkOpener.h"
-#include "platform/TemporaryDirectory.h"
 #include "services/LinksScript.h"
 #include "support/NamedRows.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkRow{"MusicLicence", &game::LinksScript::LinkToTunbrellLicense, &GameSettings::musicLicence},
         LinkRow{"PrivacyPolicy", &game::LinksScript::MarrowickPrivacyPolicy, &GameSettings::privacyPolicy},
         LinkRow{"PartnerPolicy", &game::LinksScript::PartnerPolicy, &GameSettings::partnerPolicy}),
-    [](const testing::TestParamInfo<LinkRow>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 // A stand-in for the desktop's opener that writes down the arguments it was given,
 // one a line, after their count.
@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    platform_test::TemporaryDirectory directory_;
+    testsupport::TemporaryDirectory directory_;
     std::filesystem::path program_;
 };
 
@@ -152,7 +152,7 @@ TEST(SettingsFile, ValuesAreTakenWhenUsableAndDefaultsStayOtherwise) {
 }
 
 TEST(SettingsFile, AMissingFileIsWrittenWithTheDefaultsThatReadBackTheSame) {
-    platform_test::TemporaryDirectory directory;
+    testsupport::TemporaryDirectory directory;
     platform::Log::Capture quiet;
     const GameSettings first = platform::LoadSettingsFile(directory.path() / "fresh");
     ASSERT_TRUE(std::filesystem::exists(directory.path() / "fresh" / "settings.ini"));

@@ -9,12 +9,12 @@
 #include "flow/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
-#include "platform/TemporaryDirectory.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Text.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/ProgressStore.h"
 #include "services/LeaderBoardTable.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<std::int64_t> Scores(const std::vector<LeaderboardEntry>& board) {
 }
 
 TEST(Leaderboard, ReportsAreKeptBestFirstWithTheirTimesAndSurviveARestart) {
-    platform_test::TemporaryDirectory data;
+    testsupport::TemporaryDirectory data;
     platform::Log::Capture quiet;
     std::int64_t minute = 29'000'000;
     {

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FetchRow{"AServerThatNeverAnswersTimesOut", Server().Address("/silent"), kSceneText, "not shown"},
                     FetchRow{"PlainHttpToAnotherMachineIsRefused", "http://example.org/news", kSceneText,
                              "not an https address"}),
-    [](const testing::TestParamInfo<FetchRow>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 struct ShapeRow {
     const char* name;
@@ -138,6 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeRow{"OverlongAndSurrogateSequencesReplaced", "\xc0\xaf\xed\xa0\x80",
                              "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
                     ShapeRow{"NothingPrintableIsNothing", " \n\t\x01\n ", ""}),
-    [](const testing::TestParamInfo<ShapeRow>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_P(StartDelay, NothingIsReleasedBeforeItEnds) {
 INSTANTIATE_TEST_SUITE_P(Spawner, StartDelay,
                          ::testing::Values(StartDelayCase{"high_score_29_waits_1_s", 29, 60},
                                            StartDelayCase{"high_score_30_waits_3_s", 30, 180}),
-                         [](const ::testing::TestParamInfo<StartDelayCase>& info) { return std::string(info.param.name); });
+                         testsupport::RowName{});
 
 TEST(Spawner, ClockTicksEverySpawnTimePlusAFrameWhateverThePlayer) {
     SpawnField field;
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"t65", 65, kSix, 0.0f, 0.01f, 0.98f},
                       PaceCase{"t85_last_change", 85, kSix, 0.0f, 0.01f, 0.96f},
                       PaceCase{"t86_no_change", 86, kSix, 0.0f, 0.0f, 1.0f}),
-    [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 TEST(Spawner, ReleasesAtItsOwnPosition) {
     SpawnField field;

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"active_weapon_number=14", "gold=0", "weapon14_Owned=1", "monkeyTaskComplete=1"}},
         ActionRow{"owned_ghostly_blade_equipped", {{"weapon18_Owned", 1}, {"gold", 7}}, Store::kWeaponScreen, 18,
                   "Ghostly Blade", "", "", "Equip", Look::Purple, false, 7, "Active", {"active_weapon_number=18"}}),
-    [](const ::testing::TestParamInfo<ActionRow>& info) { return std::string(info.param.name); });
+    testsupport::RowName{});
 
 TEST(Store, OpeningAlwaysShowsTheCaptainWithThePiratesTabChosen) {
     StoreBench bench({{"character1_Owned", 1}});
@@ -161,6 +161,12 @@ TEST(Store, OpeningAlwaysShowsTheCaptainWithThePiratesTabChosen) {
     EXPECT_TRUE(store.jailGate->activeSelf());
     EXPECT_TRUE(store.characterBackground->activeSelf());
     EXPECT_FALSE(store.WeaponBackground->activeSelf());
+    // A wide window shows the neighbours as well: each is tinted as owned or locked.
+    for (std::size_t number = 1; number < 8; ++number) {
+        EXPECT_EQ(bench.Tint(store.characterRack->Child(number)),
+                  number == 1 ? engine::Color::White() : engine::Color::Black())
+            << number;
+    }
 }
 
 TEST(Store, TabsChooseTheirRackAndScenery) {
@@ -289,17 +295,17 @@ TEST(Store, TheGoldRackAsksForTheVideoAndSaysWhenThereIsNone) {
     EXPECT_EQ(bench.TextOf("descText"), "");
     EXPECT_EQ(bench.TextOf("BuyButton_Goldtext"), "Watch");
     EXPECT_STREQ(LookName(bench), "purple");
-    EXPECT_FALSE(bench.Store().videoNotice->enabled());
+    EXPECT_FALSE(bench.Store().videoNotice->gameObject().activeSelf());
 
     bench.saved.journal.clear();
     bench.Store().BuyCharacter_WithAchievement();
-    EXPECT_TRUE(bench.Store().videoNotice->enabled());
+    EXPECT_TRUE(bench.Store().videoNotice->gameObject().activeSelf());
     EXPECT_EQ(bench.TextOf("NoVideoNotice"), "No video is ready. Try again soon.");
     EXPECT_EQ(bench.State().gold, 30);
     EXPECT_TRUE(bench.saved.journal.empty());
 
     bench.Store().ViewCharacters();
-    EXPECT_FALSE(bench.Store().videoNotice->enabled()) << "the notice goes with the rack it was for";
+    EXPECT_FALSE(bench.Store().videoNotice->gameObject().activeSelf()) << "the notice goes with the rack it was for";
 }
 
 TEST(Store, ResetWipesPurchasesTasksAndCountersButLeavesGoldAndHighScores) {

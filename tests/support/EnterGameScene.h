@@ -1,6 +1,9 @@
 #pragma once
 
 #include "content/Scenes.h"
+#include "platform/Services.h"
+#include "player/PlayerController.h"
+#include "spawning/Spawner.h"
 #include "flow/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
@@ -31,5 +34,25 @@ inline void StoreEveryRunKey(platform::KeyValueStore& store) {
         store.Write(key, 0);
     }
 }
+
+// Who enters the game scene: a first-time player, or one whose stored keys all hold
+// values already (for measurements in which no write adds an entry).
+enum class Player { New, Returning };
+
+// The game scene entered as the game enters it, seeded, with the run's controller and
+// spawner at hand.
+struct GameSceneRun {
+    platform::ScopedServices services;
+    engine::World world;
+    game::PlayerController* controller = nullptr;
+    game::Spawner* spawner = nullptr;
+
+    explicit GameSceneRun(unsigned long long seed, Player player = Player::New) : services(seed) {
+        if (player == Player::Returning) StoreEveryRunKey(services.store());
+        EnterGameScene(world, services.store());
+        controller = world.FindObjectOfType<game::PlayerController>();
+        spawner = world.FindObjectOfType<game::Spawner>();
+    }
+};
 
 }  // namespace testsupport

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
+#include <string>
 
 namespace testsupport {
 
@@ -11,5 +14,14 @@ template <class Row>
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
+
+// Names the instances of a parameterised test after their rows:
+// `INSTANTIATE_TEST_SUITE_P(Suite, Test, ::testing::ValuesIn(kRows), testsupport::RowName{});`
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        return std::string(info.param.name);
+    }
+};
 
 }  // namespace testsupport

@@ -18,9 +18,11 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // The window's size in pixels as it was at start-up (what the game reads as the
-    // screen size).
+    // The field's size in pixels, which the game reads as the screen's; it follows a
+    // window that is resized.
     virtual engine::ScreenSize ScreenSize() const = 0;
+    // Writes the names of the keys that attack and parry into `input`, for the hints.
+    virtual void NameKeys(engine::Input&) const {}
     // Where frames are drawn; nullptr when nothing is drawn (headless).
     virtual engine::Renderer* renderer() = 0;
     // Where sound plays; nullptr to stay silent.
@@ -30,6 +32,11 @@ public:
     virtual bool PumpEvents(engine::Input& input) = 0;
     // Shows the frame just drawn.
     virtual void Present() {}
+    // Ends every frame, presented or not: returns when the next one is due.
+    virtual void FinishFrame(bool /*presented*/) {}
+    // Whether what was shown was lost since the last call (the window was uncovered
+    // or resized), so that the next frame is drawn even if nothing changed.
+    virtual bool TakeLostFrame() { return false; }
     // Whether frames follow the wall clock (a window) or a fixed step (headless).
     virtual bool FollowsWallClock() const = 0;
     // Writes the last drawn frame as a PNG; false with a reason when it cannot.

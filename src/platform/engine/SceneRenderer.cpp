@@ -1,8 +1,6 @@
 #include "platform/engine/SceneRenderer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -14,68 +12,16 @@
 namespace engine {
 
 namespace {
-constexpr int kEllipseSegments = 40;
-constexpr float kPi = 3.14159265358979f;
+
+bool SameMatrix(const Affine& left, const Affine& right) {
+    return left.a == right.a && left.b == right.b && left.c == right.c && left.d == right.d && left.tx == right.tx &&
+           left.ty == right.ty;
+}
 
 void PushTriangle(std::vector<Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Color color) {
     out.push_back({a, color});
     out.push_back({b, color});
     out.push_back({c, color});
-}
-
-float Cross(Vec2 origin, Vec2 a, Vec2 b) {
-    return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
-}
-
-bool InTriangle(Vec2 point, Vec2 a, Vec2 b, Vec2 c) {
-    const float first = Cross(a, b, point);
-    const float second = Cross(b, c, point);
-    const float third = Cross(c, a, point);
-    return first >= 0.0f && second >= 0.0f && third >= 0.0f;
-}
-
-// Ear clipping of a simple polygon already mapped to the window.
-void AppendPolygon(const std::vector<Vec2>& points, Color color, std::vector<Vertex>& out) {
-    const std::size_t count = points.size();
-    if (count < 3) return;
-    static thread_local std::vector<std::size_t> remaining;
-    remaining.resize(count);
-    std::iota(remaining.begin(), remaining.end(), std::size_t{0});
-    float area = 0.0f;
-    for (std::size_t index = 0; index < count; ++index) {
-        const Vec2 a = points[index];
-        const Vec2 b = points[(index + 1) % count];
-        area += a.x * b.y - b.x * a.y;
-    }
-    if (area < 0.0f) std::reverse(remaining.begin(), remaining.end());
-    std::size_t guard = count * count;
-    while (remaining.size() > 3 && guard-- > 0) {
-        bool clipped = false;
-        const std::size_t size = remaining.size();
-        for (std::size_t index = 0; index < size; ++index) {
-            const Vec2 a = points[remaining[(index + size - 1) % size]];
-            const Vec2 b = points[remaining[index]];
-            const Vec2 c = points[remaining[(index + 1) % size]];
-            if (Cross(a, b, c) <= 0.0f) continue;
-            bool containsOther = false;
-            for (std::size_t other = 0; other < size && !containsOther; ++other) {
-                if (other == index || other == (index + 1) % size || other == (index + size - 1) % size) continue;
-                containsOther = InTriangle(points[remaining[other]], a, b, c);
-            }
-            if (containsOther) continue;
-            PushTriangle(out, a, b, c, color);
-            remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;
-    }
-    if (remaining.size() >= 3) {
-        // Whatever is left (nearly straight or odd outlines) is drawn as a fan.
-        for (std::size_t index = 1; index + 1 < remaining.size(); ++index) {
-            PushTriangle(out, points[remaining[0]], points[remaining[index]], points[remaining[index + 1]], color);
-        }
-    }
 }
 
 Affine WorldToWindow(const World& world, const Camera* camera) {
@@ -95,57 +41,50 @@ void CollectSprites(GameObject& object, std::vector<const Sprite*>& out) {
     }
     for (std::size_t index = 0; index < object.ChildCount(); ++index) CollectSprites(object.Child(index), out);
 }
+
 }  // namespace
 
-void SceneRenderer::AppendBox(Vec2 center, Vec2 half, const Affine& toWindow, Color color, std::vector<Vertex>& out) {
-    if (color.a <= 0.0f) return;
-    const Vec2 a = toWindow.Apply({center.x - half.x, center.y - half.y});
-    const Vec2 b = toWindow.Apply({center.x + half.x, center.y - half.y});
-    const Vec2 c = toWindow.Apply({center.x + half.x, center.y + half.y});
-    const Vec2 d = toWindow.Apply({center.x - half.x, center.y + half.y});
-    PushTriangle(out, a, b, c, color);
-    PushTriangle(out, a, c, d, color);
-}
-
-void SceneRenderer::Tessellate(const ShapeRecipe& recipe, const Affine& toWindow, Color tint, std::vector<Vertex>& out) {
-    static thread_local std::vector<Vec2> mapped;
-    for (const Shape& shape : recipe.shapes) {
-        const Color color = shape.color * tint;
-        if (color.a <= 0.0f) continue;
-        const Affine local = toWindow * Affine::Compose(shape.center, shape.rotation, {1.0f, 1.0f});
-        switch (shape.kind) {
-            case Shape::Kind::Rectangle:
-                AppendBox({}, shape.size * 0.5f, local, color, out);
-                break;
-            case Shape::Kind::Ellipse: {
-                const Vec2 center = local.Apply({});
-                Vec2 previous = local.Apply({shape.size.x * 0.5f, 0.0f});
-                for (int segment = 1; segment <= kEllipseSegments; ++segment) {
-                    const float angle = 2.0f * kPi * static_cast<float>(segment) / kEllipseSegments;
-                    const Vec2 next =
-                        local.Apply({std::cos(angle) * shape.size.x * 0.5f, std::sin(angle) * shape.size.y * 0.5f});
-                    PushTriangle(out, center, previous, next, color);
-                    previous = next;
-                }
-                break;
-            }
-            case Shape::Kind::Polygon:
-                mapped.clear();
-                for (const Vec2 point : shape.points) mapped.push_back(toWindow.Apply(point));
-                AppendPolygon(mapped, color, out);
-                break;
-        }
+bool SceneRenderer::Item::SameAs(const Item& other) const {
+    if (kind != other.kind || !(color == other.color)) return false;
+    switch (kind) {
+        case Kind::Drawing:
+            return recipe == other.recipe && revision == other.revision && SameMatrix(matrix, other.matrix);
+        case Kind::Box:
+            return center == other.center && half == other.half && SameMatrix(matrix, other.matrix);
+        case Kind::Text:
+            return center == other.center && half == other.half && pixelSize == other.pixelSize &&
+                   align == other.align && outline == other.outline;
     }
+    return false;
 }
 
-void SceneRenderer::Flush(Renderer& renderer) {
-    if (!vertices_.empty()) renderer.DrawTriangles(vertices_.data(), vertices_.size());
-    vertices_.clear();
+void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint) {
+    if (tint.a <= 0.0f) return;
+    Item item;
+    item.kind = Item::Kind::Drawing;
+    item.recipe = &recipe;
+    item.revision = (recipe.Triangles(), recipe.revision());
+    item.matrix = matrix;
+    item.color = tint;
+    items_.push_back(item);
 }
 
-void SceneRenderer::Draw(const World& world, Renderer& renderer) {
+void SceneRenderer::AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color) {
+    if (color.a <= 0.0f) return;
+    Item item;
+    item.kind = Item::Kind::Box;
+    item.matrix = matrix;
+    item.color = color;
+    item.center = center;
+    item.half = half;
+    items_.push_back(item);
+}
+
+void SceneRenderer::Collect(const World& world) {
+    items_.clear();
+    textCount_ = 0;
     const Camera* camera = world.MainCamera();
-    renderer.BeginFrame(camera != nullptr ? camera->background : Color::Black());
+    clear_ = camera != nullptr ? camera->background : Color::Black();
 
     sprites_.clear();
     world.ForEachRoot([this](GameObject& root) { CollectSprites(root, sprites_); });
@@ -155,9 +94,8 @@ void SceneRenderer::Draw(const World& world, Renderer& renderer) {
     for (const Sprite* sprite : sprites_) {
         Affine matrix = toWindow * sprite->gameObject().WorldMatrix();
         if (sprite->flipX) matrix = matrix * Affine{-1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-        Tessellate(*sprite->recipe, matrix, sprite->tint, vertices_);
+        AddDrawing(*sprite->recipe, matrix, sprite->tint);
     }
-    Flush(renderer);
 
     const CanvasView view = CanvasViewFor(world);
     const Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit, view.windowCenter.x,
@@ -168,44 +106,120 @@ void SceneRenderer::Draw(const World& world, Renderer& renderer) {
         if (auto* image = dynamic_cast<Image*>(&widget)) {
             if (!image->enabled()) return;
             if (image->recipe != nullptr) {
-                Tessellate(*image->recipe, local, image->color, vertices_);
+                AddDrawing(*image->recipe, local, image->color);
             } else {
                 const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-                AppendBox({-half.x + half.x * fill, 0.0f}, {half.x * fill, half.y}, local, image->color, vertices_);
+                AddBox({-half.x + half.x * fill, 0.0f}, {half.x * fill, half.y}, local, image->color);
             }
         } else if (auto* toggle = dynamic_cast<Toggle*>(&widget)) {
             const Color dim = toggle->interactable ? Color::White() : Color{0.6f, 0.6f, 0.6f, 0.8f};
-            AppendBox({}, half, local, toggle->color * dim, vertices_);
+            AddBox({}, half, local, toggle->color * dim);
             const Vec2 knobHalf{half.y * 0.8f, half.y * 0.8f};
             const Vec2 knobCenter{toggle->isOn() ? half.x - half.y : -half.x + half.y, 0.0f};
-            AppendBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
-                      (toggle->isOn() ? toggle->onColor : toggle->offColor) * dim, vertices_);
-            AppendBox(knobCenter, knobHalf, local, Color::White() * dim, vertices_);
+            AddBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
+                   (toggle->isOn() ? toggle->onColor : toggle->offColor) * dim);
+            AddBox(knobCenter, knobHalf, local, Color::White() * dim);
         } else if (auto* control = dynamic_cast<Selectable*>(&widget)) {
             const Color dim = control->interactable && control->enabled() ? Color::White()
                                                                            : Color{0.55f, 0.55f, 0.55f, 0.75f};
             if (control->recipe != nullptr) {
-                Tessellate(*control->recipe, local, dim, vertices_);
+                AddDrawing(*control->recipe, local, dim);
             } else {
-                AppendBox({}, half, local, control->color * dim, vertices_);
+                AddBox({}, half, local, control->color * dim);
             }
         } else if (auto* slider = dynamic_cast<Slider*>(&widget)) {
             if (!slider->enabled()) return;
-            AppendBox({}, half, local, slider->background, vertices_);
+            AddBox({}, half, local, slider->background);
             const float fraction = slider->Fraction();
             const Vec2 inner{half.x - 6.0f, half.y - 6.0f};
-            AppendBox({-inner.x + inner.x * fraction, 0.0f}, {inner.x * fraction, inner.y}, local, slider->fill,
-                      vertices_);
+            AddBox({-inner.x + inner.x * fraction, 0.0f}, {inner.x * fraction, inner.y}, local, slider->fill);
         } else if (auto* text = dynamic_cast<Text*>(&widget)) {
             if (!text->enabled() || text->text.empty()) return;
-            Flush(renderer);
             const Vec2 scale = local.AxisScale();
-            renderer.DrawText({text->text, local.Apply({}), {widget.size.x * scale.x, widget.size.y * scale.y},
-                               text->fontSize * scale.y, text->color, text->align, text->outline});
+            Item item;
+            item.kind = Item::Kind::Text;
+            item.center = local.Apply({});
+            item.half = {widget.size.x * scale.x, widget.size.y * scale.y};
+            item.pixelSize = text->fontSize * scale.y;
+            item.color = text->color;
+            item.align = text->align;
+            item.outline = text->outline;
+            item.text = static_cast<std::uint32_t>(textCount_);
+            // The strings keep their memory from frame to frame: steady frames allocate nothing.
+            if (textCount_ == texts_.size()) texts_.emplace_back();
+            texts_[textCount_++].assign(text->text);
+            items_.push_back(item);
         }
     });
+}
+
+bool SceneRenderer::SameAsDrawn() const {
+    if (!drawnOnce_ || !(clear_ == drawnClear_) || items_.size() != drawnItems_.size()) return false;
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const Item& item = items_[index];
+        const Item& drawn = drawnItems_[index];
+        if (!item.SameAs(drawn)) return false;
+        if (item.kind == Item::Kind::Text && texts_[item.text] != drawnTexts_[drawn.text]) return false;
+    }
+    return true;
+}
+
+void SceneRenderer::Flush(Renderer& renderer) {
+    if (!vertices_.empty()) renderer.DrawTriangles(vertices_.data(), vertices_.size());
+    vertices_.clear();
+}
+
+void SceneRenderer::Emit(Renderer& renderer) {
+    renderer.BeginFrame(clear_);
+    for (const Item& item : items_) {
+        switch (item.kind) {
+            case Item::Kind::Drawing:
+            {
+                const ShapeRecipe::Tessellation& triangles = item.recipe->Triangles();
+                for (const ShapeRecipe::Piece& piece : triangles.pieces) {
+                    const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
+                                                piece.place.c == 0.0f && piece.place.d == 1.0f &&
+                                                piece.place.tx == 0.0f && piece.place.ty == 0.0f;
+                    const Affine matrix = inDrawingUnits ? item.matrix : item.matrix * piece.place;
+                    const Vertex* vertex = triangles.vertices.data() + piece.first;
+                    for (const Vertex* end = vertex + piece.count; vertex != end; ++vertex) {
+                        vertices_.push_back({matrix.Apply(vertex->position), vertex->color * item.color});
+                    }
+                }
+                break;
+            }
+            case Item::Kind::Box: {
+                const Vec2 low = item.center - item.half;
+                const Vec2 high = item.center + item.half;
+                const Vec2 a = item.matrix.Apply({low.x, low.y});
+                const Vec2 b = item.matrix.Apply({high.x, low.y});
+                const Vec2 c = item.matrix.Apply({high.x, high.y});
+                const Vec2 d = item.matrix.Apply({low.x, high.y});
+                PushTriangle(vertices_, a, b, c, item.color);
+                PushTriangle(vertices_, a, c, d, item.color);
+                break;
+            }
+            case Item::Kind::Text:
+                Flush(renderer);
+                renderer.DrawText({texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align,
+                                   item.outline});
+                break;
+        }
+    }
     Flush(renderer);
     renderer.EndFrame();
+}
+
+bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
+    Collect(world);
+    if (!force && SameAsDrawn()) return false;
+    Emit(renderer);
+    items_.swap(drawnItems_);
+    texts_.swap(drawnTexts_);
+    std::swap(textCount_, drawnTextCount_);
+    drawnClear_ = clear_;
+    drawnOnce_ = true;
+    return true;
 }
 
 }  // namespace engine

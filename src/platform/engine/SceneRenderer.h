@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -12,22 +14,56 @@ class Sprite;
 struct ShapeRecipe;
 
 // Draws a world: the sprites seen by the main camera, sorted by drawing order, then
-// every canvas over them. Keeps its buffers between frames.
+// every canvas over them. Each frame it lists what would be drawn (a drawing's
+// cached triangles and where they stand, a box, a text) and compares the list with
+// the last frame drawn: when nothing moved or changed, nothing is drawn at all.
+// Keeps its buffers between frames.
 class SceneRenderer final {
 public:
-    void Draw(const World& world, Renderer& renderer);
-
-    // Appends the triangles of a recipe drawn through `toWindow`, tinted.
-    static void Tessellate(const ShapeRecipe& recipe, const Affine& toWindow, Color tint,
-                           std::vector<Vertex>& out);
-    static void AppendBox(Vec2 center, Vec2 half, const Affine& toWindow, Color color, std::vector<Vertex>& out);
+    // Draws the frame if it differs from the last one drawn on this renderer (or
+    // always, when `force`). Returns whether it drew.
+    bool Draw(const World& world, Renderer& renderer, bool force = false);
+    // The next Draw draws, changed or not (the target lost what was drawn).
+    void Invalidate() { drawnOnce_ = false; }
 
 private:
+    // One thing to draw, in window pixels.
+    struct Item {
+        enum class Kind : std::uint8_t { Drawing, Box, Text };
+        Kind kind = Kind::Box;
+        const ShapeRecipe* recipe = nullptr;  // a drawing's cached triangles
+        std::uint32_t revision = 0;           // of those triangles, to notice a new shape
+        Affine matrix{};                      // local units to window pixels
+        Color color{};                        // a drawing's tint, a box's or a text's colour
+        Vec2 center{};                        // a box's centre and half size in local units,
+        Vec2 half{};                          // a text's centre and box in window pixels
+        float pixelSize = 0.0f;               // text
+        std::uint32_t text = 0;               // index of the text's string
+        TextAlign align = TextAlign::Center;
+        bool outline = false;
+
+        bool SameAs(const Item& other) const;
+    };
+
+    void Collect(const World& world);
+    void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
+    void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
+    bool SameAsDrawn() const;
+    void Emit(Renderer& renderer);
     void Flush(Renderer& renderer);
+
+    std::vector<Item> items_;
+    std::vector<Item> drawnItems_;
+    std::vector<std::string> texts_;
+    std::vector<std::string> drawnTexts_;
+    std::size_t textCount_ = 0;
+    std::size_t drawnTextCount_ = 0;
+    Color clear_{};
+    Color drawnClear_{};
+    bool drawnOnce_ = false;
 
     std::vector<Vertex> vertices_;
     std::vector<const Sprite*> sprites_;
-    std::vector<Affine> matrices_;
 };
 
 }  // namespace engine

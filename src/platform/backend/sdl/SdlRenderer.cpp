@@ -11,6 +11,9 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// The bars beside a field narrower (or shorter) than its window: the night sea.
+constexpr SDL_Color kBars{8, 14, 26, 255};
+
 SDL_Color ToSdl(engine::Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
 }  // namespace
@@ -31,13 +34,20 @@ void SdlRenderer::BeginFrame(engine::Color clear) {
 
 void SdlRenderer::DrawTriangles(const engine::Vertex* vertices, std::size_t count) {
     count -= count % 3;
-    if (count == 0) return;
-    if (commands_.empty() || commands_.back().isText) commands_.push_back({false, vertices_.size(), 0});
-    for (std::size_t index = 0; index < count; ++index) {
-        const engine::Vertex& vertex = vertices[index];
-        vertices_.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {0.0f, 0.0f}});
+    for (std::size_t first = 0; first < count; first += 3) {
+        // Opaque triangles are copied, not blended: the same pixels for a fraction of
+        // the work (a blended triangle costs the software renderer a scratch surface).
+        const bool blend =
+            vertices[first].color.a < 1.0f || vertices[first + 1].color.a < 1.0f || vertices[first + 2].color.a < 1.0f;
+        if (commands_.empty() || commands_.back().isText || commands_.back().blend != blend) {
+            commands_.push_back({false, blend, vertices_.size(), 0});
+        }
+        for (std::size_t index = first; index < first + 3; ++index) {
+            const engine::Vertex& vertex = vertices[index];
+            vertices_.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {0.0f, 0.0f}});
+        }
+        commands_.back().count += 3;
     }
-    commands_.back().count += count;
 }
 
 void SdlRenderer::DrawText(const engine::TextDraw& text) {
@@ -52,19 +62,28 @@ void SdlRenderer::DrawText(const engine::TextDraw& text) {
     run.color = ToSdl(text.color);
     run.align = text.align;
     run.outline = text.outline;
-    commands_.push_back({true, textCount_, 0});
+    commands_.push_back({true, true, textCount_, 0});
     ++textCount_;
 }
 
 void SdlRenderer::EndFrame() { Redraw(); }
 
+void SdlRenderer::SetField(SDL_Rect field) {
+    field_ = field;
+    SDL_RenderSetViewport(renderer_, &field_);
+}
+
 void SdlRenderer::Redraw() {
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    // Clearing takes the whole target, bars included; the fill only the field.
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderFillRect(renderer_, nullptr);
     for (const Command& command : commands_) {
         if (command.isText) {
             DrawRun(texts_[command.first]);
         } else {
+            SDL_SetRenderDrawBlendMode(renderer_, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + command.first, static_cast<int>(command.count),
                                nullptr, 0);
         }
@@ -73,7 +92,8 @@ void SdlRenderer::Redraw() {
 
 void SdlRenderer::DrawRun(const TextRun& run) {
     const SdlTextCache::Texture* texture = textCache_.Get(
-        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)), run.align);
+        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
+        static_cast<int>(std::lround(run.box.y)), run.align);
     if (texture == nullptr) return;
 
     // The glyphs (not their rim) line up with the box's edges; lines sit in the

@@ -78,41 +78,61 @@ TTF_Font* SdlTextCache::FontFor(int pixelSize, bool outline) {
     return font;
 }
 
+engine::FittedText SdlTextCache::Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
+    const engine::TextMetrics metrics{
+        [this](std::string_view line, int size) {
+            TTF_Font* font = FontFor(size, false);
+            if (font == nullptr || line.empty()) return 0;
+            text_.assign(line);
+            int width = 0;
+            int height = 0;
+            return TTF_SizeUTF8(font, text_.c_str(), &width, &height) == 0 ? width : 0;
+        },
+        [this](int size) {
+            TTF_Font* font = FontFor(size, false);
+            return font != nullptr ? TTF_FontLineSkip(font) : size;
+        }};
+    return engine::FitText(text, boxWidth, boxHeight, std::clamp(pixelSize, 1, kLargestFontPixels), 0, metrics);
+}
+
 const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelSize, bool outline, int boxWidth,
-                                               engine::TextAlign align) {
+                                               int boxHeight, engine::TextAlign align) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kLargestFontPixels);
     boxWidth = std::max(0, boxWidth);
+    boxHeight = std::max(0, boxHeight);
 
     key_.assign(text);
     key_.push_back('\0');
     AppendNumber(key_, pixelSize);
     key_.push_back(outline ? 'o' : '-');
     AppendNumber(key_, boxWidth);
+    key_.push_back('x');
+    AppendNumber(key_, boxHeight);
     key_.push_back(static_cast<char>('0' + static_cast<int>(align)));
     if (Texture* cached = textures_.Find(key_)) return cached->texture != nullptr ? cached : nullptr;
 
+    // A box of no size (a text nobody sized) keeps the text as it was asked for.
+    engine::FittedText fitted;
+    if (boxWidth > 0 && boxHeight > 0) {
+        fitted = Fit(text, pixelSize, boxWidth, boxHeight);
+    } else {
+        fitted.pixelSize = pixelSize;
+        fitted.lines.assign(text);
+    }
     // Failures are cached as empty entries, so a text the font cannot draw costs
     // nothing on later frames.
-    Texture& made = textures_.Insert(key_, Render(text, pixelSize, outline, boxWidth, align));
+    Texture& made = textures_.Insert(key_, Render(fitted, outline, align));
     return made.texture != nullptr ? &made : nullptr;
 }
 
-SdlTextCache::Texture SdlTextCache::Render(std::string_view text, int pixelSize, bool outline, int boxWidth,
-                                           engine::TextAlign align) {
+SdlTextCache::Texture SdlTextCache::Render(const engine::FittedText& fitted, bool outline, engine::TextAlign align) {
+    const int pixelSize = fitted.pixelSize;
     TTF_Font* font = FontFor(pixelSize, false);
     TTF_Font* rimFont = outline ? FontFor(pixelSize, true) : nullptr;
     if (font == nullptr || (outline && rimFont == nullptr)) return {};
-    text_.assign(text);
-
-    int wrapWidth = 0;  // 0: break at line breaks only
-    int lineWidth = 0;
-    int lineHeight = 0;
-    if (boxWidth > 0 && text_.find(' ') != std::string::npos &&
-        TTF_SizeUTF8(font, text_.c_str(), &lineWidth, &lineHeight) == 0 && lineWidth > boxWidth) {
-        wrapWidth = boxWidth;
-    }
-
+    text_.assign(fitted.lines);
+    const int wrapWidth = 0;  // the lines are already broken
     TTF_SetFontWrappedAlign(font, WrappedAlign(align));
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), kGlyphColor,
                                                          static_cast<Uint32>(wrapWidth));
@@ -122,13 +142,13 @@ SdlTextCache::Texture SdlTextCache::Render(std::string_view text, int pixelSize,
     }
 
     Texture result;
+    result.pixelSize = pixelSize;
     SDL_Surface* picture = glyphs;
     if (outline) {
         const int rim = RimFor(pixelSize);
         TTF_SetFontWrappedAlign(rimFont, WrappedAlign(align));
-        // The rim font measures every line 2 × rim wider; wrap it at the same places.
-        SDL_Surface* rimGlyphs = TTF_RenderUTF8_Blended_Wrapped(
-            rimFont, text_.c_str(), kRimColor, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth + 2 * rim : 0));
+        SDL_Surface* rimGlyphs =
+            TTF_RenderUTF8_Blended_Wrapped(rimFont, text_.c_str(), kRimColor, static_cast<Uint32>(wrapWidth));
         if (rimGlyphs != nullptr) {
             const int width = std::max(rimGlyphs->w, glyphs->w + 2 * rim);
             const int height = std::max(rimGlyphs->h, glyphs->h + 2 * rim);

@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/LruCache.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/TextFit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,6 +29,7 @@ public:
         int width = 0;   // pixels, rim included
         int height = 0;
         int rim = 0;     // pixels of outline around the glyphs on every side
+        int pixelSize = 0;  // the font size it was set at, after fitting
     };
 
     explicit SdlTextCache(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity);
@@ -35,13 +37,17 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    // The texture of `text` (UTF-8) at `pixelSize`, lines aligned among themselves
-    // by `align`. Lines break at line breaks, and at spaces when the text does not
-    // fit `boxWidth` pixels on one line (a single long word is left whole rather
-    // than split between letters). The box width is part of what is cached, so a
-    // text whose box changes width every frame makes a texture every frame.
-    // nullptr when there is nothing to draw or the font cannot draw it.
-    const Texture* Get(std::string_view text, int pixelSize, bool outline, int boxWidth, engine::TextAlign align);
+    // The texture of `text` (UTF-8) fitted to a box of `boxWidth` × `boxHeight`
+    // pixels from `pixelSize` down (engine::FitText: lines broken at spaces, the size
+    // made smaller until it fits), lines aligned among themselves by `align`. The box
+    // is part of what is cached, so a text whose box changes every frame makes a
+    // texture every frame. nullptr when there is nothing to draw or the font cannot
+    // draw it.
+    const Texture* Get(std::string_view text, int pixelSize, bool outline, int boxWidth, int boxHeight,
+                       engine::TextAlign align);
+
+    // How `text` is set in such a box with the embedded font.
+    engine::FittedText Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
 
     // Outline thickness for a font size.
     static int RimFor(int pixelSize);
@@ -53,7 +59,7 @@ public:
 private:
     _TTF_Font* FontFor(int pixelSize, bool outline);
     void LogFailure(std::string_view what);
-    Texture Render(std::string_view text, int pixelSize, bool outline, int boxWidth, engine::TextAlign align);
+    Texture Render(const engine::FittedText& fitted, bool outline, engine::TextAlign align);
 
     SDL_Renderer* renderer_;
     LruCache<Texture> textures_;

@@ -20,17 +20,8 @@ constexpr double kStep = 1.0 / 60.0;
 
 // The game scene as the game enters it: from the main menu, which leaves the game
 // manager and the audio manager behind.
-struct GameScene {
-    platform::ScopedServices services{3};
-    engine::World world;
-    game::PlayerController* controller = nullptr;
-    game::Spawner* spawner = nullptr;
-
-    GameScene() {
-        testsupport::EnterGameScene(world, services.store());
-        controller = world.FindObjectOfType<game::PlayerController>();
-        spawner = world.FindObjectOfType<game::Spawner>();
-    }
+struct GameScene : testsupport::GameSceneRun {
+    GameScene() : GameSceneRun(3) {}
 };
 
 TEST(GameScene, WiresThePlayerTheButtonsAndThePools) {

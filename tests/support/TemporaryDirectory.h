@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform_test {
+namespace testsupport {
 
 // A fresh directory under the system's temporary folder, removed with everything in
 // it when the test is done.
@@ -54,4 +54,4 @@ inline std::vector<std::string> Listing(const std::filesystem::path& directory) 
     return names;
 }
 
-}  // namespace platform_test
+}  // namespace testsupport

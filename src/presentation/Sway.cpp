@@ -1,0 +1,28 @@
+#include "presentation/Sway.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+
+namespace game {
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}
+
+void Sway::OnCreate() {
+    home_ = gameObject().localPosition;
+    homeRotation_ = gameObject().localRotation;
+}
+
+void Sway::OnFrame() {
+    if (period <= 0.0f) return;
+    const double turns = world().time().time / period + phase;
+    const float swing = static_cast<float>(std::sin(turns * kTwoPi));
+    engine::GameObject& self = gameObject();
+    self.localPosition = {home_.x + reach.x * swing, home_.y + reach.y * swing};
+    self.localRotation = homeRotation_ + roll * swing;
+}
+
+}  // namespace game

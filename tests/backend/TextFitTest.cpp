@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ScreenArt.h"
+#include "content/Scenes.h"
+#include "content/UiKit.h"
+#include "flow/Scene.h"
+#include "platform/Services.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/backend/sdl/SdlTextCache.h"
+#include "platform/engine/FieldView.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/TextFit.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "state/StoredKeys.h"
+#include "support/ScopedEnvironment.h"
+
+namespace {
+
+// A font whose every character is half its size wide and whose lines are 1.2 sizes apart.
+const engine::TextMetrics kHalfWide{
+    [](std::string_view line, int size) { return static_cast<int>(line.size()) * size / 2; },
+    [](int size) { return size * 6 / 5; }};
+
+TEST(TextFit, BreaksAtSpacesAndShrinksUntilTheTextFitsItsBox) {
+    struct Row {
+        const char* name;
+        const char* text;
+        int boxWidth;
+        int boxHeight;
+        int size;
+        const char* lines;
+        int fittedSize;
+    };
+    const Row rows[] = {
+        {"fits as it is", "PLAY", 200, 40, 20, "PLAY", 20},
+        {"spaces inside a line kept", "Z parries   X attacks", 400, 40, 20, "Z parries   X attacks", 20},
+        {"too wide: broken at a space", "one two three", 80, 100, 20, "one two\nthree", 20},
+        {"a word never split between letters: smaller instead", "LEADERBOARD", 100, 40, 20, "LEADERBOARD", 18},
+        {"too many lines: smaller", "aa bb cc dd", 20, 40, 20, "aa\nbb\ncc\ndd", 9},
+        {"line breaks kept, each line broken on its own", "one two\nsix", 60, 100, 20, "one\ntwo\nsix", 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const engine::FittedText fitted = engine::FitText(row.text, row.boxWidth, row.boxHeight, row.size, 0, kHalfWide);
+        EXPECT_TRUE(fitted.fits);
+        EXPECT_EQ(fitted.lines, row.lines);
+        EXPECT_EQ(fitted.pixelSize, row.fittedSize);
+        EXPECT_LE(fitted.width, row.boxWidth);
+        EXPECT_LE(fitted.height, row.boxHeight);
+    }
+    const engine::FittedText hopeless = engine::FitText("WORDWORDWORD", 10, 10, 40, 0, kHalfWide);
+    EXPECT_FALSE(hopeless.fits);
+    EXPECT_EQ(hopeless.pixelSize, 16) << "no smaller than 40 % of the size asked for";
+}
+
+// SDL_ttf with the embedded font, on a software renderer that needs no display.
+struct Font {
+    testsupport::ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<backend::SdlTextCache> cache;
+
+    Font() {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        TTF_Init();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        cache = std::make_unique<backend::SdlTextCache>(renderer);
+    }
+    ~Font() {
+        cache.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool IsNumber(const std::string& text) {
+    if (text.empty()) return false;
+    for (const char character : text) {
+        if (!std::isdigit(static_cast<unsigned char>(character))) return false;
+    }
+    return true;
+}
+
+// The box of the nearest widget a text sits on: its button, its card, its panel. A
+// toggle's label stands beside it, on what the toggle sits on.
+const engine::Widget* Backing(const engine::GameObject& text) {
+    for (const engine::GameObject* object = text.parent(); object != nullptr; object = object->parent()) {
+        if (object->Get<engine::Toggle>() != nullptr) continue;
+        if (const auto* button = object->Get<engine::Selectable>()) return button;
+        if (const auto* image = object->Get<engine::Image>()) return image;
+        if (object->Get<engine::Canvas>() != nullptr) return nullptr;
+    }
+    return nullptr;
+}
+
+struct Box {
+    engine::Vec2 centre;
+    engine::Vec2 size;
+    bool Holds(const Box& inner, float slack) const {
+        return inner.centre.x - inner.size.x / 2 >= centre.x - size.x / 2 - slack &&
+               inner.centre.x + inner.size.x / 2 <= centre.x + size.x / 2 + slack &&
+               inner.centre.y - inner.size.y / 2 >= centre.y - size.y / 2 - slack &&
+               inner.centre.y + inner.size.y / 2 <= centre.y + size.y / 2 + slack;
+    }
+};
+
+Box InWindow(const engine::Affine& canvasToWindow, const engine::GameObject& object, const engine::Widget& widget) {
+    const engine::Affine local = canvasToWindow * object.WorldMatrix();
+    const engine::Vec2 scale = local.AxisScale();
+    return {local.Apply({}), {widget.size.x * scale.x, widget.size.y * scale.y}};
+}
+
+void Visit(const engine::GameObject& object, const std::function<void(const engine::GameObject&)>& visit) {
+    visit(object);
+    for (std::size_t index = 0; index < object.ChildCount(); ++index) Visit(object.Child(index), visit);
+}
+
+// Every text control of every scene, shown or not, in a phone-sized and a large
+// window: set in its box with the embedded font, it fits without leaving the box,
+// and its box lies on the button, card or panel under it and inside the screen.
+TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
+    Font font;
+    ASSERT_NE(font.renderer, nullptr) << SDL_GetError();
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } windows[] = {{"540x960", 540, 960}, {"1080x2400", 1080, 2400}};
+    for (const auto& window : windows) {
+        const engine::Viewport field = engine::FieldViewport(window.width, window.height);
+        for (const game::Scene scene : game::kScenes) {
+            SCOPED_TRACE(std::string(window.name) + " " + game::SceneName(scene));
+            platform::ScopedServices services;
+            services.store().Write(game::StoredKeys::kTutorialComplete, 1);
+            engine::World world({field.width, field.height});
+            content::RegisterScenes(world);
+            world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+            if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
+
+            const engine::CanvasView view = engine::CanvasViewFor(world);
+            const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
+                                                view.windowCenter.x, view.windowCenter.y};
+            const Box screen{{field.width / 2.0f, field.height / 2.0f},
+                             {static_cast<float>(field.width), static_cast<float>(field.height)}};
+            int texts = 0;
+            world.ForEachRoot([&](engine::GameObject& root) {
+                if (root.Get<engine::Canvas>() == nullptr) return;
+                Visit(root, [&](const engine::GameObject& object) {
+                    const auto* text = object.Get<engine::Text>();
+                    if (text == nullptr || text->text.empty()) return;
+                    ++texts;
+                    const Box box = InWindow(canvasToWindow, object, *text);
+                    const float pixelSize = text->fontSize * (box.size.y / text->size.y);
+                    SCOPED_TRACE(object.name + " \"" + text->text + "\"");
+                    for (const std::string& content :
+                         {text->text, IsNumber(text->text) ? std::string("88888") : text->text}) {
+                        const engine::FittedText fitted = font.cache->Fit(
+                            content, static_cast<int>(std::lround(pixelSize)), static_cast<int>(std::lround(box.size.x)),
+                            static_cast<int>(std::lround(box.size.y)));
+                        EXPECT_TRUE(fitted.fits) << "set at " << fitted.pixelSize << " px: " << fitted.width << " x "
+                                                 << fitted.height << " in a box of " << box.size.x << " x "
+                                                 << box.size.y;
+                    }
+                    // A box centred off the screen is on a rack slid away (under its
+                    // covers); one centred on it must be on it whole.
+                    const bool onScreen = std::fabs(box.centre.x - screen.centre.x) < screen.size.x / 2 &&
+                                          std::fabs(box.centre.y - screen.centre.y) < screen.size.y / 2;
+                    EXPECT_TRUE(!onScreen || screen.Holds(box, 1.0f)) << "the text's box leaves the screen";
+                    if (const engine::Widget* backing = Backing(object)) {
+                        Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
+                        EXPECT_TRUE(under.Holds(box, 1.0f)) << "the text's box overhangs " << backing->gameObject().name;
+                        // On a card: below its rule and clear of its frame.
+                        const auto* image = dynamic_cast<const engine::Image*>(backing);
+                        if (image != nullptr && image->recipe == &content::art::Card(image->size)) {
+                            const float scale = under.size.y / image->size.y;
+                            const float ruleDrop = content::layout::kCardRuleDrop * scale;
+                            const float inset = content::layout::kCardInset * 0.5f * scale;
+                            const Box content{{under.centre.x, under.centre.y + (ruleDrop - inset) / 2.0f},
+                                              {under.size.x - 2.0f * inset, under.size.y - ruleDrop - inset}};
+                            EXPECT_TRUE(content.Holds(box, 1.0f))
+                                << "the text's box crosses the rule or frame of " << backing->gameObject().name;
+                        }
+                    }
+                });
+            });
+            EXPECT_GT(texts, 0);
+        }
+    }
+}
+
+// The tutorial pages' lines are broken by hand: each fits its page as written, at
+// the size asked for, with no line broken again or shrunk, on both window shapes.
+TEST(TextFit, TutorialPagesFitAsWrittenAtBothSizes) {
+    Font font;
+    ASSERT_NE(font.renderer, nullptr) << SDL_GetError();
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const engine::Viewport field = engine::FieldViewport(width, height);
+        platform::ScopedServices services;
+        engine::World world({field.width, field.height});
+        content::RegisterScenes(world);
+        world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+        const engine::CanvasView view = engine::CanvasViewFor(world);
+        const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
+                                            view.windowCenter.x, view.windowCenter.y};
+        const engine::GameObject* rack = world.Find("Canvas")->FindDescendant("rack");
+        ASSERT_NE(rack, nullptr);
+        int lines = 0;
+        Visit(*rack, [&](const engine::GameObject& object) {
+            const auto* text = object.Get<engine::Text>();
+            if (text == nullptr || (object.name != "PageText" && object.name != "PageHeading")) return;
+            SCOPED_TRACE(text->text);
+            const Box box = InWindow(canvasToWindow, object, *text);
+            const int pixelSize = static_cast<int>(std::lround(text->fontSize * (box.size.y / text->size.y)));
+            const engine::FittedText fitted =
+                font.cache->Fit(text->text, pixelSize, static_cast<int>(std::lround(box.size.x)),
+                                static_cast<int>(std::lround(box.size.y)));
+            EXPECT_EQ(fitted.lines, text->text);
+            EXPECT_EQ(fitted.pixelSize, pixelSize);
+            ++lines;
+        });
+        EXPECT_EQ(lines, 12) << "a heading and a text on each of the six pages";
+    }
+}
+
+}  // namespace

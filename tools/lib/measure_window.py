@@ -1,0 +1,234 @@
+"""Measures the windowed game the way a player meets it; run through tools/measure-window.
+
+A private virtual display is started on one core and the game on another. The game
+is not changed: a small preloaded wrapper of SDL_RenderPresent (present-stamp.c)
+writes the steady clock's time at each present. Figures, each the median of the
+launches after one warm-up:
+
+  first frame     from just before exec to the return of the first present
+  menu CPU        utime+stime of the whole process over 10 s, from 2 s after the
+                  first frame, on the main menu
+  menu presents   frames shown a second meanwhile (only frames that changed are shown)
+  field           a windowed run played by the built-in player (perfect, seed 98):
+                  presents a second, CPU, and the intervals between presents over
+                  16.7 ms and over 20 ms
+  peak memory     VmHWM of the process at the end of each launch
+  headless        whole-process CPU of --headless --autoplay over 36,000 frames
+                  (seeds 98 and 99, which the perfect player survives), per frame,
+                  and of a start-up alone (one frame)
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def pinned(core):
+    return lambda: os.sched_setaffinity(0, {core})
+
+
+def start_display(core, size):
+    read_end, write_end = os.pipe()
+    display = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), preexec_fn=pinned(core),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        display.kill()
+        sys.exit("measure-window: the virtual display (Xvfb) did not start")
+    return display, ":" + number
+
+
+def process_cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def peak_memory_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+def presents(log):
+    try:
+        with open(log) as lines:
+            return [int(line) for line in lines if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+def sleep_until(monotonic_ns):
+    delay = (monotonic_ns - time.monotonic_ns()) / 1e9
+    if delay > 0:
+        time.sleep(delay)
+
+
+class Launch:
+    """One windowed launch of the game with its presents stamped."""
+
+    def __init__(self, options, display, arguments):
+        self.work = tempfile.mkdtemp(prefix="parry-measure-")
+        self.log = os.path.join(self.work, "presents")
+        environment = dict(os.environ, DISPLAY=display, LD_PRELOAD=options.stamp, PARRY_PRESENT_LOG=self.log)
+        command = [options.binary, "--data-dir", os.path.join(self.work, "data"), "--set", "consentAsked=1",
+                   "--renderer", options.renderer] + arguments
+        self.started = time.monotonic_ns()
+        self.process = subprocess.Popen(command, env=environment, preexec_fn=pinned(options.game_core),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.first = None
+        deadline = self.started + 20 * 10**9
+        while time.monotonic_ns() < deadline and self.process.poll() is None:
+            stamps = presents(self.log)
+            if stamps:
+                self.first = stamps[0]
+                break
+            time.sleep(0.001)
+        if self.first is None:
+            self.finish()
+            sys.exit("measure-window: the game showed no frame (see: " + " ".join(command) + ")")
+
+    def first_frame_ms(self):
+        return (self.first - self.started) / 1e6
+
+    def cpu_between(self, start_ns, end_ns):
+        sleep_until(start_ns)
+        before = process_cpu_seconds(self.process.pid)
+        sleep_until(end_ns)
+        after = process_cpu_seconds(self.process.pid)
+        return (after - before) / ((end_ns - start_ns) / 1e9)
+
+    def finish(self):
+        peak = float("nan")
+        if self.process.poll() is None:
+            peak = peak_memory_mb(self.process.pid)
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        stamps = presents(self.log)
+        shutil.rmtree(self.work, ignore_errors=True)
+        return peak, stamps
+
+
+def window_stamps(stamps, start_ns, end_ns):
+    return [stamp for stamp in stamps if start_ns <= stamp <= end_ns]
+
+
+def measure_menu(options, display):
+    launch = Launch(options, display, [])
+    first_frame = launch.first_frame_ms()
+    start = launch.first + 2 * 10**9
+    end = start + options.menu_seconds * 10**9
+    cpu = launch.cpu_between(start, end)
+    peak, stamps = launch.finish()
+    shown = len(window_stamps(stamps, start, end)) / options.menu_seconds
+    return {"first frame ms": first_frame, "menu CPU %": cpu * 100.0, "menu presents/s": shown,
+            "menu peak MB": peak}
+
+
+def measure_field(options, display):
+    launch = Launch(options, display, ["--scene", "1", "--autoplay", "--seed", "98"])
+    start = launch.first + 2 * 10**9
+    end = start + options.field_seconds * 10**9
+    cpu = launch.cpu_between(start, end)
+    peak, stamps = launch.finish()
+    shown = window_stamps(stamps, start, end)
+    intervals = [(later - earlier) / 1e6 for earlier, later in zip(shown, shown[1:])]
+    if not intervals:
+        sys.exit("measure-window: the field showed no frames")
+    rate = len(intervals) / ((shown[-1] - shown[0]) / 1e9)
+    return {"field fps": rate, "field CPU %": cpu * 100.0, "field peak MB": peak,
+            "field intervals": len(intervals),
+            "field over 16.7 ms": sum(1 for interval in intervals if interval > 16.7),
+            "field over 17.5 ms": sum(1 for interval in intervals if interval > 17.5),
+            "field over 20 ms": sum(1 for interval in intervals if interval > 20.0),
+            "field longest ms": max(intervals)}
+
+
+def headless_cpu(options, arguments):
+    work = tempfile.mkdtemp(prefix="parry-measure-")
+    command = [options.binary, "--headless", "--data-dir", os.path.join(work, "data")] + arguments
+    process = subprocess.Popen(command, preexec_fn=pinned(options.game_core),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    shutil.rmtree(work, ignore_errors=True)
+    if status != 0:
+        sys.exit("measure-window: failed: " + " ".join(command))
+    return usage.ru_utime + usage.ru_stime
+
+
+def measure_headless(options):
+    figures = {"headless start-up CPU ms": headless_cpu(options, ["--autoplay", "--frames", "1"]) * 1e3}
+    for seed in ("98", "99"):
+        seconds = headless_cpu(options, ["--autoplay", "--seed", seed, "--frames", str(options.headless_frames)])
+        figures[f"headless seed {seed} us/frame"] = seconds * 1e6 / options.headless_frames
+    return figures
+
+
+def medians(runs):
+    return {key: statistics.median(run[key] for run in runs) for key in runs[0]}
+
+
+def show(title, runs):
+    print(title)
+    for key, value in medians(runs).items():
+        spread = ", ".join(f"{run[key]:.4g}" for run in runs)
+        print(f"  {key:28s} {value:10.4g}   ({spread})")
+    sys.stdout.flush()
+
+
+def load():
+    with open("/proc/loadavg") as average:
+        return " ".join(average.read().split()[:3])
+
+
+def main():
+    parser = argparse.ArgumentParser(prog="measure-window")
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--stamp", required=True, help="the built present-stamp library")
+    parser.add_argument("--display-core", type=int, default=1)
+    parser.add_argument("--game-core", type=int, default=2)
+    parser.add_argument("--renderer", default="auto", choices=["auto", "software", "opengl"])
+    parser.add_argument("--launches", type=int, default=3)
+    parser.add_argument("--menu-seconds", type=int, default=10)
+    parser.add_argument("--field-seconds", type=int, default=60)
+    parser.add_argument("--headless-frames", type=int, default=36000)
+    parser.add_argument("--size", default="540x960x24", help="the virtual screen, WxHxDEPTH")
+    parser.add_argument("--skip", action="append", default=[], choices=["menu", "field", "headless"])
+    options = parser.parse_args()
+
+    print(f"game on core {options.game_core}, display on core {options.display_core}, "
+          f"renderer {options.renderer}; load average {load()}")
+    display, name = start_display(options.display_core, options.size)
+    try:
+        if "menu" not in options.skip:
+            measure_menu(options, display=name)  # warm-up: caches, the font file
+            show("main menu (window 540x960)", [measure_menu(options, name) for _ in range(options.launches)])
+        if "field" not in options.skip:
+            show("field, autoplayed", [measure_field(options, name) for _ in range(options.launches)])
+    finally:
+        display.terminate()
+        display.wait()
+    if "headless" not in options.skip:
+        show("headless", [measure_headless(options) for _ in range(options.launches)])
+    print(f"load average at the end {load()}")
+
+
+if __name__ == "__main__":
+    main()
