@@ -23,14 +23,29 @@ constexpr int kSlowestReactionFrames = 20;
 constexpr double kClumsyWrongKey = 0.25;
 constexpr double kClumsySwingAtNothing = 0.002;
 
-// The kind's place in the table of kinds, or −1 for anything else.
-int KindIndex(std::string_view tag) {
-    const auto kinds = game::EnemyKinds::All();
-    for (std::size_t index = 0; index < kinds.size(); ++index) {
-        if (kinds[index].tag == tag) return static_cast<int>(index);
+// Finds an object's kind by its tag. Most objects the bot looks at are no enemy:
+// a tag whose length no kind's tag has is turned away at once.
+class KindFinder final {
+public:
+    explicit KindFinder(std::span<const game::EnemyKindRow> kinds) : kinds_(kinds) {
+        for (const game::EnemyKindRow& kind : kinds_) {
+            if (kind.tag.size() < 64) lengths_ |= std::uint64_t{1} << kind.tag.size();
+        }
     }
-    return -1;
-}
+
+    // The kind's place in the table of kinds, or −1 for anything else.
+    int IndexOf(std::string_view tag) const {
+        if (tag.size() < 64 && (lengths_ >> tag.size() & 1u) == 0) return -1;
+        for (std::size_t index = 0; index < kinds_.size(); ++index) {
+            if (kinds_[index].tag == tag) return static_cast<int>(index);
+        }
+        return -1;
+    }
+
+private:
+    std::span<const game::EnemyKindRow> kinds_;
+    std::uint64_t lengths_ = 0;
+};
 
 // The right answer to the enemy now, from its kind's row of the outcome table.
 std::optional<game::PlayerAction> Answer(engine::GameObject& enemy) {
@@ -63,8 +78,10 @@ bool AutoPlayer::Chance(double probability) {
 void AutoPlayer::CountArrivals(engine::World& world) {
     std::swap(present_, previous_);
     present_.clear();
-    world.VisitActive([this](engine::GameObject& object) {
-        const int kind = KindIndex(object.tag);
+    const KindFinder kinds(game::EnemyKinds::All());
+    // Two pointers' worth of capture: the visit's function keeps it without allocating.
+    world.VisitActive([this, &kinds](engine::GameObject& object) {
+        const int kind = kinds.IndexOf(object.tag);
         if (kind < 0) return true;
         present_.push_back(&object);
         if (std::find(previous_.begin(), previous_.end(), &object) == previous_.end()) {
@@ -88,7 +105,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     // What the player's ray would meet now; a body already dying is no target.
     const std::optional<engine::RayHit> hit =
         world.RayCast(controller->playerCharacter->Position(), {1.0f, 0.0f}, game::PlayerController::kReach);
-    engine::GameObject* enemy = hit && KindIndex(hit->object->tag) >= 0 ? hit->object : nullptr;
+    engine::GameObject* enemy = hit && game::EnemyKinds::ForTag(hit->object->tag) != nullptr ? hit->object : nullptr;
     if (enemy != nullptr) {
         if (const auto* slayable = enemy->Get<game::Slayable>(); slayable != nullptr && slayable->Dying()) {
             enemy = nullptr;
@@ -128,7 +145,9 @@ void AutoPlayer::WriteSummary(const engine::World& world, console::JsonWriter& j
         json.Field("health", controller->health);
     }
     const game::GameManager* state = game::GameManager::Instance;
-    if (state != nullptr) json.Field("score", state->score).Field("highScore", state->highScore);
+    if (state != nullptr) {
+        json.Field("score", state->score).Field("highScore", state->highScore).Field("gold", state->gold);
+    }
     const auto kinds = game::EnemyKinds::All();
     json.Key("seen").BeginObject();
     for (std::size_t index = 0; index < kinds.size(); ++index) json.Field(kinds[index].tag, seen_[index]);

@@ -31,6 +31,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/ShapeRecipe.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Sprite.h"
@@ -251,7 +252,7 @@ namespace {
 // The two thumb-sized buttons along the bottom (parry under the left thumb, attack
 // under the right) and the keys that do the same.
 void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std::function<void()> parry,
-                        const char* keysHint) {
+                        std::string keysHint) {
     constexpr Vec2 kButtonSize{500.0f, 300.0f};
     constexpr float kLabelSize = 92.0f;
     for (engine::Button* button :
@@ -261,7 +262,7 @@ void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std:
                            palette::kRedButton)}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
     }
-    MakeText(inGameUi, "KeysHint", keysHint, {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+    MakeText(inGameUi, "KeysHint", std::move(keysHint), {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
 }
 
 // Little stars circling over a dazed head, drawn in world units.
@@ -309,7 +310,7 @@ game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObjec
 void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     BuildActionButtons(
         inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
-        "Z parries   X attacks");
+        engine::ActionKeysHint(inGameUi.world().input().keyNames));
 
     engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));

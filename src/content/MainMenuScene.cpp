@@ -1,5 +1,6 @@
 #include "content/MainMenuScene.h"
 
+#include <cctype>
 #include <string>
 
 #include "content/CharacterArt.h"
@@ -15,6 +16,7 @@
 #include "flow/SceneManagement.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
@@ -137,6 +139,17 @@ void BuildGoldBar(GameObject& canvas, game::SceneManagement& screens) {
     screens.goldDisplay = &gold;
 }
 
+// "X ATTACKS  -  Z PARRIES", by what this keyboard calls the keys.
+std::string Tagline(const engine::KeyNames& names) {
+    const auto upper = [](std::string text) {
+        for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        return text;
+    };
+    const std::string& attack = names.attack.empty() ? names.attackAlternative : names.attack;
+    const std::string& parry = names.parry.empty() ? names.parryAlternative : names.parry;
+    return upper(attack) + " ATTACKS  -  " + upper(parry) + " PARRIES";
+}
+
 void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     auto& face = MakeGroup(canvas, "MainMenu_UI");
     screens.MainMenu_UI = &face;
@@ -146,7 +159,7 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     flag.roll = 4.0f;
     flag.period = 3.0f;
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
-    MakeText(face, "Tagline", "X ATTACKS  -  Z PARRIES", {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
+    MakeText(face, "Tagline", Tagline(face.world().input().keyNames), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
                     [&screens] { screens.OpenSettings(); });

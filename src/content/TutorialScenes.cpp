@@ -78,15 +78,18 @@ LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
 
 GameObject& BuildEndChoice(GameObject& canvas, game::SceneManagement& screens, Ending ending) {
     GameObject& choice = MakePanel(canvas, "EndChoice", {}, kReferenceScreen, palette::kShade);
-    GameObject& card = MakeCard(choice, "Card", {0.0f, 60.0f}, {900.0f, 900.0f});
-    MakeText(card, "EndTitle", "READY TO SAIL!", {0.0f, 330.0f}, {840.0f, 120.0f}, 86.0f, palette::kInk);
+    // The card holds its buttons and no more: one, or the two.
+    const bool twoWays = ending == Ending::RunOrMoreEnemies;
+    const float top = twoWays ? 450.0f : 350.0f;
+    GameObject& card = MakeCard(choice, "Card", {0.0f, 60.0f}, {900.0f, 2.0f * top});
+    MakeText(card, "EndTitle", "READY TO SAIL!", {0.0f, top - 120.0f}, {840.0f, 120.0f}, 86.0f, palette::kInk);
     const char* note = ending == Ending::RunOrMoreEnemies
                            ? "Four more foes need two moves each.\nLearn them, or head straight to sea."
                            : "Markers show each foe's moves\nuntil you have beaten a few.";
-    MakeText(card, "EndNote", note, {0.0f, 190.0f}, {840.0f, 130.0f}, 40.0f, palette::kInk);
-    MakeFacedButton(card, "Play", "PLAY", {0.0f, -20.0f}, {600.0f, 190.0f}, [&screens] { screens.Play(); },
+    MakeText(card, "EndNote", note, {0.0f, top - 260.0f}, {840.0f, 130.0f}, 40.0f, palette::kInk);
+    MakeFacedButton(card, "Play", "PLAY", {0.0f, top - 470.0f}, {600.0f, 190.0f}, [&screens] { screens.Play(); },
                     palette::kGoldButton);
-    if (ending == Ending::RunOrMoreEnemies) {
+    if (twoWays) {
         MakeFacedButton(card, "OpenTutorial2", "MORE ENEMIES", {0.0f, -230.0f}, {600.0f, 150.0f},
                         [&screens] { screens.OpenTutorial2(); });
     }

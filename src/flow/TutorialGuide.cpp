@@ -63,6 +63,8 @@ std::optional<TutorialGuide::Move> TutorialGuide::Expected() const {
 
 void TutorialGuide::OnFirstEnable() {
     GameManager::Instance->baseMovementSpeed = approachSpeed;
+    // A tutorial has no pause; one left over from a run would refuse every move.
+    GameManager::Instance->gamePaused = false;
     StartSequence("Watch", Watch());
 }
 

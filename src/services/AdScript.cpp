@@ -49,7 +49,7 @@ void AdScript::OnDestroy() {
 }
 
 void AdScript::OnFrame() {
-    if (continueBtn == nullptr) return;
+    if (continueBtn == nullptr || rewardVideoAd == nullptr) return;
     const bool ready = rewardVideoAd->IsLoaded();
     continueBtn->SetActive(ready);
     if (noAdvertNote != nullptr) noAdvertNote->SetActive(!ready);
@@ -65,6 +65,8 @@ void AdScript::RequestRewardedVideo() {
 }
 
 void AdScript::Display_Reward_Video() {
+    // Fetched when needed: a tap may come before this object's first frame.
+    rewardVideoAd = &platform::Services::Adverts();
     if (!rewardVideoAd->IsLoaded()) return;
     AudioManager::instance->Stop("MenuMusic");
     // The reward to come is this video's: a grant left pending by an earlier video
@@ -76,6 +78,7 @@ void AdScript::Display_Reward_Video() {
 
 void AdScript::Display_Reward_Video_Continue() {
     StartSequence("ButtonDrop", GameManager::Instance->ButtonDrop(continueBtn, kContinueButtonDrop));
+    rewardVideoAd = &platform::Services::Adverts();
     if (!rewardVideoAd->IsLoaded()) return;
     AudioManager::instance->Stop("MenuMusic");
     continueAd = true;

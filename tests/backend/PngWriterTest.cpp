@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,140 +14,25 @@ namespace {
 
 using backend::PngWriter;
 using backend::RgbaImage;
-using Bytes = std::vector<std::uint8_t>;
 
-Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-// Bit by bit, the way the format's definition reads, to check the writer's table.
-std::uint32_t SlowCrc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t index = 0; index < size; ++index) {
-        crc ^= data[index];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A modulo after every byte: slow, and free of the writer's overflow bookkeeping.
-std::uint32_t SlowAdler32(const Bytes& data) {
-    std::uint32_t low = 1;
-    std::uint32_t high = 0;
-    for (const std::uint8_t byte : data) {
-        low = (low + byte) % 65521;
-        high = (high + low) % 65521;
-    }
-    return (high << 16) | low;
-}
-
-std::uint32_t BigEndian(const std::uint8_t* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           bytes[3];
-}
-
-// Reads back what the writer makes (stored deflate blocks, filter 0 rows) and fails
-// the test at the first thing a PNG reader would reject.
-RgbaImage Decode(const Bytes& png) {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Read back with libpng's own reader.
+RgbaImage Decode(const std::vector<std::uint8_t>& png) {
     RgbaImage image;
-    EXPECT_GE(png.size(), 8u);
-    EXPECT_EQ(std::memcmp(png.data(), kSignature, 8), 0) << "signature";
-    std::vector<std::string> chunkTypes;
-    Bytes compressed;
-    std::size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const std::uint32_t length = BigEndian(&png[at]);
-        const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
-        if (at + 12 + length > png.size()) {
-            ADD_FAILURE() << "chunk " << type << " runs past the end";
-            return image;
-        }
-        const std::uint8_t* data = &png[at + 8];
-        EXPECT_EQ(BigEndian(data + length), SlowCrc32(&png[at + 4], length + 4)) << "CRC of " << type;
-        chunkTypes.push_back(type);
-        if (type == "IHDR") {
-            EXPECT_EQ(length, 13u);
-            image.width = static_cast<int>(BigEndian(data));
-            image.height = static_cast<int>(BigEndian(data + 4));
-            EXPECT_EQ(data[8], 8) << "bit depth";
-            EXPECT_EQ(data[9], 6) << "colour type";
-            EXPECT_EQ(data[12], 0) << "interlace";
-        } else if (type == "IDAT") {
-            compressed.insert(compressed.end(), data, data + length);
-        }
-        at += 12 + length;
-    }
-    EXPECT_EQ(at, png.size()) << "bytes after the last chunk";
-    EXPECT_EQ(chunkTypes, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-
-    if (compressed.size() < 6) {
-        ADD_FAILURE() << "no zlib stream";
+    png_image description;
+    std::memset(&description, 0, sizeof description);
+    description.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&description, png.data(), png.size()) == 0) {
+        ADD_FAILURE() << "not a PNG: " << description.message;
         return image;
     }
-    EXPECT_EQ(compressed[0] & 0x0F, 8) << "deflate";
-    EXPECT_EQ((compressed[0] * 256 + compressed[1]) % 31, 0) << "zlib header check";
-    Bytes raw;
-    std::size_t position = 2;
-    bool last = false;
-    while (!last && position + 5 <= compressed.size()) {
-        const std::uint8_t header = compressed[position];
-        last = (header & 1) != 0;
-        EXPECT_EQ((header >> 1) & 3, 0) << "block type must be stored";
-        const unsigned length = compressed[position + 1] | (compressed[position + 2] << 8);
-        const unsigned complement = compressed[position + 3] | (compressed[position + 4] << 8);
-        EXPECT_EQ(length ^ 0xFFFFu, complement) << "stored block length check";
-        position += 5;
-        if (position + length > compressed.size()) {
-            ADD_FAILURE() << "stored block runs past the stream";
-            return image;
-        }
-        raw.insert(raw.end(), compressed.begin() + static_cast<std::ptrdiff_t>(position),
-                   compressed.begin() + static_cast<std::ptrdiff_t>(position + length));
-        position += length;
-    }
-    EXPECT_TRUE(last) << "no final block";
-    EXPECT_EQ(position + 4, compressed.size()) << "Adler-32 must end the stream";
-    if (position + 4 <= compressed.size()) {
-        EXPECT_EQ(BigEndian(&compressed[position]), SlowAdler32(raw));
-    }
-
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-    EXPECT_EQ(raw.size(), (rowBytes + 1) * static_cast<std::size_t>(image.height));
-    for (std::size_t row = 0; row * (rowBytes + 1) < raw.size(); ++row) {
-        const std::size_t start = row * (rowBytes + 1);
-        EXPECT_EQ(raw[start], 0) << "row " << row << " filter";
-        const std::size_t end = std::min(raw.size(), start + 1 + rowBytes);
-        image.pixels.insert(image.pixels.end(), raw.begin() + static_cast<std::ptrdiff_t>(start + 1),
-                            raw.begin() + static_cast<std::ptrdiff_t>(end));
+    description.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(description.width);
+    image.height = static_cast<int>(description.height);
+    image.pixels.resize(PNG_IMAGE_SIZE(description));
+    if (png_image_finish_read(&description, nullptr, image.pixels.data(), 0, nullptr) == 0) {
+        ADD_FAILURE() << "cannot be read: " << description.message;
     }
     return image;
-}
-
-TEST(PngWriter, ChecksumsMatchTheirPublishedValues) {
-    struct Case {
-        const char* name;
-        Bytes data;
-        std::uint32_t crc;
-        std::uint32_t adler;
-    };
-    const Case cases[] = {
-        {"nothing", {}, 0x00000000u, 0x00000001u},
-        {"check string", BytesOf("123456789"), 0xCBF43926u, 0x091E01DEu},
-        {"end chunk type", BytesOf("IEND"), 0xAE426082u, 0x02D70121u},
-        {"Wikipedia's example", BytesOf("Wikipedia"), 0xADAAC02Eu, 0x11E60398u},
-    };
-    for (const Case& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(PngWriter::Crc32(testCase.data.data(), testCase.data.size()), testCase.crc);
-        EXPECT_EQ(PngWriter::Adler32(testCase.data.data(), testCase.data.size()), testCase.adler);
-    }
-}
-
-TEST(PngWriter, AdlerSumsStayRightOverLongRunsOfHighBytes) {
-    // Long runs of 0xFF are where deferring the modulo would overflow.
-    for (const std::size_t size : {5551u, 5552u, 5553u, 100000u}) {
-        const Bytes data(size, 0xFF);
-        EXPECT_EQ(PngWriter::Adler32(data.data(), data.size()), SlowAdler32(data)) << size << " bytes";
-    }
 }
 
 TEST(PngWriter, ImagesReadBackAsWritten) {
@@ -154,8 +41,7 @@ TEST(PngWriter, ImagesReadBackAsWritten) {
         int width;
         int height;
     };
-    // 200 × 100 needs more than one stored block (65535 bytes at most each).
-    const Case cases[] = {{"one pixel", 1, 1}, {"odd shape", 3, 2}, {"several stored blocks", 200, 100}};
+    const Case cases[] = {{"one pixel", 1, 1}, {"odd shape", 3, 2}, {"a few rows", 200, 100}};
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         RgbaImage image{testCase.width, testCase.height, {}};
@@ -167,6 +53,22 @@ TEST(PngWriter, ImagesReadBackAsWritten) {
         EXPECT_EQ(decoded.height, image.height);
         EXPECT_TRUE(decoded.pixels == image.pixels) << "pixels differ";
     }
+}
+
+// A frame of the game is mostly flat colour: compressed, it is a small share of its
+// raw size (the hand-made writer stored it raw, 2 MB a frame).
+TEST(PngWriter, AFlatFrameIsCompressed) {
+    RgbaImage frame{540, 960, {}};
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const bool sea = y > frame.height / 2;
+            frame.pixels.insert(frame.pixels.end(), {static_cast<std::uint8_t>(sea ? 28 : 120),
+                                                     static_cast<std::uint8_t>(sea ? 96 : 190), 232, 255});
+        }
+    }
+    const std::vector<std::uint8_t> png = PngWriter::Encode(frame);
+    EXPECT_LT(png.size(), frame.pixels.size() / 50);
+    EXPECT_TRUE(Decode(png).pixels == frame.pixels);
 }
 
 TEST(PngWriter, WriteReportsWhatWentWrong) {

@@ -23,6 +23,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/FieldView.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneRenderer.h"
@@ -115,9 +116,11 @@ protected:
     std::unique_ptr<backend::SdlBackend> sdl_;
 };
 
-TEST_F(SdlBackendTest, ScreenIsTheRequestedSizeInPixels) {
-    EXPECT_EQ(sdl_->ScreenSize().width, kWidth);
-    EXPECT_EQ(sdl_->ScreenSize().height, kHeight);
+TEST_F(SdlBackendTest, ScreenIsTheFieldInTheRequestedSizeInPixels) {
+    const engine::Viewport field = engine::FieldViewport(kWidth, kHeight);
+    EXPECT_EQ(sdl_->ScreenSize().width, field.width);
+    EXPECT_EQ(sdl_->ScreenSize().height, field.height);
+    EXPECT_GE(field.height, kHeight - 1);
     EXPECT_TRUE(sdl_->offscreen());
     EXPECT_TRUE(sdl_->FollowsWallClock());
 }
@@ -196,8 +199,8 @@ TEST_F(SdlBackendTest, DrawsTheWorldTheRightWayUpAndScreenshotsWhatWasShown) {
     };
     EXPECT_EQ(bigEndian(16), kWidth);
     EXPECT_EQ(bigEndian(20), kHeight);
-    // Raw pixels are stored as they are, so the file holds at least the whole frame.
-    EXPECT_GT(png.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    // Compressed: a flat frame takes a small share of its raw pixels.
+    EXPECT_LT(png.size(), static_cast<std::size_t>(kWidth) * kHeight * 4 / 20);
 
     // A screenshot after the frame was shown is that frame, pixel for pixel.
     EXPECT_TRUE(Capture().pixels == frame.pixels);
@@ -341,10 +344,12 @@ TEST_F(SdlBackendTest, EventsBecomeKeysAndTaps) {
         std::optional<engine::Key> key;
         std::optional<engine::Vec2> tap;
     };
-    auto keyDown = [](SDL_Scancode scancode, Uint8 repeat) {
+    // A key where it sits (scancode) and what its label says (keycode).
+    auto keyDown = [](SDL_Scancode scancode, Uint8 repeat, SDL_Keycode label = SDLK_UNKNOWN) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = label != SDLK_UNKNOWN ? label : SDL_GetKeyFromScancode(scancode);
         event.key.repeat = repeat;
         return event;
     };
@@ -363,12 +368,17 @@ TEST_F(SdlBackendTest, EventsBecomeKeysAndTaps) {
     finger.tfinger.y = 0.25f;
 
     const Case cases[] = {
-        {"X", keyDown(SDL_SCANCODE_X, 0), engine::Key::X, {}},
-        {"Z", keyDown(SDL_SCANCODE_Z, 0), engine::Key::Z, {}},
+        {"X", keyDown(SDL_SCANCODE_X, 0, SDLK_x), engine::Key::X, {}},
+        {"Z", keyDown(SDL_SCANCODE_Z, 0, SDLK_z), engine::Key::Z, {}},
+        {"X by its label, where the layout puts it", keyDown(SDL_SCANCODE_Z, 0, SDLK_x), engine::Key::X, {}},
+        {"Z by its label, where the layout puts it", keyDown(SDL_SCANCODE_Y, 0, SDLK_z), engine::Key::Z, {}},
+        {"the key in X's place labelled otherwise is not X", keyDown(SDL_SCANCODE_X, 0, 0x447), {}, {}},
+        {"the Right arrow attacks too", keyDown(SDL_SCANCODE_RIGHT, 0, SDLK_RIGHT), engine::Key::X, {}},
+        {"the Left arrow parries too", keyDown(SDL_SCANCODE_LEFT, 0, SDLK_LEFT), engine::Key::Z, {}},
         {"left Alt", keyDown(SDL_SCANCODE_LALT, 0), engine::Key::LeftAlt, {}},
         {"left Control", keyDown(SDL_SCANCODE_LCTRL, 0), engine::Key::LeftControl, {}},
         {"Escape", keyDown(SDL_SCANCODE_ESCAPE, 0), engine::Key::Escape, {}},
-        {"a held key's repeat is not a press", keyDown(SDL_SCANCODE_X, 1), {}, {}},
+        {"a held key's repeat is not a press", keyDown(SDL_SCANCODE_X, 1, SDLK_x), {}, {}},
         {"right Alt is not left Alt", keyDown(SDL_SCANCODE_RALT, 0), {}, {}},
         {"a left click taps the middle of its pixel", mouseDown(SDL_BUTTON_LEFT, 10, 20, 0), {}, engine::Vec2{10.5f, 20.5f}},
         {"a right click is no tap", mouseDown(SDL_BUTTON_RIGHT, 10, 20, 0), {}, {}},

@@ -127,6 +127,8 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         {{"--fps", "0"}, "--fps needs a whole number of frames a second from 10 to 240"},
         {{"--renderer", "vulkan"}, "--renderer needs software, opengl or auto"},
         {{"--controller", "sideways"}, "--controller needs main or backup"},
+        {{"--ad-fill", "1.5"}, "--ad-fill needs a number from 0 to 1"},
+        {{"--ad-latency", "soon"}, "--ad-latency needs a number from 0 to 60"},
         {{"--headless", "--script", "/nonexistent/script.txt"}, "cannot read the script"},
         {{"--headless", "--script", "/tmp"}, "cannot read the script"},
         {{"--headless", "--autoplay", "--scene", "0"}, "--autoplay plays a run"},

@@ -6,7 +6,7 @@
 # What building and playing the game needs.
 PARRY_PLAY_PACKAGES=(
   cmake g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

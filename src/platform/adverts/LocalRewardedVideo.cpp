@@ -86,6 +86,14 @@ bool LocalRewardedVideoService::ForceReward() {
     return PostIf(Command::Reward, &LocalRewardedVideoService::CountingDownNow);
 }
 
+std::optional<bool> LocalRewardedVideoService::Answer(std::string_view name) {
+    if (name == "fill") return ForceFill();
+    if (name == "fail") return ForceFail();
+    if (name == "reward") return ForceReward();
+    if (name == "close") return Close();
+    return std::nullopt;
+}
+
 AdSubscription LocalRewardedVideoService::Subscribe(AdEvent event, AdHandler handler) {
     const AdSubscription id = nextSubscription_++;
     handlers_.push_back({id, event, std::move(handler)});

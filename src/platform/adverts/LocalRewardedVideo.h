@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     bool ForceFill();          // the pending request is answered with a video now
     bool ForceFail();          // the pending request fails now
     bool ForceReward();        // the video on show runs to its end now
+    // One of the four by the name the console gives it ("fill", "fail", "reward",
+    // "close"); nothing for another name.
+    std::optional<bool> Answer(std::string_view name);
 
     // Waits until the worker has taken every request made so far.
     Status CurrentStatus();

@@ -18,9 +18,11 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // The window's size in pixels as it was at start-up (what the game reads as the
-    // screen size).
+    // The field's size in pixels, which the game reads as the screen's; it follows a
+    // window that is resized.
     virtual engine::ScreenSize ScreenSize() const = 0;
+    // Writes the names of the keys that attack and parry into `input`, for the hints.
+    virtual void NameKeys(engine::Input&) const {}
     // Where frames are drawn; nullptr when nothing is drawn (headless).
     virtual engine::Renderer* renderer() = 0;
     // Where sound plays; nullptr to stay silent.

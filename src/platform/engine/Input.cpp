@@ -14,6 +14,16 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string ActionKeysHint(const KeyNames& names) {
+    const auto either = [](const std::string& first, const std::string& second) {
+        if (first.empty()) return second;
+        if (second.empty()) return first;
+        return first + " or " + second;
+    };
+    return either(names.parry, names.parryAlternative) + " parries   " + either(names.attack, names.attackAlternative) +
+           " attacks";
+}
+
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
 }  // namespace engine

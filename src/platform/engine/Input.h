@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,39 @@ enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Count };
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// Hears the input each frame takes, as the frame begins: every key that went down,
+// then every control that a tap presses, just before its operation runs. Keys and
+// taps from the window, the console and the built-in player are heard alike (the
+// recorder of runs listens here).
+class InputListener {
+public:
+    virtual void KeyWentDown(Key key) = 0;
+    virtual void ControlPressed(const Selectable& control) = 0;
+
+protected:
+    InputListener() = default;
+    ~InputListener() = default;
+};
+
+// What the keys that attack and parry are called on this keyboard (an empty name: it
+// has no such key), each with the second key that does the same.
+struct KeyNames {
+    std::string attack = "X";
+    std::string parry = "Z";
+    std::string attackAlternative = "Right";
+    std::string parryAlternative = "Left";
+};
+
+// The hint under the action buttons: "Z or Left parries   X or Right attacks".
+std::string ActionKeysHint(const KeyNames& names);
+
 // Keyboard and taps as the frame sees them. Backends and the console queue what
 // happened between frames; at the start of a frame the queue becomes "this frame".
 class Input final {
 public:
     Input() { pendingTaps_.reserve(8); }
+
+    KeyNames keyNames;  // set by the backend before the first scene
 
     // True in the frame in which the key went down.
     bool KeyDown(Key key) const { return down_[static_cast<std::size_t>(key)]; }

@@ -32,6 +32,8 @@ bool BreakIntoLines(std::string_view text, int width, int pixelSize, const TextM
             std::size_t wordEnd = paragraph.find(' ', wordStart);
             if (wordEnd == std::string_view::npos) wordEnd = paragraph.size();
             const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
+            // Runs of spaces inside a line are kept (a hint spaced out on purpose).
+            if (word.empty() && !line.empty() && wordEnd < paragraph.size()) line.push_back(' ');
             if (!word.empty()) {
                 std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
                 if (!line.empty() && metrics.lineWidth(candidate, pixelSize) > width) {

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -13,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/engine/FieldView.h"
 #include "platform/engine/Input.h"
 
 namespace backend {
@@ -22,15 +25,30 @@ namespace {
 constexpr const char* kWithoutDisplay =
     "run with --headless to play without a window, or --offscreen to draw without one";
 
-std::optional<engine::Key> KeyFor(SDL_Scancode scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_X: return engine::Key::X;
-        case SDL_SCANCODE_Z: return engine::Key::Z;
+// Keys by the label on them (what the keyboard's layout makes them), so that X and Z
+// are wherever the player's keyboard has them; the arrows Left and Right parry and
+// attack too, for keyboards without an X or a Z. The left modifiers are the older
+// controller's and Escape pauses, by where they sit.
+std::optional<engine::Key> KeyFor(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_x: return engine::Key::X;
+        case SDLK_z: return engine::Key::Z;
+        case SDLK_RIGHT: return engine::Key::X;
+        case SDLK_LEFT: return engine::Key::Z;
+        default: break;
+    }
+    switch (key.scancode) {
         case SDL_SCANCODE_LALT: return engine::Key::LeftAlt;
         case SDL_SCANCODE_LCTRL: return engine::Key::LeftControl;
         case SDL_SCANCODE_ESCAPE: return engine::Key::Escape;
         default: return std::nullopt;
     }
+}
+
+// The name the keyboard gives the key labelled `label`; empty when it has none.
+std::string NameOfKey(SDL_Keycode label) {
+    if (SDL_GetScancodeFromKey(label) == SDL_SCANCODE_UNKNOWN) return {};
+    return SDL_GetKeyName(label);
 }
 
 [[maybe_unused]] bool HasEnvironment(const char* name) {
@@ -47,7 +65,7 @@ std::unique_ptr<SdlBackend> CreateSdlBackend(const SdlOptions& options, std::str
 }
 
 bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
-    if (options.width <= 0 || options.height <= 0) {
+    if (options.width < 0 || options.height < 0 || (options.offscreen && (options.width == 0 || options.height == 0))) {
         error = "the window needs a positive width and height";
         return false;
     }
@@ -67,7 +85,7 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
     // before the first frame). A table the player chose is kept.
     if (!options.offscreen) setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
-    // Ctrl+C in the terminal ends the game at once, also while the console waits for a line.
+    // The game handles SIGINT and SIGTERM itself, the way it handles a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A touch is a tap, and the mouse click SDL makes up for it is skipped below; a
     // real click must not come back as a made-up touch.
@@ -93,8 +111,9 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             return false;
         }
     } else {
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI);
+        const SDL_Point size = WindowSizeFor(options);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) {
             error = std::string("cannot open a window (") + SDL_GetError() + "); " + kWithoutDisplay;
             return false;
@@ -122,18 +141,17 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
         pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil());
+        SDL_SetWindowMinimumSize(window_, kSmallestWindow.x, kSmallestWindow.y);
+        windowedSize_ = size;
     }
     {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && info.name != nullptr) rendererName_ = info.name;
     }
 
-    // On a high-density screen the window has more pixels than points; the game
-    // lays itself out in pixels.
-    if (SDL_GetRendererOutputSize(sdlRenderer_, &screen_.width, &screen_.height) != 0) {
-        screen_ = {options.width, options.height};
-    }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    PlaceField();
+    keyNames_ = {NameOfKey(SDLK_x), NameOfKey(SDLK_z), SDL_GetKeyName(SDLK_RIGHT), SDL_GetKeyName(SDLK_LEFT)};
 
     if (options.audio) {
         std::string reason;
@@ -157,22 +175,41 @@ SdlBackend::~SdlBackend() {
 
 engine::Renderer* SdlBackend::renderer() { return renderer_.get(); }
 
+SDL_Point SdlBackend::WindowSizeFor(const SdlOptions& options) {
+    if (options.width > 0 && options.height > 0) return {options.width, options.height};
+    // A portrait window as tall as a phone's, or at most about 90 % of the display's
+    // usable height.
+    SDL_Rect usable{0, 0, kPhoneWindow.x, kPhoneWindow.y * 10 / 9};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kPhoneWindow.x, kPhoneWindow.y * 10 / 9};
+    const int height = std::max(kSmallestWindow.y, std::min(kPhoneWindow.y, usable.h * 9 / 10));
+    return {height * engine::kFieldAspectWidth / engine::kFieldAspectHeight, height};
+}
+
+void SdlBackend::PlaceField() {
+    // On a high-density screen the window has more pixels than points; the game
+    // lays itself out in pixels.
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    output_ = {width, height};
+    field_ = engine::FieldViewport(width, height);
+    screen_ = {field_.width, field_.height};
+    renderer_->SetField({field_.x, field_.y, field_.width, field_.height});
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (window_ == nullptr) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+engine::ScreenSize SdlBackend::WindowSize() const { return {windowedSize_.x, windowedSize_.y}; }
+
+void SdlBackend::NameKeys(engine::Input& input) const { input.keyNames = keyNames_; }
+
 std::uint64_t SdlBackend::textTexturesCreated() const { return renderer_->textCache().texturesCreated(); }
 
 bool SdlBackend::PumpEvents(engine::Input& input) {
-    // Mouse positions come in window points; the game works in pixels.
-    float pointsToPixelsX = 1.0f;
-    float pointsToPixelsY = 1.0f;
-    if (window_ != nullptr) {
-        int pointsWide = 0;
-        int pointsHigh = 0;
-        SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
-        if (pointsWide > 0 && pointsHigh > 0) {
-            pointsToPixelsX = static_cast<float>(screen_.width) / static_cast<float>(pointsWide);
-            pointsToPixelsY = static_cast<float>(screen_.height) / static_cast<float>(pointsHigh);
-        }
-    }
-
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -180,6 +217,12 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 closed_ = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+                        windowedSize_ = {event.window.data1, event.window.data2};
+                    }
+                    PlaceField();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESTORED) {
                     lostFrame_ = true;
@@ -190,26 +233,55 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 lostFrame_ = true;
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0) {
-                    if (const auto key = KeyFor(event.key.keysym.scancode)) input.QueueKeyDown(*key);
+                if (event.key.repeat != 0) break;
+                if (event.key.keysym.sym == SDLK_F11) {
+                    ToggleFullscreen();
+                } else if (const auto key = KeyFor(event.key.keysym)) {
+                    input.QueueKeyDown(*key);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as SDL_FINGERDOWN; the click SDL makes from them is skipped.
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    input.QueueTapAt({(static_cast<float>(event.button.x) + 0.5f) * pointsToPixelsX,
-                                      (static_cast<float>(event.button.y) + 0.5f) * pointsToPixelsY});
+                    TapAtWindowPoint(input, static_cast<float>(event.button.x) + 0.5f,
+                                     static_cast<float>(event.button.y) + 0.5f);
                 }
                 break;
             case SDL_FINGERDOWN:
-                input.QueueTapAt({event.tfinger.x * static_cast<float>(screen_.width),
-                                  event.tfinger.y * static_cast<float>(screen_.height)});
+                TapAtOutputPixel(input, event.tfinger.x * static_cast<float>(output_.x),
+                                 event.tfinger.y * static_cast<float>(output_.y));
                 break;
             default:
                 break;
         }
     }
     return !closed_;
+}
+
+void SdlBackend::TapAtWindowPoint(engine::Input& input, float x, float y) const {
+    // Mouse positions come in window points; the field is laid out in pixels.
+    float pointsToPixelsX = 1.0f;
+    float pointsToPixelsY = 1.0f;
+    if (window_ != nullptr) {
+        int pointsWide = 0;
+        int pointsHigh = 0;
+        SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+        if (pointsWide > 0 && pointsHigh > 0) {
+            pointsToPixelsX = static_cast<float>(output_.x) / static_cast<float>(pointsWide);
+            pointsToPixelsY = static_cast<float>(output_.y) / static_cast<float>(pointsHigh);
+        }
+    }
+    TapAtOutputPixel(input, x * pointsToPixelsX, y * pointsToPixelsY);
+}
+
+void SdlBackend::TapAtOutputPixel(engine::Input& input, float x, float y) const {
+    // The bars beside the field take no taps.
+    const engine::Vec2 onField{x - static_cast<float>(field_.x), y - static_cast<float>(field_.y)};
+    if (onField.x < 0.0f || onField.y < 0.0f || onField.x >= static_cast<float>(field_.width) ||
+        onField.y >= static_cast<float>(field_.height)) {
+        return;
+    }
+    input.QueueTapAt(onField);
 }
 
 void SdlBackend::Present() { SDL_RenderPresent(sdlRenderer_); }
@@ -233,12 +305,16 @@ bool SdlBackend::TakeLostFrame() {
 
 bool SdlBackend::CaptureFrame(RgbaImage& image, std::string& error) {
     // What was presented may be gone from the window's buffer: draw the frame again.
+    // The whole window, bars and all.
     renderer_->Redraw();
-    image.width = screen_.width;
-    image.height = screen_.height;
+    image.width = output_.x;
+    image.height = output_.y;
     image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) !=
-        0) {
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
+    const bool read =
+        SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) == 0;
+    renderer_->SetField({field_.x, field_.y, field_.width, field_.height});
+    if (!read) {
         error = std::string("cannot read the frame back (") + SDL_GetError() + ")";
         return false;
     }

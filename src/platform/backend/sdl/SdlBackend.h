@@ -9,6 +9,11 @@
 #include "platform/backend/sdl/PngWriter.h"
 #include "platform/backend/sdl/SdlWallClock.h"  // the clock that goes with a window
 
+#include <SDL_rect.h>
+
+#include "platform/engine/FieldView.h"
+#include "platform/engine/Input.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -23,7 +28,9 @@ class SdlRenderer;
 enum class RendererChoice { Auto, Software, OpenGl };
 
 struct SdlOptions {
-    int width = 540;  // window size in screen points; portrait, like a phone
+    // Window size in screen points; 0 × 0 opens a portrait window that fits the
+    // display. Offscreen, the size of the picture.
+    int width = 540;
     int height = 960;
     std::string title = "Parry Pirate";
     // Draw into memory with SDL's dummy video driver and software renderer: no
@@ -44,11 +51,15 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // The field's size: the largest 9:16 rectangle the window holds, centred in it.
     engine::ScreenSize ScreenSize() const override { return screen_; }
+    void NameKeys(engine::Input& input) const override;
     engine::Renderer* renderer() override;
     engine::AudioDevice* audio() override { return audio_.get(); }
-    // Keys X, Z, left Alt, left Control and Escape as they go down (not their
-    // repeats); a left click or a finger touching the window as a tap, once.
+    // Keys labelled X and Z (and the arrows Left and Right as a second pair), left
+    // Alt, left Control and Escape as they go down (not their repeats); F11 switches
+    // fullscreen; a left click or a finger touching the field as a tap, once; a
+    // resized window moves and scales the field.
     bool PumpEvents(engine::Input& input) override;
     void Present() override;
     // Waits until the next frame is due (windows only; see FramePacer).
@@ -61,6 +72,8 @@ public:
     bool CaptureFrame(RgbaImage& image, std::string& error);
 
     bool offscreen() const { return window_ == nullptr; }
+    // The window's size in points when it was last not fullscreen, to open it so again.
+    engine::ScreenSize WindowSize() const;
     bool vsync() const { return vsync_; }
     // The renderer's name as SDL reports it ("software", "opengl", ...).
     const std::string& rendererName() const { return rendererName_; }
@@ -71,8 +84,20 @@ private:
     friend std::unique_ptr<SdlBackend> CreateSdlBackend(const SdlOptions& options, std::string& error);
     SdlBackend() = default;
     bool Start(const SdlOptions& options, std::string& error);
+    static SDL_Point WindowSizeFor(const SdlOptions& options);
+    void PlaceField();
+    void ToggleFullscreen();
+    void TapAtWindowPoint(engine::Input& input, float x, float y) const;
+    void TapAtOutputPixel(engine::Input& input, float x, float y) const;
+
+    static constexpr SDL_Point kPhoneWindow{540, 960};
+    static constexpr SDL_Point kSmallestWindow{180, 320};
 
     engine::ScreenSize screen_;
+    SDL_Point output_{0, 0};        // the window's drawing area, pixels
+    engine::Viewport field_;        // where the field sits in it
+    SDL_Point windowedSize_{0, 0};  // points
+    engine::KeyNames keyNames_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // what an offscreen renderer draws into
     SDL_Renderer* sdlRenderer_ = nullptr;

@@ -11,6 +11,9 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+// The bars beside a field narrower (or shorter) than its window: the night sea.
+constexpr SDL_Color kBars{8, 14, 26, 255};
+
 SDL_Color ToSdl(engine::Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
 }  // namespace
@@ -65,9 +68,17 @@ void SdlRenderer::DrawText(const engine::TextDraw& text) {
 
 void SdlRenderer::EndFrame() { Redraw(); }
 
+void SdlRenderer::SetField(SDL_Rect field) {
+    field_ = field;
+    SDL_RenderSetViewport(renderer_, &field_);
+}
+
 void SdlRenderer::Redraw() {
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    // Clearing takes the whole target, bars included; the fill only the field.
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderFillRect(renderer_, nullptr);
     for (const Command& command : commands_) {
         if (command.isText) {
             DrawRun(texts_[command.first]);

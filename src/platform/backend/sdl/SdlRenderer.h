@@ -27,6 +27,8 @@ public:
 
     // Draws the last recorded frame again, into the target that will be shown next.
     void Redraw();
+    // Where the field lies on the target (pixels); the rest is drawn as bars.
+    void SetField(SDL_Rect field);
 
     SdlTextCache& textCache() { return textCache_; }
 
@@ -52,6 +54,7 @@ private:
     SDL_Renderer* renderer_;
     SdlTextCache textCache_;
     SDL_Color clear_{0, 0, 0, 255};
+    SDL_Rect field_{0, 0, 0, 0};
     std::vector<SDL_Vertex> vertices_;
     std::vector<Command> commands_;
     std::vector<TextRun> texts_;  // slots kept between frames so their strings keep their memory
