@@ -433,6 +433,25 @@ std::unique_ptr<backend::SdlBackend> StartWithSound(std::string& error) {
     return backend::CreateSdlBackend(options, error);
 }
 
+// The backend on SDL's dummy sound output, which consumes sound in real time
+// without a sound card; `audio` is nullptr (and `missing` says why) where it cannot start.
+struct DummyMixer {
+    ScopedEnvironment driver{"SDL_AUDIODRIVER", "dummy"};
+    std::unique_ptr<backend::SdlBackend> sdl;
+    backend::SdlAudioDevice* audio = nullptr;
+    std::string missing;
+
+    DummyMixer() {
+        sdl = StartWithSound(missing);
+        if (!sdl) {
+            missing = "SDL cannot draw offscreen here: " + missing;
+            return;
+        }
+        audio = dynamic_cast<backend::SdlAudioDevice*>(sdl->audio());
+        if (audio == nullptr) missing = "no dummy audio output";
+    }
+};
+
 TEST(SdlBackendSound, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-audio-driver");
     platform::Log::Capture log;
@@ -491,12 +510,9 @@ TEST(SdlBackendSound, ChannelsPlayStopAndLoopOnTheMixer) {
 }
 
 TEST(SdlBackendSound, ClipsAreConvertedOncePerPitch) {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    std::string error;
-    auto sdl = StartWithSound(error);
-    if (!sdl) GTEST_SKIP() << "SDL cannot draw offscreen here: " << error;
-    auto* audio = dynamic_cast<backend::SdlAudioDevice*>(sdl->audio());
-    if (audio == nullptr) GTEST_SKIP() << "no dummy audio output";
+    DummyMixer mixer;
+    backend::SdlAudioDevice* audio = mixer.audio;
+    if (audio == nullptr) GTEST_SKIP() << mixer.missing;
 
     const engine::AudioClip clang{"clang", 44100, std::vector<float>(441, 0.2f), 0, {}};
     const engine::AudioClip thud{"thud", 44100, std::vector<float>(441, -0.2f), 0, {}};
@@ -517,12 +533,9 @@ TEST(SdlBackendSound, ClipsAreConvertedOncePerPitch) {
 }
 
 TEST(SdlBackendSound, AClipWithoutSamplesIsMadeOffTheFrameThreadAndPlaysOnceMade) {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    std::string error;
-    auto sdl = StartWithSound(error);
-    if (!sdl) GTEST_SKIP() << "SDL cannot draw offscreen here: " << error;
-    auto* audio = dynamic_cast<backend::SdlAudioDevice*>(sdl->audio());
-    if (audio == nullptr) GTEST_SKIP() << "no dummy audio output";
+    DummyMixer mixer;
+    backend::SdlAudioDevice* audio = mixer.audio;
+    if (audio == nullptr) GTEST_SKIP() << mixer.missing;
 
     // The synthesiser holds back until the test lets it go: the play waits meanwhile.
     std::promise<void> release;
