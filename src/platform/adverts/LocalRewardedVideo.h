@@ -40,7 +40,7 @@ public:
         bool rewarded = false;  // the video on show has earned its reward
         double secondsLeft = 0.0;
         std::map<std::string, std::string> loadedExtras;  // the loaded video's request
-        int requests = 0;
+        int requests = 0;  // requests taken since the start
     };
 
     // Mixed into the game's seed for the advert network's own stream, so adverts
@@ -75,8 +75,8 @@ public:
 
     // Waits until the worker has taken every request made so far.
     Status CurrentStatus();
-    // The extras of every request taken, oldest first (after the worker has taken
-    // every one made so far).
+    // The extras of the latest requests taken (up to 64), oldest first, once the
+    // worker has taken every one made so far.
     std::vector<std::map<std::string, std::string>> RequestHistory();
 
 private:
@@ -142,6 +142,7 @@ private:
     std::optional<OnShow> showing_;
     std::vector<Raised> raised_;
     std::vector<std::map<std::string, std::string>> history_;
+    int requestsTaken_ = 0;
 
     // Frame thread only.
     std::vector<Handler> handlers_;
