@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "content/Scenes.h"
+#include "flow/Scene.h"
 #include "app/StateReport.h"
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
@@ -21,11 +22,12 @@ GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engi
 GameApp::~GameApp() = default;
 
 void GameApp::Start(int scene, ControllerChoice controller) {
-    world_.LoadSceneNow(0);
+    // The game starts in the main menu, which makes the game state and the sound.
+    world_.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
     if (game::GameManager::Instance != nullptr) {
         game::GameManager::Instance->useBackupController = controller == ControllerChoice::Backup;
     }
-    if (scene != 0) {
+    if (scene != game::BuildIndex(game::Scene::MainMenu)) {
         world_.LoadScene(scene);
         RunFrame();
     }
