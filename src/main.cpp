@@ -1,9 +1,10 @@
-// Parry Pirate: the command line, the choice of backend, and the frame loop.
+// Parry Pirate: the command line, the choice of backend, and the sessions of play.
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,12 +12,15 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/Recorder.h"
+#include "app/Recording.h"
+#include "app/RunArchive.h"
+#include "app/Session.h"
 #include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
-#include "platform/MobileServices.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/adverts/LocalRewardedVideo.h"
@@ -36,6 +40,8 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kCannotStart = 1;
+constexpr int kReplayDiffered = 1;
+constexpr char kRunsFolder[] = "runs";
 
 std::uint64_t FreshSeed() {
     std::random_device device;
@@ -63,6 +69,170 @@ void EndOnTerminationSignals() {
 #endif
 }
 
+// The backend and its clock: headless on a fixed step, or SDL in a window (or
+// offscreen, on a fixed step too, for tools and tests).
+struct Machine {
+    std::unique_ptr<backend::Backend> backend;
+    std::unique_ptr<engine::Clock> clock;
+    backend::SdlBackend* window = nullptr;  // kept to remember its size at the end
+};
+
+// A window opens as it was last (from `windowSizeFile`, when given), else fitted to
+// the display, unless the size is given or set by a recording.
+bool StartMachine(const app::Options& options, engine::ScreenSize size, const std::filesystem::path* windowSizeFile,
+                  Machine& machine) {
+    if (options.headless) {
+        machine.backend = std::make_unique<backend::HeadlessBackend>(size);
+        machine.clock = std::make_unique<engine::FixedClock>();
+        return true;
+    }
+    backend::SdlOptions sdlOptions;
+    sdlOptions.width = size.width;
+    sdlOptions.height = size.height;
+    sdlOptions.offscreen = options.offscreen;
+    if (!options.offscreen && windowSizeFile != nullptr) {
+        const auto remembered = app::ReadWindowSize(*windowSizeFile);
+        sdlOptions.width = remembered ? remembered->width : 0;
+        sdlOptions.height = remembered ? remembered->height : 0;
+    }
+    // Offscreen runs draw for screenshots and checks; they have nobody to play to.
+    sdlOptions.audio = !options.offscreen;
+    sdlOptions.framesPerSecond = options.framesPerSecond;
+    sdlOptions.renderer = options.renderer == "software" ? backend::RendererChoice::Software
+                          : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
+                                                         : backend::RendererChoice::Auto;
+    std::string error;
+    auto sdl = backend::CreateSdlBackend(sdlOptions, error);
+    if (!sdl) {
+        std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+        return false;
+    }
+    if (options.offscreen) {
+        machine.clock = std::make_unique<engine::FixedClock>();
+    } else {
+        machine.clock = std::make_unique<backend::SdlWallClock>();
+        machine.window = sdl.get();
+    }
+    machine.backend = std::move(sdl);
+    return true;
+}
+
+// --replay FILE: refused before anything starts when the file cannot be played.
+int ReplayFromCommandLine(const app::Options& options) {
+    app::Recording recording;
+    std::string error;
+    if (!app::LoadRecording(*options.replay, PARRY_PIRATE_VERSION, recording, error)) {
+        std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+        return kBadCommandLine;
+    }
+    EndOnTerminationSignals();
+    Machine machine;
+    if (!StartMachine(options, recording.size, nullptr, machine)) return kCannotStart;
+    const app::ReplayOutcome outcome =
+        app::PlayRecording(recording, *machine.backend, *machine.clock,
+                           {machine.window != nullptr, options.replaySpeed}, &stopRequested);
+    std::cout << outcome.resultLine << '\n' << std::flush;
+    return outcome.matched ? 0 : kReplayDiffered;
+}
+
+// The end panel's WATCH LAST RUN: the newest kept run, in the window (or, in a
+// scripted session without one, as fast as it goes). Nothing when none can be played.
+std::optional<app::ReplayOutcome> WatchLastRun(const app::RunArchive& archive, Machine& machine) {
+    const auto newest = archive.Newest();
+    if (!newest) {
+        platform::Log::Line("no run has been kept to watch");
+        return std::nullopt;
+    }
+    app::Recording recording;
+    std::string error;
+    if (!app::LoadRecording(newest->string(), PARRY_PIRATE_VERSION, recording, error)) {
+        platform::Log::Line(error);
+        return std::nullopt;
+    }
+    return app::PlayRecording(recording, *machine.backend, *machine.clock, {machine.window != nullptr, 1.0},
+                              &stopRequested);
+}
+
+struct SessionEnd {
+    int exitCode = 0;
+    bool watchLastRun = false;
+};
+
+// One session of play, recorded from its start: the first one as the command line
+// says, later ones (after watching a run) at the main menu. Every run that ends in it
+// is kept in the archive.
+SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t seed, platform::KeyValueStore& store,
+                       const app::Surroundings& surroundings, app::RunArchive& archive, Machine& machine,
+                       std::istream& script) {
+    const int scene = first ? options.scene : 0;
+    app::SessionServices services(store, seed, surroundings);
+    // The field as the backend gives it: a window's size decides it.
+    const engine::ScreenSize size = machine.backend->ScreenSize();
+    app::GameApp game(*machine.backend, *machine.clock, store, size);
+    game.SetStopFlag(&stopRequested);
+    services.OfferReplays(&game);
+    app::SessionStart start{seed, size, scene, options.controller, options.developer, std::nullopt,
+                            surroundings.settings->adverts, {}};
+    if (first) {
+        start.autoplay = options.autoplay;
+        start.setValues = options.storedValues;
+    }
+    app::Recorder recorder(app::StartingPoint(PARRY_PIRATE_VERSION, start, store), game.world());
+    game.SetRecorder(&recorder);
+    game.OnRunEnded([&recorder, &archive](std::uint64_t runStart) {
+        std::string text;
+        std::string error;
+        if (!recorder.Compose(runStart, text, error) || !archive.Save(text, error)) {
+            platform::Log::Line("this run's recording was not kept: " + error);
+        }
+    });
+    std::unique_ptr<app::AutoPlayer> autoPlayer;
+    if (first && options.autoplay) {
+        autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
+        game.SetAutoPlayer(autoPlayer.get());
+    }
+    content::SetDeveloperTools(options.developer);
+    game.Start(scene, options.controller);
+
+    int exitCode = 0;
+    if (options.script || options.console) {
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
+        console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
+        exitCode = console.anyFailed() ? 1 : 0;
+    } else if (!autoPlayer && !options.frames) {
+        game.RunUntilClosed();
+    } else {
+        // A run played by the built-in player ends with the run (or the frame
+        // limit) and reports what it saw, as one JSON line.
+        std::uint64_t frames = 0;
+        while ((!options.frames || frames < *options.frames) && !(autoPlayer && autoPlayer->RunOver()) &&
+               game.RunFrame()) {
+            ++frames;
+        }
+        if (autoPlayer) {
+            console::JsonWriter json;
+            json.BeginObject().Key("autoplay").BeginObject();
+            autoPlayer->WriteSummary(game.world(), json);
+            json.EndObject().EndObject();
+            std::cout << json.str() << '\n' << std::flush;
+        }
+    }
+    game.FinishRecordings();
+    if (first && options.record) {
+        std::string error;
+        if (!game.WriteRecording(*options.record, 1, error)) {
+            std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+            if (exitCode == 0) exitCode = kCannotStart;
+        }
+    }
+    return {exitCode, game.ending() == app::GameApp::Ending::WatchLastRun};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +251,7 @@ int main(int argc, char** argv) {
         std::printf("parry-pirate %s\n", PARRY_PIRATE_VERSION);
         return 0;
     }
+    if (options.replay) return ReplayFromCommandLine(options);
 
     std::ifstream script;
     if (options.script) {
@@ -97,15 +268,11 @@ int main(int argc, char** argv) {
         options.dataDir ? std::filesystem::path(*options.dataDir) : platform::DefaultDataDirectory();
     std::unique_ptr<platform::KeyValueStore> store = platform::OpenProgressStore(dataDir);
     for (const auto& [key, value] : options.storedValues) store->Write(key, value);
+    app::RunArchive archive(dataDir / kRunsFolder);
 
-    const std::uint64_t seed = options.seed.value_or(FreshSeed());
-    platform::Random gameRandom(seed);
-    platform::Random cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull);
-    platform::LocalMobileServices mobile(*store);
     platform::GameSettings settings = platform::LoadSettingsFile(dataDir);
     if (options.advertFillRate) settings.adverts.fillRate = *options.advertFillRate;
     if (options.advertLatency) settings.adverts.latencySeconds = *options.advertLatency;
-    platform::LocalRewardedVideoService adverts(settings.adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt);
     // A run with nobody at the screen opens no browser and, unless asked, fetches nothing.
     const bool unattended = options.headless || options.offscreen;
     std::unique_ptr<platform::LinkOpener> links;
@@ -120,60 +287,15 @@ int main(int argc, char** argv) {
     } else {
         http = platform::CreateCurlHttpClient();
     }
-    platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile, &adverts, &settings, links.get(),
-                                 http.get()});
+    const app::Surroundings surroundings{&settings, links.get(), http.get()};
 
     EndOnTerminationSignals();
-    std::unique_ptr<backend::Backend> backend;
-    std::unique_ptr<engine::Clock> clock;
-    backend::SdlBackend* window = nullptr;  // kept to remember its size at the end
     const std::filesystem::path windowSizeFile = app::WindowSizeFile(dataDir);
-    const engine::ScreenSize size{options.width, options.height};
-    if (options.headless) {
-        backend = std::make_unique<backend::HeadlessBackend>(size);
-        clock = std::make_unique<engine::FixedClock>();
-    } else {
-        backend::SdlOptions sdlOptions;
-        sdlOptions.width = options.width;
-        sdlOptions.height = options.height;
-        sdlOptions.offscreen = options.offscreen;
-        if (!options.offscreen && !options.sizeGiven) {
-            // As it was last; without a remembered size, fitted to the display.
-            const auto remembered = app::ReadWindowSize(windowSizeFile);
-            sdlOptions.width = remembered ? remembered->width : 0;
-            sdlOptions.height = remembered ? remembered->height : 0;
-        }
-        // Offscreen runs draw for screenshots and checks; they have nobody to play to.
-        sdlOptions.audio = !options.offscreen;
-        sdlOptions.framesPerSecond = options.framesPerSecond;
-        sdlOptions.renderer = options.renderer == "software" ? backend::RendererChoice::Software
-                              : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
-                                                             : backend::RendererChoice::Auto;
-        std::string error;
-        auto sdl = backend::CreateSdlBackend(sdlOptions, error);
-        if (!sdl) {
-            std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
-            return kCannotStart;
-        }
-        // Offscreen runs are for tools and tests: a fixed step keeps them repeatable.
-        if (options.offscreen) {
-            clock = std::make_unique<engine::FixedClock>();
-        } else {
-            clock = std::make_unique<backend::SdlWallClock>();
-        }
-        if (!sdl->offscreen()) window = sdl.get();
-        backend = std::move(sdl);
+    Machine machine;
+    if (!StartMachine(options, {options.width, options.height}, options.sizeGiven ? nullptr : &windowSizeFile,
+                      machine)) {
+        return kCannotStart;
     }
-
-    app::GameApp game(std::move(backend), std::move(clock), *store);
-    std::unique_ptr<app::AutoPlayer> autoPlayer;
-    if (options.autoplay) {
-        autoPlayer = std::make_unique<app::AutoPlayer>(*options.autoplay, seed);
-        game.SetAutoPlayer(autoPlayer.get());
-    }
-    content::SetDeveloperTools(options.developer);
-    game.SetStopFlag(&stopRequested);
-    game.Start(options.scene, options.controller);
     // However the game ends, a window's size is kept for the next launch.
     struct RememberWindow {
         backend::SdlBackend* window;
@@ -183,35 +305,24 @@ int main(int argc, char** argv) {
                 platform::Log::Line("the window's size could not be kept in " + file.string());
             }
         }
-    } rememberWindow{window, windowSizeFile};
+    } rememberWindow{machine.window, windowSizeFile};
 
-    if (options.script || options.console) {
-        console::Console console(game, std::cout,
-                                 options.script ? console::Console::OnFailure::StopTheScript
-                                                : console::Console::OnFailure::GoOn);
-        console.Run(options.script ? static_cast<std::istream&>(script) : std::cin);
-        if (options.script && console.anyFailed()) {
-            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+    // Each session is one recording: the first is the one the command line starts; a
+    // session ends when the window closes or the player watches the last run, after
+    // which a new one opens at the main menu on a seed drawn from the last.
+    std::uint64_t seed = options.seed.value_or(FreshSeed());
+    for (bool first = true;; first = false) {
+        const SessionEnd end = PlaySession(options, first, seed, *store, surroundings, archive, machine, script);
+        if (!end.watchLastRun) return end.exitCode;
+        const std::optional<app::ReplayOutcome> watched = WatchLastRun(archive, machine);
+        if (machine.window == nullptr) {
+            // A scripted session ends with the replay's result, for tests and tools.
+            if (!watched) return kCannotStart;
+            std::cout << watched->resultLine << '\n' << std::flush;
+            return end.exitCode != 0 ? end.exitCode : watched->matched ? 0 : kReplayDiffered;
         }
-        return console.anyFailed() ? 1 : 0;
+        if (watched) platform::Log::Line(watched->resultLine);
+        if (stopRequested != 0 || (watched && watched->stopped && watched->closed)) return end.exitCode;
+        seed = platform::Random(seed).Next();
     }
-    if (!autoPlayer && !options.frames) {
-        game.RunUntilClosed();
-        return 0;
-    }
-    // A run played by the built-in player ends with the run (or the frame limit) and
-    // reports what it saw, as one JSON line.
-    std::uint64_t frames = 0;
-    while ((!options.frames || frames < *options.frames) && !(autoPlayer && autoPlayer->RunOver()) &&
-           game.RunFrame()) {
-        ++frames;
-    }
-    if (autoPlayer) {
-        console::JsonWriter json;
-        json.BeginObject().Key("autoplay").BeginObject();
-        autoPlayer->WriteSummary(game.world(), json);
-        json.EndObject().EndObject();
-        std::cout << json.str() << '\n' << std::flush;
-    }
-    return 0;
 }

@@ -145,7 +145,9 @@ void AutoPlayer::WriteSummary(const engine::World& world, console::JsonWriter& j
         json.Field("health", controller->health);
     }
     const game::GameManager* state = game::GameManager::Instance;
-    if (state != nullptr) json.Field("score", state->score).Field("highScore", state->highScore);
+    if (state != nullptr) {
+        json.Field("score", state->score).Field("highScore", state->highScore).Field("gold", state->gold);
+    }
     const auto kinds = game::EnemyKinds::All();
     json.Key("seen").BeginObject();
     for (std::size_t index = 0; index < kinds.size(); ++index) json.Field(kinds[index].tag, seen_[index]);

@@ -39,7 +39,7 @@ public:
     bool RunOver() const { return deadFrames_ >= kFramesToWatchTheEnd; }
 
     // What the bot saw and did: its skill, frames watched, keys pressed, the
-    // spawner's clock, the score, and per kind the enemies that came onto the field
+    // spawner's clock, the score and the gold, and per kind the enemies that came onto the field
     // and those killed (the game state's counters).
     void WriteSummary(const engine::World& world, console::JsonWriter& json) const;
 

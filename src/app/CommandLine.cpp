@@ -46,6 +46,8 @@ bool ParseFraction(const std::string& text, double& number) {
 
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
+constexpr double kSlowestReplay = 0.25;
+constexpr double kFastestReplay = 16.0;
 constexpr int kSlowestRate = 10;
 constexpr int kFastestRate = 240;
 }  // namespace
@@ -86,6 +88,11 @@ const char* UsageText() {
            "                      --scene says otherwise) until it ends; SKILL is perfect\n"
            "                      (the default), good, fair, clumsy or a number from 1 to 0\n"
            "  --frames N          stop after N frames\n"
+           "  --record FILE       record the session (seed, starting progress, every input)\n"
+           "                      into FILE when it ends\n"
+           "  --replay FILE       play a recording back (headless: as fast as it can) and\n"
+           "                      print what it came to; saved progress is not touched\n"
+           "  --replay-speed N    in a window, play the recording N times as fast (0.25 to 16)\n"
            "  --fps N             a window's frame rate, from 10 to 240 (default 60)\n"
            "  --renderer NAME     how a window draws: software, opengl or auto (the default)\n"
            "  --ad-fill RATE      share of advert requests answered with a video, 0 to 1\n"
@@ -106,6 +113,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed;
     };
     bool sceneGiven = false;
+    bool replaySpeedGiven = false;
+    bool controllerGiven = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& flag = arguments[index];
         const auto value = [&](std::string& out) {
@@ -160,6 +169,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--controller needs main or backup, got \"" + text + "\"");
             }
             options.controller = text == "backup" ? ControllerChoice::Backup : ControllerChoice::Main;
+            controllerGiven = true;
         } else if (flag == "--set" || flag == "--set-any") {
             if (!value(text)) return fail(flag + " needs KEY=VALUE");
             const auto equals = text.find('=');
@@ -189,6 +199,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("--frames needs a whole number of frames above 0, got \"" + text + "\"");
             }
             options.frames = frames;
+        } else if (flag == "--record") {
+            if (!value(text) || text.empty()) return fail("--record needs a file name");
+            options.record = text;
+        } else if (flag == "--replay") {
+            if (!value(text) || text.empty()) return fail("--replay needs a recording's file name");
+            options.replay = text;
+        } else if (flag == "--replay-speed") {
+            double speed = 0.0;
+            if (!value(text) || !ParseFraction(text, speed) || speed < kSlowestReplay || speed > kFastestReplay) {
+                return fail("--replay-speed needs a number from 0.25 to 16, got \"" + text + "\"");
+            }
+            options.replaySpeed = speed;
+            replaySpeedGiven = true;
         } else if (flag == "--fps") {
             int rate = 0;
             if (!value(text) || !ParseWhole(text, rate) || rate < kSlowestRate || rate > kFastestRate) {
@@ -218,9 +241,28 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (options.script && options.console) return fail("--script and --console cannot be used together");
     if (options.headless && options.offscreen) return fail("--headless and --offscreen cannot be used together");
-    if (options.headless && !options.script && !options.console && !options.autoplay && !options.help &&
-        !options.version) {
-        return fail("--headless needs --script FILE or --console (or --autoplay) to drive the game");
+    if (replaySpeedGiven && !options.replay) return fail("--replay-speed needs --replay FILE");
+    if (options.replay) {
+        // The recording says how the session starts and what happens in it.
+        const std::pair<bool, const char*> clashes[] = {
+            {options.record.has_value(), "--record"}, {options.script.has_value(), "--script"},
+            {options.console, "--console"},           {options.autoplay.has_value(), "--autoplay"},
+            {sceneGiven, "--scene"},                  {!options.storedValues.empty(), "--set"},
+            {options.seed.has_value(), "--seed"},     {options.sizeGiven, "--size"},
+            {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
+            {controllerGiven, "--controller"},        {options.advertFillRate.has_value(), "--ad-fill"},
+            {options.advertLatency.has_value(), "--ad-latency"}, {options.developer, "--developer"},
+        };
+        for (const auto& [given, name] : clashes) {
+            if (given) {
+                return fail(std::string(name) +
+                            " cannot be used with --replay: the recording holds its own start and input");
+            }
+        }
+    }
+    if (options.headless && !options.script && !options.console && !options.autoplay && !options.replay &&
+        !options.help && !options.version) {
+        return fail("--headless needs --script FILE or --console (or --autoplay or --replay) to drive the game");
     }
     if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);
     // The built-in player plays runs; anywhere else it would wait for ever.

@@ -1,9 +1,13 @@
 #include "app/GameApp.h"
 
 #include "app/AutoPlayer.h"
+#include "app/Recorder.h"
+#include "app/Replayer.h"
 #include "content/Scenes.h"
-#include "flow/Scene.h"
+#include "app/StateHash.h"
 #include "app/StateReport.h"
+#include "flow/Scene.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
@@ -11,18 +15,28 @@
 
 namespace app {
 
-GameApp::GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engine::Clock> clock,
-                 platform::KeyValueStore& store)
-    : backend_(std::move(backend)), clock_(std::move(clock)), store_(store), world_(backend_->ScreenSize()) {
-    world_.SetAudioDevice(backend_->audio());
-    backend_->NameKeys(world_.input());
+namespace {
+// A slow frame catches up by at most this many steps (0.1 s of play).
+constexpr int kMostCatchUpSteps = 6;
+}  // namespace
+
+GameApp::GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store,
+                 engine::ScreenSize screen)
+    : backend_(backend), clock_(clock), store_(store), world_(screen) {
+    world_.SetAudioDevice(backend_.audio());
+    backend_.NameKeys(world_.input());
     content::RegisterScenes(world_);
+    ignoredTaps_.reserve(8);
 }
 
 GameApp::~GameApp() = default;
 
+void GameApp::SetRecorder(Recorder* recorder) {
+    recorder_ = recorder;
+    world_.SetInputListener(recorder);
+}
+
 void GameApp::Start(int scene, ControllerChoice controller) {
-    // The game starts in the main menu, which makes the game state and the sound.
     world_.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
     if (game::GameManager::Instance != nullptr) {
         game::GameManager::Instance->useBackupController = controller == ControllerChoice::Backup;
@@ -33,40 +47,97 @@ void GameApp::Start(int scene, ControllerChoice controller) {
     }
 }
 
-bool GameApp::RunFrame() {
-    if (stopFlag_ != nullptr && *stopFlag_ != 0) return false;
-    if (!backend_->PumpEvents(world_.input())) return false;
-    // A resized window changes the field's size in pixels, never its shape.
-    world_.SetScreen(backend_->ScreenSize());
+void GameApp::Step() {
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
-    world_.Step(clock_->NextFrameSeconds());
+    if (replayer_ != nullptr) replayer_->BeforeFrame(world_);
+    world_.Step(engine::FixedStepper::kStep);
     // Between frames, like taps: what the advert network raised by now reaches its
     // handlers.
     platform::Services::Adverts().Pump(world_.time().unscaledTime);
-    if (engine::Renderer* renderer = backend_->renderer()) {
-        // A frame that shows what the last one showed is neither drawn nor presented.
-        const bool drew = renderer_.Draw(world_, *renderer, backend_->TakeLostFrame());
-        if (drew) backend_->Present();
-        backend_->FinishFrame(drew);
-        drawnOnce_ = true;
+    if (recorder_ != nullptr) recorder_->AfterFrame();
+    if (replayer_ != nullptr) replayer_->AfterFrame(world_);
+    WatchRuns();
+}
+
+// A run starts with the build of the game or trials scene (a retry builds it again)
+// and ends when the game manager counts it, as the end panel opens.
+void GameApp::WatchRuns() {
+    if (world_.scenesBuilt() != scenesBuilt_) {
+        scenesBuilt_ = world_.scenesBuilt();
+        const auto scene = game::SceneAt(world_.activeSceneIndex());
+        if (scene && game::IsRunScene(*scene)) runStartFrame_ = world_.time().frameCount + 1;
     }
+    const game::GameManager* state = game::GameManager::Instance;
+    if (state == nullptr) return;
+    if (gamesPlayed_ >= 0 && state->gamesPlayed != gamesPlayed_ && runEnded_) runEnded_(runStartFrame_);
+    gamesPlayed_ = state->gamesPlayed;
+}
+
+// A replay plays only what was recorded; the viewer can only stop it.
+bool GameApp::ViewerWatching() {
+    const bool open = backend_.PumpEvents(ignoredInput_) && !(stopFlag_ != nullptr && *stopFlag_ != 0);
+    ignoredInput_.BeginFrame(ignoredTaps_);
+    ignoredTaps_.clear();
+    if (!open) closed_ = true;
+    if (!open || ignoredInput_.KeyDown(engine::Key::Escape)) stopped_ = true;
+    return !stopped_;
+}
+
+bool GameApp::ShowStill() {
+    if (!ViewerWatching()) return false;
+    Draw();
     return true;
 }
 
-void GameApp::RunUntilClosed() {
+bool GameApp::RunFrame() {
+    if (watchRequested_ || (stopFlag_ != nullptr && *stopFlag_ != 0)) return false;
+    if (replayer_ != nullptr) {
+        if (!ViewerWatching()) return false;
+    } else if (!backend_.PumpEvents(world_.input())) {
+        return false;
+    }
+    // A resized window changes the field's size in pixels, never its shape.
+    world_.SetScreen(backend_.ScreenSize());
+    const double seconds = clock_.NextFrameSeconds() * speed_;
+    const int steps = stepper_.StepsDue(seconds, static_cast<int>(kMostCatchUpSteps * std::max(speed_, 1.0)));
+    for (int step = 0; step < steps; ++step) {
+        Step();
+        if (replayer_ != nullptr && replayer_->Finished(world_)) break;
+    }
+    Draw();
+    return !watchRequested_;
+}
+
+void GameApp::Draw() {
+    if (engine::Renderer* renderer = backend_.renderer()) {
+        // A frame that shows what the last one showed is neither drawn nor presented.
+        const bool drew = renderer_.Draw(world_, *renderer, backend_.TakeLostFrame());
+        if (drew) backend_.Present();
+        backend_.FinishFrame(drew);
+        drawnOnce_ = true;
+    }
+}
+
+GameApp::Ending GameApp::RunUntilClosed() {
     while (RunFrame()) {
     }
+    return ending();
+}
+
+void GameApp::WatchLastRun() {
+    // A replay shows the end panel as it was, offer included; it does not nest.
+    if (replayer_ == nullptr) watchRequested_ = true;
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
     // Before the first frame nothing is drawn yet: draw what the world holds now.
-    if (engine::Renderer* renderer = backend_->renderer(); renderer != nullptr && !drawnOnce_) {
+    if (engine::Renderer* renderer = backend_.renderer(); renderer != nullptr && !drawnOnce_) {
         renderer_.Draw(world_, *renderer, true);
         // Drawn for the picture only: the first frame still draws and presents it.
         renderer_.Invalidate();
         drawnOnce_ = true;
     }
-    return backend_->SaveScreenshot(path, error);
+    return backend_.SaveScreenshot(path, error);
 }
 
 void GameApp::WriteState(console::JsonWriter& json) {
@@ -75,8 +146,53 @@ void GameApp::WriteState(console::JsonWriter& json) {
         .Field("timeScale", time.timeScale)
         .Field("frame", time.frameCount)
         .Field("gameTime", time.time)
-        .Field("realTime", time.unscaledTime);
-    app::WriteGameState(world_, json);
+        .Field("realTime", time.unscaledTime)
+        .Field("stateHash", StateHashText(StateHash(world_)));
+    WriteGameState(world_, json);
+}
+
+bool GameApp::WriteRecording(const std::string& path, std::uint64_t watchFrom, std::string& error) {
+    if (recorder_ == nullptr) {
+        error = "this session is not being recorded";
+        return false;
+    }
+    std::string text;
+    return recorder_->Compose(watchFrom, text, error) && WriteRecordingFile(path, text, error);
+}
+
+bool GameApp::StartRecording(const std::string& path, std::string& error) {
+    if (recorder_ == nullptr) {
+        error = "this session is not being recorded";
+        return false;
+    }
+    if (!recordingPath_.empty()) {
+        error = "a recording to " + recordingPath_ + " is already running; record stop ends it";
+        return false;
+    }
+    recordingPath_ = path;
+    recordingFrom_ = world_.time().frameCount + 1;
+    return true;
+}
+
+bool GameApp::StopRecording(std::string& path, std::string& error) {
+    if (recordingPath_.empty()) {
+        error = "no recording is running; record start FILE begins one";
+        return false;
+    }
+    path = recordingPath_;
+    recordingPath_.clear();
+    return WriteRecording(path, recordingFrom_, error);
+}
+
+void GameApp::AdvertAnswered(const std::string& answer) {
+    if (recorder_ != nullptr) recorder_->AdvertAnswered(answer);
+}
+
+void GameApp::FinishRecordings() {
+    if (recordingPath_.empty()) return;
+    std::string path;
+    std::string error;
+    if (!StopRecording(path, error)) platform::Log::Line(error);
 }
 
 }  // namespace app

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <csignal>
-#include <memory>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/console/Console.h"
 #include "platform/engine/SceneRenderer.h"
@@ -17,40 +21,106 @@ class KeyValueStore;
 namespace app {
 
 class AutoPlayer;
+class Recorder;
+class Replayer;
 
-// The running game: one world on one backend, the frame loop, and the face the
-// automation console drives.
-class GameApp final : public console::ConsoleHost {
+// The running game: one world on a backend, the frame loop, and the face the
+// automation console drives. A window and a headless run step the world alike, one
+// fixed step at a time, so that any session can be recorded and replayed.
+class GameApp final : public console::ConsoleHost, public platform::RunReplays {
 public:
-    GameApp(std::unique_ptr<backend::Backend> backend, std::unique_ptr<engine::Clock> clock,
-            platform::KeyValueStore& store);
+    // How a session of play came to its end.
+    enum class Ending { WindowClosed, WatchLastRun };
+
+    GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store,
+            engine::ScreenSize screen);
     ~GameApp() override;
 
     // Builds the main menu (which creates the objects that outlive scenes) and, when
     // another scene is asked for, moves on to it as the game would.
     // `controller` chooses the player controller of the run scenes.
     void Start(int scene, ControllerChoice controller = ControllerChoice::Main);
-    // Runs frames until the window is closed.
-    void RunUntilClosed();
+    // Runs frames until the window is closed or the player asks to watch the last run.
+    Ending RunUntilClosed();
     // A flag that, once set (by a signal handler), ends the frames as closing the
     // window does.
     void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
-    // Lets the built-in player take the keys before every frame (nullptr: nobody).
+
+    // Who plays and who listens; set before `Start`, each nullptr for nobody.
+    // The built-in player takes the keys before every step.
     void SetAutoPlayer(AutoPlayer* player) { autoPlayer_ = player; }
+    // The recorder hears every step's input and hashes the state after it.
+    void SetRecorder(Recorder* recorder);
+    // The replayer feeds every step's input; the player's own keys and taps are
+    // ignored (Escape stops a replay in a window).
+    void SetReplayer(Replayer* replayer) { replayer_ = replayer; }
+    // Called with the frame an ended run started in, once the end panel shows.
+    void OnRunEnded(std::function<void(std::uint64_t runStartFrame)> handler) { runEnded_ = std::move(handler); }
+    // Replays in a window: this many steps for each frame's worth of real time.
+    void SetSpeed(double stepsPerFrameTime) { speed_ = stepsPerFrameTime; }
+
+    // One fixed step of the world, with nothing drawn and no events read.
+    void Step();
+    // Shows the last frame again, for a viewer at the end of a replay; false once
+    // they close the window or press Escape.
+    bool ShowStill();
+    // Whether Escape or the window's close ended a replay early, and whether it was
+    // the close (or a termination signal).
+    bool stopped() const { return stopped_; }
+    bool closed() const { return closed_; }
+    // Why frames stopped: the window closed, or the player asked to watch the last run.
+    Ending ending() const { return watchRequested_ ? Ending::WatchLastRun : Ending::WindowClosed; }
+
+    // The end panel's offer: this session ends after the frame.
+    void WatchLastRun() override;
 
     engine::World& world() override { return world_; }
+    // One whole frame: events, the steps that are due, drawing. False once the window
+    // closed, or once the player asked to watch the last run (after that frame).
     bool RunFrame() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     void WriteState(console::JsonWriter& json) override;
     platform::KeyValueStore& store() override { return store_; }
+    bool StartRecording(const std::string& path, std::string& error) override;
+    bool StopRecording(std::string& path, std::string& error) override;
+    void AdvertAnswered(const std::string& answer) override;
+
+    // Writes the whole session so far as a recording to `path`, to be watched from
+    // `watchFrom`.
+    bool WriteRecording(const std::string& path, std::uint64_t watchFrom, std::string& error);
+    // A console recording still open when the session ends is written then.
+    void FinishRecordings();
 
 private:
-    std::unique_ptr<backend::Backend> backend_;
-    std::unique_ptr<engine::Clock> clock_;
+    void Draw();
+    void WatchRuns();
+    bool ViewerWatching();
+
+    backend::Backend& backend_;
+    engine::Clock& clock_;
     platform::KeyValueStore& store_;
     engine::World world_;
     engine::SceneRenderer renderer_;
+    engine::FixedStepper stepper_;
+    double speed_ = 1.0;
     AutoPlayer* autoPlayer_ = nullptr;
+    Recorder* recorder_ = nullptr;
+    Replayer* replayer_ = nullptr;
+    engine::Input ignoredInput_;
+    std::vector<engine::Input::Tap> ignoredTaps_;
+    bool stopped_ = false;
+    bool closed_ = false;
+    bool watchRequested_ = false;
+
+    // Runs: where the latest started, and the game manager's count of ended runs.
+    std::function<void(std::uint64_t)> runEnded_;
+    std::uint64_t scenesBuilt_ = 0;
+    std::uint64_t runStartFrame_ = 1;
+    int gamesPlayed_ = -1;
+
+    // An open console recording: its file and the frame it is watched from.
+    std::string recordingPath_;
+    std::uint64_t recordingFrom_ = 0;
     const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     bool drawnOnce_ = false;
 };

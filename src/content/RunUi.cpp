@@ -10,6 +10,7 @@
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
 #include "player/PlayerSide.h"
@@ -220,8 +221,17 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
         &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
     MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
                     palette::kGoldButton);
-    MakeFacedButton(endCard, "BackToMainMenu", "MENU", endRows.Next(130.0f), {480.0f, 130.0f},
-                    [&screens] { screens.BackToMainMenu(); });
+    // The menu, and beside it the replay of the run just ended, when the game keeps
+    // its runs' recordings to show one again.
+    const Vec2 lastRow = endRows.Next(130.0f);
+    const bool replays = platform::Services::Replays() != nullptr;
+    const float halfRow = width * 0.25f + 5.0f;
+    MakeFacedButton(endCard, "BackToMainMenu", "MENU", replays ? lastRow + Vec2{-halfRow, 0.0f} : lastRow,
+                    {replays ? 360.0f : 480.0f, 130.0f}, [&screens] { screens.BackToMainMenu(); });
+    auto& watch = MakeFacedButton(endCard, "WatchLastRun", "WATCH LAST RUN", lastRow + Vec2{halfRow, 0.0f},
+                                  {360.0f, 130.0f}, [&screens] { screens.WatchLastRun(); },
+                                  Color::Bytes(96, 70, 140));
+    watch.gameObject().SetActive(replays);
     end.SetActive(false);
     screens.endPanelButtons = &end;
 

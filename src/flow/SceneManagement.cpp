@@ -177,6 +177,9 @@ engine::Sequence SceneManagement::LoadInBackground(Scene scene) {
 }
 
 void SceneManagement::Retry() { world().LoadScene(BuildIndex(Scene::Game)); }
+void SceneManagement::WatchLastRun() {
+    if (platform::RunReplays* replays = platform::Services::Replays()) replays->WatchLastRun();
+}
 void SceneManagement::BackToMainMenu() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
 void SceneManagement::BackToMainMenu2() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
 

@@ -102,6 +102,9 @@ public:
     void PlayTrialsMode();
     // Immediate loads. They leave the time scale alone: the scene they open sets it.
     void Retry();
+    // The end panel's replay of the run just ended (the game offers it when it keeps
+    // recordings); the game comes back at the main menu afterwards.
+    void WatchLastRun();
     void BackToMainMenu();
     void BackToMainMenu2();
 

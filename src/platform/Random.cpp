@@ -32,6 +32,12 @@ std::uint64_t Random::Next() {
     return result;
 }
 
+std::uint64_t Random::Fingerprint() const {
+    std::uint64_t folded = 0;
+    for (const std::uint64_t word : state_) folded = RotateLeft(folded, 17) ^ word;
+    return folded;
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     // The span of any int range fits in 32 unsigned bits.

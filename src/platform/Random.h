@@ -19,6 +19,10 @@ public:
     // The next raw 64 bits of the stream.
     std::uint64_t Next();
 
+    // Where the stream stands, folded into 64 bits: two streams that drew differently
+    // (from different seeds or a different number of draws) tell apart here.
+    std::uint64_t Fingerprint() const;
+
 private:
     std::uint64_t state_[4] = {};
 };

@@ -35,6 +35,7 @@ RewardedVideoService& Services::Adverts() { return Required(installed.adverts, "
 const GameSettings& Services::Settings() { return Required(installed.settings, "settings"); }
 LinkOpener& Services::Links() { return Required(installed.links, "link opener"); }
 HttpClient& Services::Http() { return Required(installed.http, "HTTP client"); }
+RunReplays* Services::Replays() { return installed.replays; }
 
 void Services::Install(const ServiceSet& services) { installed = services; }
 const ServiceSet& Services::Installed() { return installed; }
@@ -50,7 +51,7 @@ struct ScopedServices::Owned {
     OfflineHttpClient http;
     explicit Owned(unsigned long long seed)
         : gameRandom(seed),
-          cosmeticRandom(seed ^ 0x9E3779B97F4A7C15ull),
+          cosmeticRandom(CosmeticSeed(seed)),
           mobile(store),
           adverts(settings.adverts, seed ^ LocalRewardedVideoService::kSeedSalt) {}
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -11,6 +12,18 @@ class MobileServices;
 class Random;
 class RewardedVideoService;
 struct GameSettings;
+
+// Plays the player's last ended run again, as the end panel offers.
+class RunReplays {
+public:
+    // Once this frame is over, the last ended run plays from its start; afterwards the
+    // game comes back at the main menu.
+    virtual void WatchLastRun() = 0;
+
+protected:
+    RunReplays() = default;
+    ~RunReplays() = default;
+};
 
 // The process-wide services the game's behaviours reach: the saved-progress store,
 // the game's random stream (seeded; the rules draw from it), a cosmetic stream for
@@ -27,7 +40,12 @@ struct ServiceSet {
     const GameSettings* settings = nullptr;
     LinkOpener* links = nullptr;
     HttpClient* http = nullptr;
+    // Absent in tests and tools: the end panel then offers no replay.
+    RunReplays* replays = nullptr;
 };
+
+// The cosmetic stream's seed, set apart from the game's.
+constexpr std::uint64_t CosmeticSeed(std::uint64_t gameSeed) { return gameSeed ^ 0x9E3779B97F4A7C15ull; }
 
 class Services final {
 public:
@@ -35,6 +53,7 @@ public:
     static Random& GameRandom();
     static Random& CosmeticRandom();
     static MobileServices& Mobile();
+    static RunReplays* Replays();
     static RewardedVideoService& Adverts();
     static const GameSettings& Settings();
     static LinkOpener& Links();

@@ -8,20 +8,8 @@
 namespace {
 
 using e2e::LineWith;
+using e2e::ObjectText;
 using e2e::RunGame;
-
-// The text of the object under `group` in the bot's summary line (brace-matched).
-std::string ObjectText(const std::string& summary, const std::string& group) {
-    const auto key = summary.find("\"" + group + "\":{");
-    if (key == std::string::npos) return {};
-    const auto begin = summary.find('{', key);
-    int depth = 0;
-    for (auto at = begin; at < summary.size(); ++at) {
-        depth += summary[at] == '{' ? 1 : summary[at] == '}' ? -1 : 0;
-        if (depth == 0) return summary.substr(begin, at - begin + 1);
-    }
-    return {};
-}
 
 // A whole number of the summary: `field` of the object `group` ("autoplay", "seen",
 // "killed"), or −1 when it is not there.

@@ -115,4 +115,16 @@ std::string LineWith(const GameRun& run, const std::string& fragment) {
     return {};
 }
 
+std::string ObjectText(const std::string& line, const std::string& group) {
+    const auto key = line.find("\"" + group + "\":{");
+    if (key == std::string::npos) return {};
+    const auto begin = line.find('{', key);
+    int depth = 0;
+    for (auto at = begin; at < line.size(); ++at) {
+        depth += line[at] == '{' ? 1 : line[at] == '}' ? -1 : 0;
+        if (depth == 0) return line.substr(begin, at - begin + 1);
+    }
+    return {};
+}
+
 }  // namespace e2e

@@ -46,4 +46,8 @@ std::string Transcript(const GameRun& run);
 // The first output line that contains `fragment`, or empty.
 std::string LineWith(const GameRun& run, const std::string& fragment);
 
+// The text of the object under the key `group` in a JSON line (brace-matched), or
+// empty when there is none.
+std::string ObjectText(const std::string& line, const std::string& group);
+
 }  // namespace e2e

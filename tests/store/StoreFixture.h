@@ -37,6 +37,9 @@ public:
         journal.push_back(std::string(key) + "=" + std::to_string(value));
     }
     bool Saved(std::string_view key) const override { return values_.Saved(key); }
+    void ForEach(const std::function<void(std::string_view key, int value)>& visit) const override {
+        values_.ForEach(visit);
+    }
     std::vector<std::string> journal;
 
 private:

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 constexpr int kDrawResolution = 1000000;
 constexpr double kRewardAmount = 1.0;
+constexpr std::size_t kHistoryKept = 64;
 }  // namespace
 
 const char* AdEventName(AdEvent event) {
@@ -86,6 +87,14 @@ bool LocalRewardedVideoService::ForceReward() {
     return PostIf(Command::Reward, &LocalRewardedVideoService::CountingDownNow);
 }
 
+std::optional<bool> LocalRewardedVideoService::Answer(std::string_view name) {
+    if (name == "fill") return ForceFill();
+    if (name == "fail") return ForceFail();
+    if (name == "reward") return ForceReward();
+    if (name == "close") return Close();
+    return std::nullopt;
+}
+
 AdSubscription LocalRewardedVideoService::Subscribe(AdEvent event, AdHandler handler) {
     const AdSubscription id = nextSubscription_++;
     handlers_.push_back({id, event, std::move(handler)});
@@ -146,7 +155,7 @@ LocalRewardedVideoService::Status LocalRewardedVideoService::CurrentStatus() {
         status.secondsLeft = std::max(0.0, showing_->rewardAt - now_);
     }
     if (loaded_) status.loadedExtras = loaded_->request.extras();
-    status.requests = static_cast<int>(history_.size());
+    status.requests = requestsTaken_;
     return status;
 }
 
@@ -180,7 +189,9 @@ void LocalRewardedVideoService::Raise(AdEvent event, AdEventArgs args) { raised_
 void LocalRewardedVideoService::Take(Order& order) {
     switch (order.command) {
         case Command::Load: {
+            ++requestsTaken_;
             history_.push_back(order.request.extras());
+            if (history_.size() > kHistoryKept) history_.erase(history_.begin());
             PendingLoad load{std::move(order.request), std::move(order.adUnitId), 0.0, false};
             load.fills = random_.Range(0, kDrawResolution) < settings_.fillRate * kDrawResolution;
             const double spread = 0.5 + static_cast<double>(random_.Range(0, kDrawResolution + 1)) / kDrawResolution;

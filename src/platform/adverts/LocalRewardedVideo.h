@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
         bool rewarded = false;  // the video on show has earned its reward
         double secondsLeft = 0.0;
         std::map<std::string, std::string> loadedExtras;  // the loaded video's request
-        int requests = 0;
+        int requests = 0;  // requests taken since the start
     };
 
     // Mixed into the game's seed for the advert network's own stream, so adverts
@@ -68,11 +69,14 @@ public:
     bool ForceFill();          // the pending request is answered with a video now
     bool ForceFail();          // the pending request fails now
     bool ForceReward();        // the video on show runs to its end now
+    // One of the four by the name the console gives it ("fill", "fail", "reward",
+    // "close"); nothing for another name.
+    std::optional<bool> Answer(std::string_view name);
 
     // Waits until the worker has taken every request made so far.
     Status CurrentStatus();
-    // The extras of every request taken, oldest first (after the worker has taken
-    // every one made so far).
+    // The extras of the latest requests taken (up to 64), oldest first, once the
+    // worker has taken every one made so far.
     std::vector<std::map<std::string, std::string>> RequestHistory();
 
 private:
@@ -138,6 +142,7 @@ private:
     std::optional<OnShow> showing_;
     std::vector<Raised> raised_;
     std::vector<std::map<std::string, std::string>> history_;
+    int requestsTaken_ = 0;
 
     // Frame thread only.
     std::vector<Handler> handlers_;

@@ -178,6 +178,8 @@ bool Console::Execute(std::string_view line) {
         Stored(words);
     } else if (verb == "screenshot") {
         Screenshot(words);
+    } else if (verb == "record") {
+        Record(words);
     } else if (verb == "ad") {
         Advert(words);
     } else if (verb == "quit") {
@@ -448,23 +450,15 @@ void Console::Advert(const std::vector<std::string>& words) {
     auto* network = dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
     if (network == nullptr) return Fail("this run has no stand-in advert network to answer");
     const std::string what = words.size() == 2 ? words[1] : std::string();
-    bool done = false;
-    if (what == "fill") {
-        done = network->ForceFill();
-    } else if (what == "fail") {
-        done = network->ForceFail();
-    } else if (what == "reward") {
-        done = network->ForceReward();
-    } else if (what == "close") {
-        done = network->Close();
-    } else {
-        return Fail("usage: ad fill|fail|reward|close");
-    }
+    const std::optional<bool> answered = network->Answer(what);
+    if (!answered) return Fail("usage: ad fill|fail|reward|close");
+    const bool done = *answered;
     if (!done) {
         return Fail(what == "fill" || what == "fail" ? "no advert request is waiting for its answer"
                     : what == "reward"             ? "no advert is on show counting down to its reward"
                                                    : "no advert is on show");
     }
+    host_.AdvertAnswered(what);
     JsonWriter json;
     json.BeginObject().Field("ad", what).EndObject();
     Reply(json);
@@ -477,6 +471,19 @@ void Console::Screenshot(const std::vector<std::string>& words) {
     if (!host_.SaveScreenshot(path, error)) return Fail(error);
     JsonWriter json;
     json.BeginObject().Field("screenshot", path).EndObject();
+    Reply(json);
+}
+
+void Console::Record(const std::vector<std::string>& words) {
+    const bool start = words.size() == 3 && words[1] == "start";
+    const bool stop = words.size() == 2 && words[1] == "stop";
+    if (!start && !stop) return Fail("usage: record start FILE | record stop");
+    std::string path = start ? Unquoted(words[2]) : std::string();
+    std::string error;
+    if (start ? !host_.StartRecording(path, error) : !host_.StopRecording(path, error)) return Fail(error);
+    JsonWriter json;
+    json.BeginObject().Field("record", words[1]).Field("file", path).Field("frame", host_.world().time().frameCount);
+    json.EndObject();
     Reply(json);
 }
 

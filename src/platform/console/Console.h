@@ -28,6 +28,12 @@ public:
     // The game's shared state as the fields of one JSON object (already opened).
     virtual void WriteState(JsonWriter& json) = 0;
     virtual platform::KeyValueStore& store() = 0;
+    // Scripted recordings: `record start FILE` marks the frame a viewer is shown from,
+    // `record stop` writes the session up to now to that file (and says which).
+    virtual bool StartRecording(const std::string& path, std::string& error) = 0;
+    virtual bool StopRecording(std::string& path, std::string& error) = 0;
+    // The console answered the stand-in advert network (`ad NAME`), which changes play.
+    virtual void AdvertAnswered(const std::string& answer) = 0;
 };
 
 // The automation console: one command per line, one JSON line per reply. Scripts and
@@ -44,7 +50,9 @@ public:
 //                            an error when something covers its middle
 //   toggle NAME              flip the toggle named NAME next frame
 //   ui                       the visible buttons, texts and toggles, covered ones marked
-//   state                    the game's shared state
+//   state                    the game's shared state, with its state hash
+//   record start FILE        record the session into FILE, watched from the next frame
+//   record stop              write that recording
 //   stored KEY               a saved value and whether it is on disk yet, or that it
 //                            is missing
 //   screenshot FILE          a PNG of the window
@@ -94,6 +102,7 @@ private:
     void State();
     void Stored(const std::vector<std::string>& words);
     void Screenshot(const std::vector<std::string>& words);
+    void Record(const std::vector<std::string>& words);
     void Advert(const std::vector<std::string>& words);
 
     ConsoleHost& host_;

@@ -18,6 +18,20 @@ enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Count };
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// Hears the input each frame takes, as the frame begins: every key that went down,
+// then every control that a tap presses, just before its operation runs. Keys and
+// taps from the window, the console and the built-in player are heard alike (the
+// recorder of runs listens here).
+class InputListener {
+public:
+    virtual void KeyWentDown(Key key) = 0;
+    virtual void ControlPressed(const Selectable& control) = 0;
+
+protected:
+    InputListener() = default;
+    ~InputListener() = default;
+};
+
 // What the keys that attack and parry are called on this keyboard (an empty name: it
 // has no such key), each with the second key that does the same.
 struct KeyNames {

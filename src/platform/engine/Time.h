@@ -34,4 +34,30 @@ private:
     double step_;
 };
 
+// Turns the real time of a window's frames into whole fixed steps of game logic, so
+// that a window plays exactly as a headless run does (and a recording made in one
+// replays in the other): a frame runs as many steps as the time since the last one
+// covers, none when it came early, several to catch up after a slow one, but never
+// more than `mostSteps`; a longer stall slows the game down instead.
+class FixedStepper final {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    // The steps that `realSeconds` more of real time make due.
+    int StepsDue(double realSeconds, int mostSteps) {
+        owed_ += realSeconds;
+        int steps = 0;
+        // The slack keeps a clock that gives exactly one step per frame at one step.
+        while (owed_ + 1e-9 >= kStep && steps < mostSteps) {
+            owed_ -= kStep;
+            ++steps;
+        }
+        if (steps == mostSteps && owed_ + 1e-9 >= kStep) owed_ = 0.0;
+        return steps;
+    }
+
+private:
+    double owed_ = 0.0;
+};
+
 }  // namespace engine

@@ -59,19 +59,25 @@ void World::Step(double realSeconds) {
 
 void World::DispatchTaps() {
     input_.BeginFrame(frameTaps_);
+    if (inputListener_ != nullptr) {
+        for (std::size_t key = 0; key < static_cast<std::size_t>(Key::Count); ++key) {
+            if (input_.KeyDown(static_cast<Key>(key))) inputListener_->KeyWentDown(static_cast<Key>(key));
+        }
+    }
     for (std::size_t index = 0; index < frameTaps_.size(); ++index) {
         const Input::Tap tap = frameTaps_[index];
-        if (tap.control != nullptr) {
-            Press(*tap.control);
-        } else if (Selectable* target = FindTapTarget(*this, tap.windowPixels)) {
-            Press(*target);
-        }
+        Selectable* target = tap.control != nullptr ? tap.control : FindTapTarget(*this, tap.windowPixels);
+        if (target == nullptr || !Pressable(*target)) continue;
+        if (inputListener_ != nullptr) inputListener_->ControlPressed(*target);
+        target->Activate();
     }
     frameTaps_.clear();
 }
 
+bool World::Pressable(const Selectable& control) { return control.IsActiveAndEnabled() && control.interactable; }
+
 bool World::Press(Selectable& control) {
-    if (!control.IsActiveAndEnabled() || !control.interactable) return false;
+    if (!Pressable(control)) return false;
     control.Activate();
     return true;
 }
@@ -198,6 +204,7 @@ void World::BuildScene(int buildIndex) {
         std::abort();
     }
     activeScene_ = buildIndex;
+    ++scenesBuilt_;
     ++deferDepth_;
     entry->builder(*this);
     --deferDepth_;

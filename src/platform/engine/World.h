@@ -89,6 +89,8 @@ public:
     // Prepares the scene over a few frames, then replaces the current one.
     const LoadOperation& LoadSceneAsync(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
+    // How many scenes have been built so far: a reload of the same scene counts too.
+    std::uint64_t scenesBuilt() const { return scenesBuilt_; }
     const std::string& activeSceneName() const;
     // The object (a root) survives later scene loads.
     void KeepAcrossLoads(GameObject& object);
@@ -127,6 +129,7 @@ public:
 
     // --- services --------------------------------------------------------------------
     SequenceScheduler& sequences() { return scheduler_; }
+    const SequenceScheduler& sequences() const { return scheduler_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     AudioDevice& audio() { return *audio_; }
@@ -143,6 +146,9 @@ public:
     // Runs a button's operation or flips a toggle if a finger could: switched on,
     // interactable and enabled. Returns false (doing nothing) otherwise.
     bool Press(Selectable& control);
+
+    // Who hears each frame's keys and pressed controls (nullptr: nobody).
+    void SetInputListener(InputListener* listener) { inputListener_ = listener; }
 
 private:
     friend class Behaviour;
@@ -176,17 +182,20 @@ private:
     void UnloadScene();
     void BuildScene(int buildIndex);
     void DispatchTaps();
+    static bool Pressable(const Selectable& control);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     ScreenSize screen_;
     Time time_;
     SequenceScheduler scheduler_;
     Input input_;
+    InputListener* inputListener_ = nullptr;
     std::unique_ptr<AudioDevice> silentAudio_;
     AudioDevice* audio_;
 
     std::vector<SceneEntry> scenes_;
     int activeScene_ = -1;
+    std::uint64_t scenesBuilt_ = 0;
     int pendingScene_ = -1;
     LoadOperation loadOperation_;
     bool asyncLoading_ = false;

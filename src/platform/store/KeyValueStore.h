@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,10 @@ public:
     // a write that could not reach the disk yet (the store keeps trying) or that never
     // will (the progress file is read-only).
     virtual bool Saved(std::string_view key) const = 0;
+
+    // Every key that holds a value, with the value Find gives, in key order (a
+    // recording keeps the progress a session starts from this way).
+    virtual void ForEach(const std::function<void(std::string_view key, int value)>& visit) const = 0;
 
 protected:
     KeyValueStore() = default;

@@ -21,6 +21,9 @@ public:
     void Write(std::string_view key, int value) override;
     // Tests treat memory as the disk; the fallback store never saves.
     bool Saved(std::string_view) const override { return saves_; }
+    void ForEach(const std::function<void(std::string_view key, int value)>& visit) const override {
+        for (const auto& [key, value] : values_) visit(key, value);
+    }
 
 private:
     std::map<std::string, int, std::less<>> values_;

@@ -54,6 +54,9 @@ public:
     std::optional<int> Find(std::string_view key) const override;
     void Write(std::string_view key, int value) override;
     bool Saved(std::string_view key) const override;
+    void ForEach(const std::function<void(std::string_view key, int value)>& visit) const override {
+        for (const auto& [key, value] : values_) visit(key, value);
+    }
 
     const std::filesystem::path& File() const { return file_; }
     bool ReadOnly() const { return connection_ == nullptr || readOnly_; }

@@ -1,0 +1,160 @@
+#include "app/Recorder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/StateHash.h"
+#include "platform/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/World.h"
+
+namespace app {
+
+namespace {
+// The closing line and some slack, kept free below the size limit.
+constexpr std::size_t kClosingRoom = 256;
+
+struct ControlSearch {
+    const std::string* name;
+    const engine::Selectable* wanted;
+    int ordinal;
+    int seen = 0;
+    engine::Selectable* found = nullptr;
+};
+}  // namespace
+
+int ControlOrdinal(const engine::World& world, const engine::Selectable& control) {
+    ControlSearch search{&control.gameObject().name, &control, -1};
+    world.VisitActive([&search](engine::GameObject& object) {
+        if (object.name != *search.name) return true;
+        engine::Selectable* candidate = object.Get<engine::Selectable>();
+        if (candidate == nullptr) return true;
+        if (candidate == search.wanted) {
+            search.found = candidate;
+            return false;
+        }
+        ++search.seen;
+        return true;
+    });
+    return search.found != nullptr ? search.seen : 0;
+}
+
+engine::Selectable* FindControl(const engine::World& world, const std::string& name, int ordinal) {
+    ControlSearch search{&name, nullptr, ordinal};
+    world.VisitActive([&search](engine::GameObject& object) {
+        if (object.name != *search.name) return true;
+        engine::Selectable* candidate = object.Get<engine::Selectable>();
+        if (candidate == nullptr) return true;
+        if (search.seen++ == search.ordinal) {
+            search.found = candidate;
+            return false;
+        }
+        return true;
+    });
+    return search.found;
+}
+
+Recorder::Recorder(Recording start, const engine::World& world)
+    : start_(std::move(start)), world_(world) {
+    start_.events.clear();
+    header_ = RecordingHeader(start_);
+    // All the room a recording may take, at once: the text never grows during play,
+    // and pages not yet written cost no memory.
+    events_.reserve(Recording::kMostBytes);
+}
+
+void Recorder::Append(const RecordedEvent& event) {
+    if (fullAt_ != 0) return;
+    const std::size_t before = events_.size();
+    AppendEventLine(events_, event);
+    if (header_.size() + events_.size() + kClosingRoom > Recording::kMostBytes) {
+        events_.resize(before);
+        fullAt_ = event.frame;
+        platform::Log::Line("the recording of this session is full at frame " + std::to_string(event.frame) +
+                            "; later runs are not kept");
+    }
+}
+
+void Recorder::KeyWentDown(engine::Key key) {
+    RecordedEvent event;
+    event.frame = world_.time().frameCount;
+    event.kind = RecordedEvent::Kind::Key;
+    event.key = key;
+    Append(event);
+}
+
+void Recorder::ControlPressed(const engine::Selectable& control) {
+    RecordedEvent event;
+    event.frame = world_.time().frameCount;
+    event.kind = dynamic_cast<const engine::Toggle*>(&control) != nullptr ? RecordedEvent::Kind::Toggle
+                                                                         : RecordedEvent::Kind::Tap;
+    event.control = control.gameObject().name;
+    event.ordinal = ControlOrdinal(world_, control);
+    Append(event);
+}
+
+void Recorder::AdvertAnswered(const std::string& answer) {
+    RecordedEvent event;
+    event.frame = world_.time().frameCount + 1;
+    event.kind = RecordedEvent::Kind::Advert;
+    event.control = answer;
+    Append(event);
+}
+
+void Recorder::AfterFrame() {
+    const std::uint64_t frame = world_.time().frameCount;
+    if (frame % kHashEveryFrames != 0) return;
+    const std::uint64_t hash = StateHash(world_);
+    if (anyHash_ && hash == lastHash_) return;
+    anyHash_ = true;
+    lastHash_ = hash;
+    RecordedEvent event;
+    event.frame = frame;
+    event.kind = RecordedEvent::Kind::Hash;
+    event.hash = hash;
+    Append(event);
+}
+
+bool Recorder::Compose(std::uint64_t watchFrom, std::string& text, std::string& error) const {
+    if (fullAt_ != 0) {
+        error = "the session grew past the " + std::to_string(Recording::kMostBytes >> 20) +
+                " MB a recording may take at frame " + std::to_string(fullAt_);
+        return false;
+    }
+    const std::uint64_t frame = world_.time().frameCount;
+    Recording start = start_;
+    start.watchFrom = std::min(std::max<std::uint64_t>(watchFrom, 1), std::max<std::uint64_t>(frame, 1));
+    text = RecordingHeader(start);
+    text += events_;
+    text += RecordingEndLine(frame, StateHash(world_));
+    return true;
+}
+
+bool WriteRecordingFile(const std::string& path, const std::string& text, std::string& error) {
+    const std::filesystem::path target(path);
+    std::filesystem::path partial = target;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write the recording \"" + path + "\"";
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return false;
+        }
+    }
+    std::error_code failure;
+    std::filesystem::rename(partial, target, failure);
+    if (failure) {
+        error = "cannot write the recording \"" + path + "\": " + failure.message();
+        std::filesystem::remove(partial, failure);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/Recording.h"
+#include "platform/engine/Input.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Records a session as it is played: it hears every key and pressed control of every
+// frame (from the window, the console and the built-in player alike) and, every
+// second of play, the state hash when it has changed. What it keeps is the text of
+// the recording's event lines; `Compose` puts the starting point in front and the
+// closing line behind. Keys and hashes cost no allocation.
+class Recorder final : public engine::InputListener {
+public:
+    // How often the state is hashed: every this many frames.
+    static constexpr std::uint64_t kHashEveryFrames = 60;
+
+    // `start` is the session's starting point (its events are not used).
+    Recorder(Recording start, const engine::World& world);
+
+    void KeyWentDown(engine::Key key) override;
+    void ControlPressed(const engine::Selectable& control) override;
+    // The console's answer to the advert network, which lands in the next frame.
+    void AdvertAnswered(const std::string& answer);
+    // After every frame of the world.
+    void AfterFrame();
+
+    // The whole session so far as a recording, shown to a viewer from `watchFrom`.
+    // Fails when the session grew past what a recording may take.
+    bool Compose(std::uint64_t watchFrom, std::string& text, std::string& error) const;
+
+private:
+    void Append(const RecordedEvent& event);
+
+    Recording start_;
+    std::string header_;
+    const engine::World& world_;
+    std::string events_;
+    std::uint64_t lastHash_ = 0;
+    bool anyHash_ = false;
+    std::uint64_t fullAt_ = 0;  // the frame at which it stopped for size, or 0
+};
+
+// Which of the switched-on controls named like `control`'s object it is, from 0 in
+// the order the world visits them; and the control at that place, or nullptr.
+int ControlOrdinal(const engine::World& world, const engine::Selectable& control);
+engine::Selectable* FindControl(const engine::World& world, const std::string& name, int ordinal);
+
+// Writes `text` to `path` through a temporary file beside it, so that a reader never
+// sees half a recording.
+bool WriteRecordingFile(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace app

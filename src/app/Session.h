@@ -1,0 +1,97 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Recording.h"
+#include "platform/MobileServices.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
+
+namespace backend {
+class Backend;
+}
+namespace engine {
+class Clock;
+}
+namespace platform {
+class HttpClient;
+class KeyValueStore;
+class LinkOpener;
+struct GameSettings;
+}  // namespace platform
+
+namespace app {
+
+// What every session of a process shares: the settings file's values and the ways
+// out to the desktop and the network.
+struct Surroundings {
+    const platform::GameSettings* settings = nullptr;
+    platform::LinkOpener* links = nullptr;
+    platform::HttpClient* http = nullptr;
+};
+
+// What one session of play stands on, installed for as long as it lives: the store,
+// the game's random stream and the cosmetic one, both from the session's seed, fresh
+// local mobile services and a stand-in advert network of its own on a stream drawn
+// from the same seed. A replay builds the same from the recording.
+class SessionServices final {
+public:
+    SessionServices(platform::KeyValueStore& store, std::uint64_t seed, const Surroundings& surroundings);
+    ~SessionServices();
+    SessionServices(const SessionServices&) = delete;
+    SessionServices& operator=(const SessionServices&) = delete;
+
+    // Who plays the last run again when the end panel asks.
+    void OfferReplays(platform::RunReplays* replays);
+
+private:
+    platform::Random gameRandom_;
+    platform::Random cosmeticRandom_;
+    platform::LocalMobileServices mobile_;
+    platform::LocalRewardedVideoService adverts_;
+    platform::ServiceSet installed_;
+    platform::ServiceSet previous_;
+};
+
+// Where a session starts, for its recording: the game's version, the seed, the
+// screen, the scene, the controller, the developer tools, the bot's skill, the advert network's pace, the
+// --set values and every saved value that the store holds now.
+struct SessionStart {
+    std::uint64_t seed = 0;
+    engine::ScreenSize screen;
+    int scene = 0;
+    ControllerChoice controller = ControllerChoice::Main;
+    bool developer = false;
+    std::optional<double> autoplay;
+    platform::AdvertSettings adverts;
+    std::vector<std::pair<std::string, int>> setValues;
+};
+Recording StartingPoint(std::string version, const SessionStart& start, const platform::KeyValueStore& store);
+
+// How a replay is shown: not at all (as fast as it can), or in the window at this
+// many times the normal pace, from the recording's watch frame on.
+struct ReplayView {
+    bool window = false;
+    double speed = 1.0;
+};
+
+struct ReplayOutcome {
+    bool matched = false;
+    bool stopped = false;    // the viewer closed the window or pressed Escape
+    bool closed = false;     // ...and it was the close (or a termination signal)
+    std::string resultLine;  // one JSON object: {"replay":{...}}
+};
+
+// Plays a recording on `backend` from its own copy of the starting values, in a store
+// of its own: the player's saved progress is never read or written.
+// `stopFlag`, once set (by a signal handler), ends it as closing the window does.
+ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backend, engine::Clock& clock,
+                            ReplayView view, const volatile std::sig_atomic_t* stopFlag = nullptr);
+
+}  // namespace app
