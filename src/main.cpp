@@ -18,6 +18,7 @@
 #include "app/Session.h"
 #include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
+#include "content/ScreenArt.h"
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -27,6 +28,7 @@
 #include "platform/http/CurlHttpClient.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/DrawingWriter.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kCannotStart = 1;
+constexpr int kIconPixels = 256;
 constexpr int kReplayDiffered = 1;
 constexpr char kRunsFolder[] = "runs";
 
@@ -252,6 +255,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.replay) return ReplayFromCommandLine(options);
+
+    if (options.writeIcon) {
+        std::string error;
+        if (!backend::WriteDrawingPng(*options.writeIcon, content::art::GameIcon(), content::art::kGameIconExtent,
+                                      kIconPixels, error)) {
+            std::fprintf(stderr, "parry-pirate: cannot write the icon: %s\n", error.c_str());
+            return kCannotStart;
+        }
+        return 0;
+    }
 
     std::ifstream script;
     if (options.script) {

@@ -99,6 +99,7 @@ const char* UsageText() {
            "  --ad-latency S      seconds an advert request takes to be answered\n"
            "  --network           let a headless or offscreen run fetch the remote text\n"
            "  --developer         put the developer tools (+100 gold) on the options panel\n"
+           "  --write-icon FILE   write the game's icon (256x256 PNG) to FILE and exit\n"
            "  --help              show this text\n"
            "  --version           show the version\n") +
                                    "\nsaved keys:\n" + KeyList();
@@ -235,6 +236,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.network = true;
         } else if (flag == "--developer") {
             options.developer = true;
+        } else if (flag == "--write-icon") {
+            if (!value(text) || text.empty()) return fail("--write-icon needs a file name");
+            options.writeIcon = text;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }

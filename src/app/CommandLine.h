@@ -19,6 +19,7 @@ struct Options {
     bool version = false;
     bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
+    std::optional<std::string> writeIcon;  // --write-icon FILE: the game's icon as a PNG, then exit
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     int width = 540;

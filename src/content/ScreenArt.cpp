@@ -231,6 +231,27 @@ ShapeRecipe BuildJollyRoger() {
 const ShapeRecipe& JollyRoger() { return Cached<BuildJollyRoger>(); }
 
 namespace {
+ShapeRecipe BuildGameIcon() {
+    // The flag's emblem on a round of night sea in a gold ring, about 320 across.
+    ShapeRecipe icon;
+    icon.Circle({}, 160.0f, Color::Bytes(196, 140, 28));
+    icon.Circle({}, 148.0f, Color::Bytes(20, 44, 72));
+    icon.Circle({0.0f, -40.0f}, 120.0f, Color::Bytes(28, 70, 110));
+    for (const engine::Shape& shape : BuildJollyRoger().shapes) {
+        engine::Shape smaller = shape;
+        constexpr float kScale = 0.9f;
+        smaller.center = shape.center * kScale;
+        smaller.size = shape.size * kScale;
+        for (Vec2& point : smaller.points) point = point * kScale;
+        icon.shapes.push_back(std::move(smaller));
+    }
+    return icon;
+}
+}  // namespace
+
+const ShapeRecipe& GameIcon() { return Cached<BuildGameIcon>(); }
+
+namespace {
 ShapeRecipe BuildMenuBackdrop() {
     ShapeRecipe scene;
     constexpr float kWidth = kReferenceScreen.x;

@@ -39,6 +39,9 @@ const engine::ShapeRecipe& PauseButton(float diameter);
 const engine::ShapeRecipe& Croc();
 // A skull over crossed cutlasses, about 260 × 260.
 const engine::ShapeRecipe& JollyRoger();
+// The game's icon: the emblem on a round of sea in a gold ring, 320 across.
+inline constexpr float kGameIconExtent = 320.0f;
+const engine::ShapeRecipe& GameIcon();
 // The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
 // The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, the

@@ -29,7 +29,7 @@ using Lesson = game::TutorialGuide::Lesson;
 constexpr float kHoldAhead = 1.6f;
 // The marker icons are drawn in world units; on the lesson card they are this many
 // reference pixels to the unit.
-constexpr float kIconScale = 330.0f;
+constexpr float kIconScale = 250.0f;
 constexpr Color kLitMarker = Color::Bytes(207, 255, 112);
 
 constexpr float kMissLabelY = 200.0f;
@@ -39,6 +39,7 @@ enum class Ending { RunOrMoreEnemies, Run };
 struct LessonCard {
     engine::Text* line = nullptr;
     engine::Text* prompt = nullptr;
+    engine::Text* markerNote = nullptr;
     engine::Image* firstIcon = nullptr;
     engine::Image* secondIcon = nullptr;
     GameObject* card = nullptr;
@@ -64,11 +65,11 @@ LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
     const float width = rows.ContentWidth();
     constexpr float kGap = 10.0f;
     MakeText(card, "TutorialTitle", title, rows.Next(60.0f, kGap), {640.0f, 60.0f}, 44.0f, palette::kInk);
-    const Vec2 icons = rows.Next(100.0f, kGap);
+    const Vec2 icons = rows.Next(130.0f, kGap);
     lesson.firstIcon = &MarkerIcon(card, "FirstMarker", icons);
     lesson.secondIcon = &MarkerIcon(card, "SecondMarker", icons);
     lesson.line = &MakeText(card, "TutorialLesson", "", rows.Next(70.0f, kGap), {width, 70.0f}, 42.0f, palette::kInk);
-    MakeText(card, "MarkerNote", "The same icons hang over the enemy.", rows.Next(46.0f, kGap), {width, 46.0f}, 32.0f,
+    lesson.markerNote = &MakeText(card, "MarkerNote", "The same icons hang over the enemy.", rows.Next(46.0f, kGap), {width, 46.0f}, 32.0f,
              Color::Bytes(120, 80, 50));
     lesson.prompt = &MakeText(card, "TutorialPrompt", "", rows.Next(130.0f, kGap), {width, 130.0f}, 40.0f,
                               palette::kRedButton);
@@ -133,6 +134,7 @@ void BuildTutorial(engine::World& world, const char* title, std::vector<Lesson> 
     guide.attackButton = controls.FindChild("AttackButton");
     guide.parryButton = controls.FindChild("BlockButton");
     guide.lessonCard = lesson.card;
+    guide.markerNote = &lesson.markerNote->gameObject();
     guide.endChoice = &choice;
 }
 }  // namespace

@@ -74,6 +74,8 @@ public:
     const engine::ShapeRecipe* parryIcon = nullptr;
     engine::GameObject* attackButton = nullptr;
     engine::GameObject* parryButton = nullptr;
+    // "The same icons hang over the enemy": shown while they do.
+    engine::GameObject* markerNote = nullptr;
     engine::GameObject* lessonCard = nullptr;
     engine::GameObject* endChoice = nullptr;
 

@@ -124,4 +124,19 @@ TEST(TutorialGuide, AStaggerLeftToRunOutAsksForBothMovesAgain) {
     EXPECT_EQ(game.Controller().health, 2);
 }
 
+TEST(TutorialGuide, TheMarkerNoteShowsOnlyWhileTheEnemyHangsItsMarkers) {
+    struct Case {
+        const char* name;
+        int markersOn;
+        bool noteShown;
+    };
+    for (const Case& testCase : {Case{"markers on", 1, true}, Case{"markers off in the options", 0, false}}) {
+        SCOPED_TRACE(testCase.name);
+        Game game({{"TutorialMarkers_ON", testCase.markersOn}});
+        game.Load(game::BuildIndex(game::Scene::Tutorial));
+        ASSERT_TRUE(Answering(game));
+        EXPECT_EQ(Guide(game).markerNote->activeInHierarchy(), testCase.noteShown);
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "support/FlowFixture.h"
 #include "platform/Log.h"
+#include "platform/MobileServices.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Text.h"
@@ -192,6 +193,49 @@ TEST(AdvertFlow, RequestsAreNonPersonalisedUntilConsentAndALoadedVideoKeepsItsRe
     game.Frames(1);
     game.CloseVideo();
     EXPECT_TRUE(lastRequest().empty()) << "the request after the consent carries no extra";
+}
+
+// After an advert's continue the run is no longer epic: a new best is a plain one,
+// and neither the epic score nor the leaderboard hears of it.
+TEST(AdvertFlow, ARunContinuedByAnAdvertIsNoLongerEpic) {
+    AdvertGame game;
+    game.DeadWithChoice();
+    game.Ads().Display_Reward_Video_Continue();
+    game.RealSeconds(kWholeVideo);
+    game.CloseVideo();
+    game.Screens().closePauseMenu();
+    game.RealSeconds(2.5);
+    ASSERT_EQ(game.world.timeScale(), 1.0);
+    ASSERT_TRUE(game.State().playerAlive);
+
+    game.State().score = 7;  // as if seven enemies had fallen since
+    const std::size_t reportsBefore = game.services.mobile().journal().size();
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    game.Screens().DoNotContinue();
+    EXPECT_EQ(game.Store().Read("highscore"), 7);
+    EXPECT_EQ(game.Store().Find("epichighscore"), std::nullopt);
+    EXPECT_TRUE(game.Screens().newBestDisplay->activeSelf());
+    EXPECT_FALSE(game.Screens().newEpicRunText->activeSelf());
+    for (std::size_t call = reportsBefore; call < game.services.mobile().journal().size(); ++call) {
+        EXPECT_EQ(game.services.mobile().journal()[call].rfind("report ", 0), std::string::npos);
+    }
+}
+
+// The continue without charge and without an advert: the countdown, one point of
+// health, gold and the free continue untouched, and no longer an epic run.
+TEST(AdvertFlow, WatchAdToContinueBringsThePlayerBackThroughTheCountdown) {
+    AdvertGame game;
+    game.DeadWithChoice();
+    game.Screens().WatchAdToContinue();
+    EXPECT_EQ(game.Screens().countdownText->text, "3");
+    EXPECT_FALSE(game.State().epic_run);
+    EXPECT_EQ(game.Controller().health, 1);
+    EXPECT_EQ(game.Controller().continues, 1);
+    game.RealSeconds(2.1);
+    EXPECT_EQ(game.world.timeScale(), 1.0);
+    EXPECT_EQ(game.State().gold, 20);
+    EXPECT_FALSE(game.Screens().respawning);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+# `cmake --install` puts the game where a desktop finds it: the binary in bin/, its
+# menu entry in share/applications/ and its icon, drawn by the game itself from its
+# own recipes when installing, in the hicolor theme.
+include(GNUInstallDirs)
+
+install(TARGETS parry-pirate RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/desktop/parry-pirate.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+
+set(parryIconDirectory "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps")
+install(CODE "
+  set(icon \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${parryIconDirectory}/parry-pirate.png\")
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${parryIconDirectory}\")
+  message(STATUS \"Installing: \${icon}\")
+  execute_process(COMMAND \"$<TARGET_FILE:parry-pirate>\" --write-icon \"\${icon}\" RESULT_VARIABLE drawn)
+  if(NOT drawn EQUAL 0)
+    message(FATAL_ERROR \"the game could not draw its icon\")
+  endif()
+")
