@@ -9,6 +9,20 @@ if(PARRY_SANITIZE)
   add_link_options(${parrySanitizerFlags})
 endif()
 
+# A fuzzing build (clang only): everything is instrumented for libFuzzer's coverage
+# and checked by the address and undefined-behaviour sanitizers; the fuzz targets
+# link libFuzzer's driver. Clang 14 cannot assemble coroutines that carry both the
+# coverage hooks and the indirect-call type check, so that one check stays off.
+if(PARRY_FUZZ)
+  set(parryFuzzFlags
+    -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize=function
+    -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_compile_options(${parryFuzzFlags})
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=function)
+endif()
+
 # parry_sanitizer_defaults(<executable>)
 #
 # Gives a sanitizer build's executable the project's default sanitizer options.

@@ -127,6 +127,14 @@ GameObject& BuildJailGate(GameObject& scenery) {
 engine::Animator& MakeTab(GameObject& controls, const char* name, const char* label, float x,
                           std::function<void()> onClick) {
     engine::Button& tab = MakeFacedButton(controls, name, label, {x, kTabsY}, kTabSize, std::move(onClick));
+    // One size for the three labels, the one the longest of them fits at across
+    // nearly the whole tab.
+    constexpr float kTabLabelSize = 42.0f;
+    constexpr float kTabLabelInset = 14.0f;
+    if (auto* text = tab.gameObject().GetInChildren<engine::Text>()) {
+        text->fontSize = kTabLabelSize;
+        text->size.x = kTabSize.x - 2.0f * kTabLabelInset;
+    }
     const engine::ShapeRecipe* chosen = &art::ButtonFace(kTabSize, palette::kGoldButton);
     const engine::ShapeRecipe* other = &art::ButtonFace(kTabSize, art::Darker(palette::kSeaButton, 0.8f));
     return tab.gameObject().Add<engine::Animator>([chosen, other, x](engine::Animator& animator, GameObject& object) {
@@ -189,7 +197,7 @@ void BuildPurse(GameObject& controls, game::Store& store) {
 
 // --- the crew grid -------------------------------------------------------------------------------
 
-constexpr Vec2 kCellSize{260.0f, 290.0f};
+constexpr Vec2 kCellSize{250.0f, 290.0f};
 constexpr float kFigurePixelsPerUnit = 125.0f;
 
 // A fresh grid each time the crew panel opens, so its marker starts on the pirate

@@ -66,10 +66,12 @@ void PlayCharacterBackupScript::OnFirstEnable() {
     state.score = 0;
     health = 1;
     anim = playerCharacter != nullptr ? playerCharacter->Get<engine::Animator>() : nullptr;
-    // So that the end of the run shows the gold of this run, and a new best made
-    // with this controller, which records no epic best, is a plain one.
+    // So that the end of the run shows the gold of this run, a new best made with
+    // this controller (which records no epic best) is a plain one, and a new run
+    // does not begin tired from the last.
     state.startGold = state.gold;
     state.epic_run = false;
+    state.fatigue = 0.0f;
 }
 
 void PlayCharacterBackupScript::OnFrame() {

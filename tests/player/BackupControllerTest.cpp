@@ -80,6 +80,20 @@ TEST(BackupController, TwoMissesTireAndAThirdExhaustsUntilTheMeterDrainsBelowAHu
     EXPECT_TRUE(log.Contains("Not Exhaused"));
 }
 
+TEST(BackupController, EachRunStartsRestedWithOnePointOfHealthAndTheRunsOwnGold) {
+    Game game({{"gold", 40}});
+    game.State().useBackupController = true;
+    game.State().fatigue = 90.0f;
+    game.State().startGold = 7;
+    game.Load(game::BuildIndex(game::Scene::Game));
+    auto& controller = *game.world.Find("PlayerController")->Get<PlayCharacterBackupScript>();
+    EXPECT_EQ(game.State().fatigue, 0.0f);
+    EXPECT_EQ(controller.health, 1);
+    EXPECT_EQ(controller.continues, 0) << "no free continue";
+    EXPECT_EQ(game.State().startGold, 40);
+    EXPECT_FALSE(game.State().epic_run);
+}
+
 TEST(BackupController, HasNoRecoveryDelayAndTheKeysAreLeftAltAndLeftControl) {
     BackupRun run;
     run.game.world.input().QueueKeyDown(engine::Key::LeftAlt);

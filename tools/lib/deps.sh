@@ -12,10 +12,16 @@ PARRY_PLAY_PACKAGES=(
   fonts-dejavu-core
 )
 
+# What the libFuzzer targets need: clang with its sanitizer and fuzzing runtimes.
+PARRY_FUZZ_PACKAGES=(
+  clang libclang-rt-dev
+)
+
 # What the whole test run needs on top: the browser toolchain for the portability
 # check, a virtual display and image tools for windowed checks and screenshots.
 PARRY_TEST_PACKAGES=(
   "${PARRY_PLAY_PACKAGES[@]}"
+  "${PARRY_FUZZ_PACKAGES[@]}"
   emscripten xvfb xauth imagemagick
 )
 

@@ -41,6 +41,14 @@ public:
     bool IsRunning(const Behaviour& owner, std::string_view kind) const;
     bool IsRunningUnder(const GameObject& object, std::string_view kind) const;
     std::size_t RunningCount() const { return running_; }
+    // Calls `visit` with the owner of every sequence still running, for checks that
+    // no sequence outlives its object.
+    template <class Visit>
+    void ForEachOwner(Visit&& visit) const {
+        for (const Task& task : tasks_) {
+            if (task.handle && !task.cancelled) visit(task.owner);
+        }
+    }
 
     // Advances every waiting sequence by this frame's time and resumes those whose
     // waits have ended. `frame` is the number of the frame being run.
