@@ -79,6 +79,12 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         return false;
     }
 #endif
+#if defined(__linux__)
+    // The game reads keys, never typed text: X's input method need not parse the
+    // locale's whole table of compose sequences first (a quarter of the work
+    // before the first frame). A table the player chose is kept.
+    if (!options.offscreen) setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     // The game handles SIGINT and SIGTERM itself, the way it handles a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A touch is a tap, and the mouse click SDL makes up for it is skipped below; a
