@@ -118,13 +118,6 @@ void FadeEnds(std::vector<float>& samples, double seconds) {
     }
 }
 
-engine::AudioClip MakeClip(const char* name, std::vector<float> samples) {
-    engine::AudioClip clip;
-    clip.name = name;
-    clip.sampleRate = kSampleRate;
-    clip.samples = std::move(samples);
-    return clip;
-}
 
 // --- the music ---------------------------------------------------------------------
 
@@ -465,23 +458,55 @@ std::vector<float> Click() {
     return samples;
 }
 
+// Each sound: its name, its length (known without making it) and its synthesiser.
+struct Recipe {
+    const char* name;
+    int length;
+    std::vector<float> (*make)();
+    engine::AudioClip SoundClips::*clip;
+};
+
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> recipes = {
+        {"AttackHit", Samples(0.22), &AttackHit, &SoundClips::attackHit},
+        {"ParryHit", Samples(0.5), &ParryHit, &SoundClips::parryHit},
+        {"Miss", Samples(0.3), &Miss, &SoundClips::miss},
+        {"Death", Samples(0.22) + Samples(0.22) + Samples(0.9), &Death, &SoundClips::death},
+        {"Coin", Samples(0.4), &Coin, &SoundClips::coin},
+        {"Click", Samples(0.05), &Click, &SoundClips::click},
+        {"MenuMusic", Samples(TotalEighths(kMenuTune, std::size(kMenuTune)) * kMenuEighthSeconds), &MenuMusic,
+         &SoundClips::menuMusic},
+        {"GameMusic", Samples(TotalEighths(kGameTune, std::size(kGameTune)) * kGameEighthSeconds), &GameMusic,
+         &SoundClips::gameMusic},
+    };
+    return recipes;
+}
+
+SoundClips UnmadeSoundClips() {
+    SoundClips clips;
+    for (const Recipe& recipe : Recipes()) {
+        engine::AudioClip& clip = clips.*recipe.clip;
+        clip.name = recipe.name;
+        clip.sampleRate = kSampleRate;
+        clip.length = static_cast<std::size_t>(recipe.length);
+        clip.synthesise = recipe.make;
+    }
+    return clips;
+}
+
 }  // namespace
 
 SoundClips SynthesiseSoundClips() {
-    SoundClips clips;
-    clips.attackHit = MakeClip("AttackHit", AttackHit());
-    clips.parryHit = MakeClip("ParryHit", ParryHit());
-    clips.miss = MakeClip("Miss", Miss());
-    clips.death = MakeClip("Death", Death());
-    clips.coin = MakeClip("Coin", Coin());
-    clips.click = MakeClip("Click", Click());
-    clips.menuMusic = MakeClip("MenuMusic", MenuMusic());
-    clips.gameMusic = MakeClip("GameMusic", GameMusic());
+    SoundClips clips = UnmadeSoundClips();
+    for (const Recipe& recipe : Recipes()) {
+        engine::AudioClip& clip = clips.*recipe.clip;
+        clip.samples = clip.synthesise();
+    }
     return clips;
 }
 
 const SoundClips& GameSoundClips() {
-    static const SoundClips clips = SynthesiseSoundClips();
+    static const SoundClips clips = UnmadeSoundClips();
     return clips;
 }
 

@@ -23,11 +23,13 @@ struct SoundClips {
     engine::AudioClip gameMusic;
 };
 
-// Builds every clip on the first call (main calls it at start-up) and returns them.
+// The clips the game plays, made on the first call with their names and lengths
+// only: their samples are made by each clip's `synthesise`, when and where the
+// audio device wants them (never, on a silent one).
 const SoundClips& GameSoundClips();
 
-// Makes a fresh set of the clips: what `GameSoundClips` keeps. The same samples on
-// every call.
+// Makes a fresh set of the clips with every sample made: the same samples on every
+// call, and what `synthesise` makes for each of `GameSoundClips`.
 SoundClips SynthesiseSoundClips();
 
 // The clip with this sound name, or nullptr.

@@ -23,6 +23,7 @@ void AudioManager::OnCreate() {
     for (Sound& sound : sounds) {
         auto& channel = gameObject().Add<engine::AudioSource>();
         channel.clip = sound.clip;
+        if (sound.clip != nullptr) world().audio().Prepare(*sound.clip);
         channel.volume = sound.volume;
         channel.pitch = sound.pitch;
         channel.loop = sound.loop;

@@ -76,6 +76,12 @@ bool Store::TaskComplete(int character) const {
 // --- engine steps ---------------------------------------------------------------------------
 
 void Store::OnEnable() {
+    // A press movement cut short by closing the screen left the face down; it starts
+    // every opening where the scene put it.
+    if (theButton != nullptr) {
+        if (!firstSwitchOnDone_) buttonHome_ = theButton->localPosition;
+        theButton->localPosition = buttonHome_;
+    }
     screenActive = kCharacterScreen;
     activeRack = characterRack;
     if (characterRack != nullptr) characterRack->SetPosition(kRackHome);

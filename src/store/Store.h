@@ -161,6 +161,7 @@ private:
     void TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned);
 
     bool firstSwitchOnDone_ = false;
+    engine::Vec2 buttonHome_{};  // where the scene put the action button's face
 };
 
 }  // namespace game

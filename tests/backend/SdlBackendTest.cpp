@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -432,6 +433,25 @@ std::unique_ptr<backend::SdlBackend> StartWithSound(std::string& error) {
     return backend::CreateSdlBackend(options, error);
 }
 
+// The backend on SDL's dummy sound output, which consumes sound in real time
+// without a sound card; `audio` is nullptr (and `missing` says why) where it cannot start.
+struct DummyMixer {
+    ScopedEnvironment driver{"SDL_AUDIODRIVER", "dummy"};
+    std::unique_ptr<backend::SdlBackend> sdl;
+    backend::SdlAudioDevice* audio = nullptr;
+    std::string missing;
+
+    DummyMixer() {
+        sdl = StartWithSound(missing);
+        if (!sdl) {
+            missing = "SDL cannot draw offscreen here: " + missing;
+            return;
+        }
+        audio = dynamic_cast<backend::SdlAudioDevice*>(sdl->audio());
+        if (audio == nullptr) missing = "no dummy audio output";
+    }
+};
+
 TEST(SdlBackendSound, WithoutAnAudioDeviceTheGameRunsSilentAndSaysSoOnce) {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-audio-driver");
     platform::Log::Capture log;
@@ -458,7 +478,7 @@ TEST(SdlBackendSound, ChannelsPlayStopAndLoopOnTheMixer) {
     engine::AudioDevice& audio = *sdl->audio();
     if (dynamic_cast<engine::SilentAudioDevice*>(&audio) != nullptr) GTEST_SKIP() << "no dummy audio output";
 
-    engine::AudioClip blip{"blip", 22050, std::vector<float>(1100, 0.1f)};  // 50 ms
+    engine::AudioClip blip{"blip", 22050, std::vector<float>(1100, 0.1f), 0, {}};  // 50 ms
     const int shot = audio.OpenChannel();
     const int music = audio.OpenChannel();
     std::vector<int> more;
@@ -490,15 +510,12 @@ TEST(SdlBackendSound, ChannelsPlayStopAndLoopOnTheMixer) {
 }
 
 TEST(SdlBackendSound, ClipsAreConvertedOncePerPitch) {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    std::string error;
-    auto sdl = StartWithSound(error);
-    if (!sdl) GTEST_SKIP() << "SDL cannot draw offscreen here: " << error;
-    auto* audio = dynamic_cast<backend::SdlAudioDevice*>(sdl->audio());
-    if (audio == nullptr) GTEST_SKIP() << "no dummy audio output";
+    DummyMixer mixer;
+    backend::SdlAudioDevice* audio = mixer.audio;
+    if (audio == nullptr) GTEST_SKIP() << mixer.missing;
 
-    const engine::AudioClip clang{"clang", 44100, std::vector<float>(441, 0.2f)};
-    const engine::AudioClip thud{"thud", 44100, std::vector<float>(441, -0.2f)};
+    const engine::AudioClip clang{"clang", 44100, std::vector<float>(441, 0.2f), 0, {}};
+    const engine::AudioClip thud{"thud", 44100, std::vector<float>(441, -0.2f), 0, {}};
     const int channel = audio->OpenChannel();
     struct Play {
         const engine::AudioClip* clip;
@@ -513,6 +530,51 @@ TEST(SdlBackendSound, ClipsAreConvertedOncePerPitch) {
         audio->Play(channel, *play.clip, 1.0f, play.pitch, false);
         EXPECT_EQ(audio->convertedClips(), play.conversions) << play.clip->name << " at pitch " << play.pitch;
     }
+}
+
+TEST(SdlBackendSound, AClipWithoutSamplesIsMadeOffTheFrameThreadAndPlaysOnceMade) {
+    DummyMixer mixer;
+    backend::SdlAudioDevice* audio = mixer.audio;
+    if (audio == nullptr) GTEST_SKIP() << mixer.missing;
+
+    // The synthesiser holds back until the test lets it go: the play waits meanwhile.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::thread::id frameThread = std::this_thread::get_id();
+    std::thread::id madeOn;
+    engine::AudioClip song{"song", 44100, {}, 44100, {}};
+    song.synthesise = [&] {
+        madeOn = std::this_thread::get_id();
+        released.wait();
+        return std::vector<float>(44100, 0.1f);
+    };
+    const int channel = audio->OpenChannel();
+    audio->Prepare(song);
+    audio->Play(channel, song, 1.0f, 1.0f, true);
+    EXPECT_TRUE(audio->IsPlaying(channel)) << "a waiting play counts as playing";
+    audio->Advance(1.0 / 60.0);
+    EXPECT_EQ(audio->convertedClips(), 0u) << "nothing to convert before the samples are made";
+
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (audio->convertedClips() == 0 && std::chrono::steady_clock::now() < deadline) {
+        audio->Advance(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(audio->convertedClips(), 1u) << "the waiting play started once the samples were made";
+    EXPECT_TRUE(audio->IsPlaying(channel));
+    EXPECT_NE(madeOn, frameThread);
+
+    const int other = audio->OpenChannel();
+    engine::AudioClip late{"late", 44100, {}, 441, [] { return std::vector<float>(441, 0.1f); }};
+    audio->Play(other, late, 1.0f, 1.0f, true);
+    audio->Stop(other);
+    EXPECT_FALSE(audio->IsPlaying(other)) << "a stopped waiting play does not start later";
+    for (int frame = 0; frame < 50; ++frame) {
+        audio->Advance(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(audio->IsPlaying(other));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/Sounds.h"
 
@@ -17,12 +18,13 @@ struct Shape {
 Shape Measure(const engine::AudioClip& clip) {
     Shape shape;
     double sum = 0.0;
-    for (const float sample : clip.samples) {
+    const std::vector<float> samples = clip.MakeSamples();
+    for (const float sample : samples) {
         if (!std::isfinite(sample)) shape.finite = false;
         shape.peak = std::max(shape.peak, std::abs(sample));
         sum += static_cast<double>(sample) * sample;
     }
-    shape.rms = clip.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples.size()));
+    shape.rms = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
     return shape;
 }
 
@@ -69,38 +71,42 @@ TEST(SoundClips, EveryNameHasAnAudibleClipOfASensibleLength) {
 TEST(SoundClips, MusicLoopsJoinWithoutAClick) {
     for (const char* name : {"MenuMusic", "GameMusic"}) {
         SCOPED_TRACE(name);
-        const engine::AudioClip& clip = *content::SoundClip(name);
-        ASSERT_GT(clip.samples.size(), 2u);
+        const std::vector<float> samples = content::SoundClip(name)->MakeSamples();
+        ASSERT_GT(samples.size(), 2u);
         // Across the seam the wave moves no more than it does between neighbouring
         // samples anywhere inside the loop.
         float largestStep = 0.0f;
-        for (std::size_t index = 1; index < clip.samples.size(); ++index) {
-            largestStep = std::max(largestStep, std::abs(clip.samples[index] - clip.samples[index - 1]));
+        for (std::size_t index = 1; index < samples.size(); ++index) {
+            largestStep = std::max(largestStep, std::abs(samples[index] - samples[index - 1]));
         }
-        EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), largestStep);
+        EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep);
     }
 }
 
 TEST(SoundClips, OneShotsStartAndEndQuietly) {
     for (const char* name : {"AttackHit", "ParryHit", "Miss", "Death", "Coin", "Click"}) {
         SCOPED_TRACE(name);
-        const engine::AudioClip& clip = *content::SoundClip(name);
-        EXPECT_LE(std::abs(clip.samples.front()), 0.01f);
-        EXPECT_LE(std::abs(clip.samples.back()), 0.01f);
+        const std::vector<float> samples = content::SoundClip(name)->MakeSamples();
+        ASSERT_FALSE(samples.empty());
+        EXPECT_LE(std::abs(samples.front()), 0.01f);
+        EXPECT_LE(std::abs(samples.back()), 0.01f);
     }
 }
 
-TEST(SoundClips, TheSameSamplesEveryTime) {
+TEST(SoundClips, TheSameSamplesEveryTimeAndAsLongAsTheClipSaidBeforeTheyWereMade) {
     const content::SoundClips again = content::SynthesiseSoundClips();
     const content::SoundClips& kept = content::GameSoundClips();
-    EXPECT_EQ(again.attackHit.samples, kept.attackHit.samples);
-    EXPECT_EQ(again.parryHit.samples, kept.parryHit.samples);
-    EXPECT_EQ(again.miss.samples, kept.miss.samples);
-    EXPECT_EQ(again.death.samples, kept.death.samples);
-    EXPECT_EQ(again.coin.samples, kept.coin.samples);
-    EXPECT_EQ(again.click.samples, kept.click.samples);
-    EXPECT_EQ(again.menuMusic.samples, kept.menuMusic.samples);
-    EXPECT_EQ(again.gameMusic.samples, kept.gameMusic.samples);
+    for (const auto member : {&content::SoundClips::attackHit, &content::SoundClips::parryHit,
+                              &content::SoundClips::miss, &content::SoundClips::death, &content::SoundClips::coin,
+                              &content::SoundClips::click, &content::SoundClips::menuMusic,
+                              &content::SoundClips::gameMusic}) {
+        const engine::AudioClip& made = again.*member;
+        const engine::AudioClip& unmade = kept.*member;
+        SCOPED_TRACE(unmade.name);
+        EXPECT_TRUE(unmade.samples.empty()) << "the game's clips are made only by a device that plays them";
+        EXPECT_EQ(unmade.Length(), made.samples.size()) << "a silent run times the clip by its length";
+        EXPECT_EQ(unmade.MakeSamples(), made.samples);
+    }
 }
 
 }  // namespace

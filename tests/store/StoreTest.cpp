@@ -169,6 +169,22 @@ TEST(Store, OpeningAlwaysShowsTheCaptainWithThePiratesTabChosen) {
     }
 }
 
+TEST(Store, ThePressMovementDropsTheFaceForATenthOfASecondAndAClosedScreenOpensWithItUp) {
+    StoreBench bench;
+    bench.Open();
+    engine::GameObject& face = *bench.Store().theButton;
+    const engine::Vec2 home = face.localPosition;
+    bench.Store().BuyCharacter_WithAchievement();
+    EXPECT_LT(face.localPosition.y, home.y);
+    bench.Frames(6);
+    EXPECT_EQ(face.localPosition, home);
+
+    bench.Store().BuyCharacter_WithAchievement();
+    bench.Close();  // within the tenth of a second: the movement ends with the face down
+    bench.Open();
+    EXPECT_EQ(face.localPosition, home);
+}
+
 TEST(Store, TabsChooseTheirRackAndScenery) {
     struct Case {
         const char* name;

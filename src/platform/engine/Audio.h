@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,13 +10,22 @@
 
 namespace engine {
 
-// Mono samples in -1..1, made by our own synthesiser at start-up.
+// Mono samples in -1..1, made by our own synthesiser. A clip knows its length from
+// the start; its samples may be made later by `synthesise`, so that a run that
+// never plays a sound (headless, silent) never makes them, and a window makes them
+// on another thread while the first frames are shown.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
+    std::vector<float> samples;  // made already, or empty when `synthesise` makes them
+    std::size_t length = 0;      // in samples, while `samples` is still empty
+    // Makes the `length` samples. Runs on any thread: it reads only the clip's recipe.
+    std::function<std::vector<float>()> synthesise;
 
-    double Seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    std::size_t Length() const { return samples.empty() ? length : samples.size(); }
+    double Seconds() const { return sampleRate > 0 ? static_cast<double>(Length()) / sampleRate : 0.0; }
+    // The samples, made now when the clip has none yet.
+    std::vector<float> MakeSamples() const { return samples.empty() && synthesise ? synthesise() : samples; }
 };
 
 // Playback channels and the global output volume. The SDL backend mixes for real;
@@ -25,6 +36,9 @@ public:
     // A channel of its own for one source; a closed channel's number is handed out
     // again, so a long session holds only the channels its live sources use.
     virtual int OpenChannel() = 0;
+    // The clip will be played: a device that needs its samples may start making
+    // them now, off the frame thread. The clip outlives the device.
+    virtual void Prepare(const AudioClip& /*clip*/) {}
     // Stops the channel and gives it back.
     virtual void CloseChannel(int channel) = 0;
     // Plays the clip from its start on the channel, replacing what it played.

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,8 @@ SdlAudioDevice::SdlAudioDevice(int outputRate, std::uint16_t outputFormat, int o
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    // Clips still being made are waited for: their threads read the clips.
+    for (auto& [clip, samples] : made_) samples.wait();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -109,8 +112,28 @@ int SdlAudioDevice::OpenChannel() {
     return channel;
 }
 
+void SdlAudioDevice::Prepare(const engine::AudioClip& clip) {
+    if (!clip.samples.empty() || !clip.synthesise || made_.count(&clip) != 0) return;
+    made_.emplace(&clip, std::async(std::launch::async, [&clip] { return clip.synthesise(); }).share());
+}
+
+const std::vector<float>* SdlAudioDevice::SamplesOf(const engine::AudioClip& clip) {
+    if (!clip.samples.empty() || !clip.synthesise) return &clip.samples;
+    Prepare(clip);
+    const auto& made = made_.at(&clip);
+    if (made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    return &made.get();
+}
+
 void SdlAudioDevice::Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) {
     if (!IsOpen(channel)) return;
+    if (waiting_.size() <= static_cast<std::size_t>(channel)) waiting_.resize(static_cast<std::size_t>(channel) + 1);
+    waiting_[static_cast<std::size_t>(channel)].reset();
+    if (SamplesOf(clip) == nullptr) {
+        Mix_HaltChannel(channel);
+        waiting_[static_cast<std::size_t>(channel)] = WaitingPlay{&clip, volume, pitch, loop};
+        return;
+    }
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (chunk == nullptr) {
         Mix_HaltChannel(channel);
@@ -120,20 +143,38 @@ void SdlAudioDevice::Play(int channel, const engine::AudioClip& clip, float volu
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
+void SdlAudioDevice::Advance(double /*realSeconds*/) {
+    for (std::size_t channel = 0; channel < waiting_.size(); ++channel) {
+        if (!waiting_[channel] || SamplesOf(*waiting_[channel]->clip) == nullptr) continue;
+        const WaitingPlay play = *waiting_[channel];
+        Play(static_cast<int>(channel), *play.clip, play.volume, play.pitch, play.loop);
+    }
+}
+
 void SdlAudioDevice::CloseChannel(int channel) {
     if (!IsOpen(channel)) return;
-    Mix_HaltChannel(channel);
+    Stop(channel);
     free_.push_back(channel);
 }
 
 void SdlAudioDevice::Stop(int channel) {
-    if (IsOpen(channel)) Mix_HaltChannel(channel);
+    if (!IsOpen(channel)) return;
+    if (static_cast<std::size_t>(channel) < waiting_.size()) waiting_[static_cast<std::size_t>(channel)].reset();
+    Mix_HaltChannel(channel);
 }
 
-bool SdlAudioDevice::IsPlaying(int channel) const { return IsOpen(channel) && Mix_Playing(channel) != 0; }
+bool SdlAudioDevice::IsPlaying(int channel) const {
+    if (!IsOpen(channel)) return false;
+    if (static_cast<std::size_t>(channel) < waiting_.size() && waiting_[static_cast<std::size_t>(channel)]) return true;
+    return Mix_Playing(channel) != 0;
+}
 
 void SdlAudioDevice::SetChannelVolume(int channel, float volume) {
-    if (IsOpen(channel)) Mix_Volume(channel, MixerVolume(volume));
+    if (!IsOpen(channel)) return;
+    if (static_cast<std::size_t>(channel) < waiting_.size() && waiting_[static_cast<std::size_t>(channel)]) {
+        waiting_[static_cast<std::size_t>(channel)]->volume = volume;
+    }
+    Mix_Volume(channel, MixerVolume(volume));
 }
 
 void SdlAudioDevice::SetMasterVolume(float volume) {
@@ -147,7 +188,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const engine::AudioClip& clip, float pitch) 
     const auto key = std::make_pair(&clip, pitchStep);
     if (const auto found = chunks_.find(key); found != chunks_.end()) return found->second;
 
-    ClipResampler::Resample(clip.samples, clip.sampleRate, outputRate_, static_cast<float>(pitchStep) / kPitchSteps,
+    const std::vector<float>* samples = SamplesOf(clip);
+    if (samples == nullptr) return nullptr;
+    ClipResampler::Resample(*samples, clip.sampleRate, outputRate_, static_cast<float>(pitchStep) / kPitchSteps,
                             resampled_);
     Mix_Chunk* chunk = nullptr;
     SDL_AudioCVT conversion;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     int OpenChannel() override;
+    // Starts making the clip's samples on a worker thread, when it has none yet.
+    void Prepare(const engine::AudioClip& clip) override;
     void CloseChannel(int channel) override;
     // Mixer channels handed out over the device's life, at most the most ever open at once.
     int channelsMade() const { return channelCount_; }
@@ -34,6 +38,8 @@ public:
     bool IsPlaying(int channel) const override;
     void SetChannelVolume(int channel, float volume) override;
     void SetMasterVolume(float volume) override;
+    // Starts the plays that waited for their clip's samples, once they are made.
+    void Advance(double realSeconds) override;
     float MasterVolume() const override { return masterVolume_; }
 
     int outputRate() const { return outputRate_; }
@@ -42,7 +48,15 @@ public:
 
 private:
     SdlAudioDevice(int outputRate, std::uint16_t outputFormat, int outputChannels);
+    struct WaitingPlay {
+        const engine::AudioClip* clip;
+        float volume;
+        float pitch;
+        bool loop;
+    };
     Mix_Chunk* ChunkFor(const engine::AudioClip& clip, float pitch);
+    // The clip's samples, or nullptr while they are still being made.
+    const std::vector<float>* SamplesOf(const engine::AudioClip& clip);
     bool IsOpen(int channel) const { return channel >= 0 && channel < channelCount_; }
 
     int outputRate_;
@@ -56,6 +70,11 @@ private:
     // and randomised pitches then share a bounded number of conversions.
     std::map<std::pair<const engine::AudioClip*, int>, Mix_Chunk*> chunks_;
     std::vector<float> resampled_;
+    // Samples of clips that came without them, made off the frame thread.
+    std::map<const engine::AudioClip*, std::shared_future<std::vector<float>>> made_;
+    // By channel: a play asked for before its clip's samples were made. The channel
+    // counts as playing meanwhile; the sound starts a frame or two late.
+    std::vector<std::optional<WaitingPlay>> waiting_;
 };
 
 }  // namespace backend
