@@ -44,6 +44,7 @@ TEST(TextFit, BreaksAtSpacesAndShrinksUntilTheTextFitsItsBox) {
     };
     const Row rows[] = {
         {"fits as it is", "PLAY", 200, 40, 20, "PLAY", 20},
+        {"a line a little too wide is made smaller, not broken", "one two", 60, 40, 20, "one two", 16},
         {"spaces inside a line kept", "Z parries   X attacks", 400, 40, 20, "Z parries   X attacks", 20},
         {"too wide: broken at a space", "one two three", 80, 100, 20, "one two\nthree", 20},
         {"a word never split between letters: smaller instead", "LEADERBOARD", 100, 40, 20, "LEADERBOARD", 18},
