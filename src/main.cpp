@@ -34,6 +34,11 @@
 #include "platform/console/JsonWriter.h"
 #include "platform/store/ProgressStore.h"
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #ifndef PARRY_PIRATE_VERSION
 #define PARRY_PIRATE_VERSION "dev"
 #endif
@@ -55,7 +60,18 @@ std::uint64_t FreshSeed() {
 // stops, and the saved progress is closed as on any other way out.
 volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void RequestStop(int) { stopRequested = 1; }
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+#if defined(__unix__) || defined(__APPLE__)
+    // A console that reads its next line after the signal reads the end of its input
+    // instead of waiting for ever (open, dup2 and close are safe in a handler).
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
+#endif
+}
 
 void EndOnTerminationSignals() {
 #if defined(__unix__) || defined(__APPLE__)
