@@ -124,7 +124,9 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 // was.
 std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable, bool& needsStamp) {
     std::string verdict;
-    if (auto failure = Run(connection, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) {
+    // The full check: the quick one misses keys out of order, under which a write
+    // lands beside the old value instead of replacing it. A progress file is small.
+    if (auto failure = Run(connection, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* row) {
             if (verdict.empty()) verdict = ColumnText(row, 0);
         })) {
         return failure;
