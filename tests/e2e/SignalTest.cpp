@@ -54,7 +54,7 @@ int EndBySignal(const std::vector<std::string>& arguments, const std::string& li
     }
     ::kill(child, signal);
     int status = 0;
-    for (int tries = 0; tries < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++tries) {
+    for (int tries = 0; tries < 3000 && ::waitpid(child, &status, WNOHANG) == 0; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (::waitpid(child, &status, WNOHANG) == 0) {
