@@ -1,8 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -119,11 +118,15 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text == nullptr ? std::string() : std::string(text, sqlite3_column_bytes(statement, column));
 }
 
-// Whether the open file is a sound progress file, one waiting for its table, or neither.
-// Only reads, so a file found wanting is moved aside exactly as it was.
-std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
+// Whether the open file is a sound progress file, one waiting for its table, one
+// whose table was made without the stamp (an earlier version killed between the
+// two), or neither. Only reads, so a file found wanting is moved aside exactly as it
+// was.
+std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable, bool& needsStamp) {
     std::string verdict;
-    if (auto failure = Run(connection, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) {
+    // The full check: the quick one misses keys out of order, under which a write
+    // lands beside the old value instead of replacing it. A progress file is small.
+    if (auto failure = Run(connection, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* row) {
             if (verdict.empty()) verdict = ColumnText(row, 0);
         })) {
         return failure;
@@ -142,7 +145,8 @@ std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
     }
     needsTable = tables == 0 && applicationId == 0;
     if (needsTable) return std::nullopt;
-    if (applicationId != kApplicationId) {
+    needsStamp = tables == 1 && applicationId == 0;
+    if (applicationId != kApplicationId && !needsStamp) {
         return Failure{Verdict::Damaged, "it is not a progress file (another program's database)", SQLITE_NOTADB};
     }
 
@@ -257,7 +261,8 @@ Opened OpenForWriting(const fs::path& file) {
     if (sqlite3_db_readonly(connection, "main") == 1) return Fail(connection, FromResult(SQLITE_READONLY));
 
     bool needsTable = false;
-    if (auto failure = Inspect(connection, needsTable)) return Fail(connection, *failure);
+    bool needsStamp = false;
+    if (auto failure = Inspect(connection, needsTable, needsStamp)) return Fail(connection, *failure);
 
     std::string journalMode;
     if (auto failure = Run(connection, "PRAGMA journal_mode = WAL",
@@ -265,6 +270,10 @@ Opened OpenForWriting(const fs::path& file) {
         return Fail(connection, *failure);
     }
     if (journalMode != "wal") return Fail(connection, FromResult(SQLITE_READONLY));
+    if (needsStamp) {
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId);
+        if (auto failure = RunAll(connection, stamp)) return Fail(connection, *failure);
+    }
     if (needsTable) {
         const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                                    "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
@@ -313,7 +322,8 @@ Opened OpenForReading(const fs::path& file) {
         }
         sqlite3_busy_timeout(connection, kBusyTimeoutMs);
         bool needsTable = false;
-        if (auto failure = Inspect(connection, needsTable)) {
+        bool needsStamp = false;
+        if (auto failure = Inspect(connection, needsTable, needsStamp)) {
             sqlite3_close(connection);
             if (failure->verdict == Verdict::Damaged) return {nullptr, failure};
             lastFailure = failure;
@@ -329,7 +339,9 @@ Opened OpenForReading(const fs::path& file) {
 // default rather than a number cut to fit.
 std::optional<Failure> LoadValues(sqlite3* connection, std::map<std::string, int, std::less<>>& values) {
     bool hasTable = false;
-    if (auto failure = Run(connection, "SELECT count(*) FROM sqlite_master WHERE name = 'progress'",
+    // Table names are found without regard to case, as the database itself finds them.
+    if (auto failure = Run(connection,
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress' COLLATE NOCASE",
                            [&](sqlite3_stmt* row) { hasTable = sqlite3_column_int(row, 0) > 0; })) {
         return failure;
     }
@@ -754,11 +766,13 @@ bool SqliteStore::Commit(const std::vector<Change>& changes, int& failure) {
 
 void SqliteStore::WriterLoop() {
     using Clock = std::chrono::steady_clock;
-    // The writer runs only when nothing else wants the core, so it never takes a
+    // The writer yields to everything else (the lowest priority a thread may take,
+    // yet never starved, so closing never waits on a busy machine), so it takes no
     // frame's time; a game that sleeps between frames leaves it plenty, and what
     // waits is in the journal meanwhile. It shares no lock with the frame thread.
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19) != 0) {
+        // Left at the game's priority: writes still never wait on it.
+    }
     std::vector<Change> batch;
     batch.reserve(kBatch);
     std::size_t tail = ringTail_.load(std::memory_order_relaxed);
