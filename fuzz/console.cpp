@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -30,10 +29,20 @@ public:
     engine::World& world() override { return game_.world(); }
     bool RunFrame() override { return framesLeft_-- > 0 && game_.RunFrame(); }
     bool SaveScreenshot(const std::string& path, std::string& error) override {
-        return game_.SaveScreenshot(path, error);
+        return game_.SaveScreenshot(path, error);  // headless: always refused
     }
     void WriteState(console::JsonWriter& json) override { game_.WriteState(json); }
     platform::KeyValueStore& store() override { return game_.store(); }
+    // Fuzzed paths must not land files anywhere.
+    bool StartRecording(const std::string&, std::string& error) override {
+        error = "no recordings while fuzzing";
+        return false;
+    }
+    bool StopRecording(std::string&, std::string& error) override {
+        error = "no recordings while fuzzing";
+        return false;
+    }
+    void AdvertAnswered(const std::string& answer) override { game_.AdvertAnswered(answer); }
 
 private:
     app::GameApp& game_;
@@ -41,9 +50,11 @@ private:
 };
 
 struct Game {
+    static constexpr engine::ScreenSize kScreen{540, 960};
     platform::ScopedServices services{5};
-    app::GameApp app{std::make_unique<backend::HeadlessBackend>(engine::ScreenSize{540, 960}),
-                     std::make_unique<engine::FixedClock>(), services.store()};
+    backend::HeadlessBackend backend{kScreen};
+    engine::FixedClock clock;
+    app::GameApp app{backend, clock, services.store(), kScreen};
     BudgetedHost host{app};
 
     Game() { app.Start(0); }

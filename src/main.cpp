@@ -1,5 +1,10 @@
 // Parry Pirate: the command line, the choice of backend, and the sessions of play.
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -55,10 +60,23 @@ std::uint64_t FreshSeed() {
 // stops, and the saved progress is closed as on any other way out.
 volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void RequestStop(int) { stopRequested = 1; }
+#if defined(__unix__) || defined(__APPLE__)
+// An empty input put in place of the console's when a stop is asked for: a signal
+// landing just before the console starts to wait for its next line would otherwise
+// leave it waiting for a line that never comes.
+int emptyInput = -1;
+#endif
+
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+#if defined(__unix__) || defined(__APPLE__)
+    if (emptyInput >= 0) ::dup2(emptyInput, STDIN_FILENO);
+#endif
+}
 
 void EndOnTerminationSignals() {
 #if defined(__unix__) || defined(__APPLE__)
+    if (emptyInput < 0) emptyInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);

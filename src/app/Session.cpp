@@ -3,6 +3,8 @@
 #include "app/GameApp.h"
 #include "app/Replayer.h"
 #include "content/DeveloperTools.h"
+#include "content/UiKit.h"
+#include "platform/engine/Ui.h"
 #include "platform/GameSettings.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/http/HttpClient.h"
@@ -14,6 +16,18 @@ namespace app {
 namespace {
 // A viewer keeps seeing the last frame of a replay for this long.
 constexpr double kHoldSeconds = 2.0;
+// A word over the field that says this is a replay. It stays across scene loads and
+// is nothing the game looks at.
+void ShowReplayBanner(engine::World& world) {
+    constexpr int kAboveEverything = 100;
+    engine::GameObject& canvas = content::MakeCanvas(world, "ReplayBanner", kAboveEverything);
+    engine::GameObject& backing = content::MakePanel(canvas, "ReplayBacking", {140.0f, 880.0f}, {280.0f, 84.0f},
+                                                     engine::Color::Bytes(10, 16, 28, 170));
+    backing.Get<engine::Image>()->blocksTaps = false;
+    content::MakeText(backing, "ReplayLabel", "REPLAY", {}, {260.0f, 76.0f}, 50.0f, content::palette::kGold);
+    world.KeepAcrossLoads(canvas);
+}
+
 }  // namespace
 
 SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed,
@@ -70,6 +84,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     game.SetReplayer(&replayer);
     game.SetStopFlag(stopFlag);
     game.SetSpeed(view.speed);
+    if (view.window) ShowReplayBanner(game.world());
     content::SetDeveloperTools(recording.developer);
     game.Start(recording.scene, recording.controller);
 

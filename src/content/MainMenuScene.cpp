@@ -14,13 +14,13 @@
 #include "content/TutorialPages.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
-#include "platform/engine/Animator.h"
 #include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
@@ -112,16 +112,21 @@ GameObject& BuildMenuCharacters(engine::World& world) {
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
-    auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, {900.0f, 760.0f});
-    MakeText(card, "ConsentTitle", "Adverts", layout::TitlePlace({900.0f, 760.0f}), {780.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
+    constexpr Vec2 kCardSize{900.0f, 880.0f};
+    auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    MakeText(card, "ConsentTitle", "Adverts", rows.Next(layout::kTitleHeight), {width, layout::kTitleHeight}, 84.0f,
+             palette::kInk);
     MakeText(card, "ConsentQuestion",
              "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?\nYou can change this in OPTIONS.",
-             {0.0f, 90.0f}, {840.0f, 320.0f}, 40.0f, palette::kInk);
+             rows.Next(300.0f), {width, 300.0f}, 40.0f, palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
-    MakeFacedButton(card, "GiveConsent1", "Personalised", {0.0f, -150.0f}, {640.0f, 140.0f},
+    const Vec2 answer{640.0f, layout::kButtonHeight};
+    MakeFacedButton(card, "GiveConsent1", "Personalised", rows.Next(answer.y), answer,
                     [&consent] { consent.GiveConsent(1); }, palette::kGoldButton);
-    MakeFacedButton(card, "GiveConsent0", "Not personalised", {0.0f, -310.0f}, {640.0f, 140.0f},
+    MakeFacedButton(card, "GiveConsent0", "Not personalised", rows.Next(answer.y), answer,
                     [&consent] { consent.GiveConsent(0); });
     panel.SetActive(false);
     return panel;

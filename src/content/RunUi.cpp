@@ -24,7 +24,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Vec2 kPayButtonSize{620.0f, 170.0f};
+constexpr Vec2 kPayButtonSize{620.0f, 160.0f};
 
 // Score at the top, gold in the corner, the pause button opposite, and the countdown
 // in the middle of the field.
@@ -140,8 +140,8 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                      game::AdScript& adverts) {
     constexpr Vec2 kTopSize{900.0f, 700.0f};
     constexpr Vec2 kTopPlace{0.0f, 560.0f};
-    constexpr Vec2 kBottomSize{900.0f, 680.0f};
-    constexpr Vec2 kBottomPlace{0.0f, -580.0f};
+    constexpr Vec2 kBottomSize{900.0f, 700.0f};
+    constexpr Vec2 kBottomPlace{0.0f, -575.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
@@ -168,7 +168,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     // The choice: continue (free once, then for gold), or end the run.
     auto& choice = MakeCard(panel, "DeathPanelButtons", kBottomPlace, kBottomSize);
     layout::CardRows rows(kBottomSize);
-    MakeText(choice, "ContinueQuestion", "Back into the fight?", rows.Next(70.0f), {width, 70.0f}, 56.0f,
+    MakeText(choice, "ContinueQuestion", "Back into the fight?", rows.Next(60.0f), {width, 60.0f}, 52.0f,
              palette::kInk);
     auto& pay = MakeButton(choice, "PayGoldToContinue", "", rows.Next(kPayButtonSize.y, 8.0f), kPayButtonSize,
                            [&screens] { screens.PayGoldToContinue(); });

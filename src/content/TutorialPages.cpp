@@ -25,7 +25,7 @@ using engine::Vec2;
 // rack's row) so that the indicator, the arrows and the scores fit beneath it.
 constexpr Vec2 kPageSize{720.0f, 1000.0f};
 constexpr float kCardLift = 330.0f;
-constexpr float kPictureY = 170.0f;  // the middle of a page's picture; figures stand 100 px under it
+constexpr float kPictureY = 150.0f;  // the middle of a page's picture; figures stand 100 px under it
 constexpr float kBodyY = -230.0f;
 constexpr Vec2 kBodySize{640.0f, 470.0f};
 constexpr float kBodyFont = 40.0f;
@@ -85,21 +85,21 @@ void TwoMovesPicture(GameObject& card) {
 
 void SkeletonAndArrowPicture(GameObject& card) {
     Captain(card, {-250.0f, kPictureY - 100.0f});
-    Foe(card, "Skeleton", {20.0f, kPictureY - 100.0f}, SkeletonDrawing(), {&AttackMarkerDrawing()}, 1.75f);
+    Foe(card, "Skeleton", {20.0f, kPictureY - 100.0f}, SkeletonDrawing(), {&AttackMarkerDrawing()}, 1.7f);
     Foe(card, "Arrow", {215.0f, kPictureY - 10.0f}, ArrowDrawing(), {&ParryMarkerDrawing()}, 1.15f);
 }
 
 void GhoulPicture(GameObject& card) {
     Captain(card, {-200.0f, kPictureY - 100.0f});
     Foe(card, "Ghoul", {150.0f, kPictureY - 110.0f}, GhoulDrawing(), {&AttackMarkerDrawing(), &ParryMarkerDrawing()},
-        1.8f);
+        1.7f);
     MakeWorldPicture(card, "GhoulClaws", {150.0f, kPictureY - 110.0f}, kFigureScale, GhoulClawsDrawing());
 }
 
 void ShieldSkeletonPicture(GameObject& card) {
     Captain(card, {-200.0f, kPictureY - 100.0f});
     Foe(card, "ShieldSkeleton", {150.0f, kPictureY - 100.0f}, ShieldSkeletonDrawing(),
-        {&ParryMarkerDrawing(), &AttackMarkerDrawing()}, 1.9f);
+        {&ParryMarkerDrawing(), &AttackMarkerDrawing()}, 1.7f);
 }
 
 void SquidAndSharkPicture(GameObject& card) {
@@ -107,13 +107,13 @@ void SquidAndSharkPicture(GameObject& card) {
     MakeWorldPicture(card, "Squid", {-170.0f, kPictureY - 110.0f}, kFigureScale * kSmaller, SquidDrawing());
     MakeWorldPicture(card, "Shark", {190.0f, kPictureY - 110.0f}, kFigureScale * kSmaller, SharkDrawing());
     for (const float x : {-215.0f, -125.0f}) {
-        MakeWorldPicture(card, "MarkerBacking", {x, kPictureY + 130.0f}, kFigureScale, MarkerBackingDrawing());
-        MakeWorldPicture(card, "Marker", {x, kPictureY + 130.0f}, kFigureScale, AttackMarkerDrawing(),
+        MakeWorldPicture(card, "MarkerBacking", {x, kPictureY + 110.0f}, kFigureScale, MarkerBackingDrawing());
+        MakeWorldPicture(card, "Marker", {x, kPictureY + 110.0f}, kFigureScale, AttackMarkerDrawing(),
                          Color::Bytes(207, 255, 112));
     }
     for (const float x : {145.0f, 235.0f}) {
-        MakeWorldPicture(card, "MarkerBacking", {x, kPictureY + 130.0f}, kFigureScale, MarkerBackingDrawing());
-        MakeWorldPicture(card, "Marker", {x, kPictureY + 130.0f}, kFigureScale, ParryMarkerDrawing(),
+        MakeWorldPicture(card, "MarkerBacking", {x, kPictureY + 110.0f}, kFigureScale, MarkerBackingDrawing());
+        MakeWorldPicture(card, "Marker", {x, kPictureY + 110.0f}, kFigureScale, ParryMarkerDrawing(),
                          Color::Bytes(207, 255, 112));
     }
 }

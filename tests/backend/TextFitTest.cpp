@@ -44,6 +44,7 @@ TEST(TextFit, BreaksAtSpacesAndShrinksUntilTheTextFitsItsBox) {
     };
     const Row rows[] = {
         {"fits as it is", "PLAY", 200, 40, 20, "PLAY", 20},
+        {"a line a little too wide is made smaller, not broken", "one two", 60, 40, 20, "one two", 16},
         {"spaces inside a line kept", "Z parries   X attacks", 400, 40, 20, "Z parries   X attacks", 20},
         {"too wide: broken at a space", "one two three", 80, 100, 20, "one two\nthree", 20},
         {"a word never split between letters: smaller instead", "LEADERBOARD", 100, 40, 20, "LEADERBOARD", 18},
@@ -129,7 +130,7 @@ void Visit(const engine::GameObject& object, const std::function<void(const engi
     for (std::size_t index = 0; index < object.ChildCount(); ++index) Visit(object.Child(index), visit);
 }
 
-// Every text control of every scene, shown or not, in a phone-sized and a large
+// Every text control (and every button on a card) of every scene, shown or not, in a phone-sized and a large
 // window: set in its box with the embedded font, it fits without leaving the box,
 // and its box lies on the button, card or panel under it and inside the screen.
 TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
@@ -160,6 +161,20 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
             world.ForEachRoot([&](engine::GameObject& root) {
                 if (root.Get<engine::Canvas>() == nullptr) return;
                 Visit(root, [&](const engine::GameObject& object) {
+                    // A button on a card stays inside the card's frame.
+                    if (const auto* button = object.Get<engine::Selectable>();
+                        button != nullptr && object.Get<engine::Toggle>() == nullptr) {
+                        if (const engine::Widget* backing = Backing(object)) {
+                            const auto* card = dynamic_cast<const engine::Image*>(backing);
+                            if (card != nullptr && card->recipe == &content::art::Card(card->size)) {
+                                const Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
+                                const float inset = content::layout::kCardInset * 0.25f * under.size.y / card->size.y;
+                                const Box inside{under.centre, {under.size.x - 2 * inset, under.size.y - 2 * inset}};
+                                EXPECT_TRUE(inside.Holds(InWindow(canvasToWindow, object, *button), 1.0f))
+                                    << object.name << " overhangs the frame of " << backing->gameObject().name;
+                            }
+                        }
+                    }
                     const auto* text = object.Get<engine::Text>();
                     if (text == nullptr || text->text.empty()) return;
                     ++texts;

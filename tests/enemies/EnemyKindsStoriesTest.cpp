@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy.h"
 #include "enemies/FleshDemon.h"
@@ -10,6 +9,7 @@
 #include "enemies/ShieldEnemy.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
+#include "support/FieldFixture.h"
 
 namespace {
 

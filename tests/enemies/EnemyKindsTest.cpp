@@ -6,7 +6,6 @@
 #include <ostream>
 #include <string>
 
-#include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy.h"
 #include "enemies/Enemy1.h"
@@ -18,6 +17,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
 #include "player/CombatContact.h"
+#include "support/FieldFixture.h"
 #include "support/NamedRows.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
 #include "spawning/ObjectPooler.h"
+#include "support/FieldFixture.h"
 #include "support/NamedRows.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy.h"
 #include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Sprite.h"
+#include "support/FieldFixture.h"
 #include "support/NamedRows.h"
 
 namespace {

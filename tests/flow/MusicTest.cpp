@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FlowFixture.h"
 #include "flow/Scene.h"
 #include "platform/engine/Ui.h"
+#include "support/FlowFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FlowFixture.h"
+#include "support/FlowFixture.h"
 #include "flow/Scene.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/Animator.h"

@@ -7,10 +7,10 @@
 #include <array>
 #include <string>
 
-#include "FlowFixture.h"
 #include "flow/Scene.h"
 #include "flow/TrialsMode.h"
 #include "platform/engine/Ui.h"
+#include "support/FlowFixture.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "../support/NamedRows.h"
-#include "FlowFixture.h"
 #include "flow/Scene.h"
 #include "flow/TutorialGuide.h"
 #include "platform/engine/Ui.h"
+#include "support/FlowFixture.h"
 #include "support/NamedRows.h"
 
 namespace {

@@ -352,6 +352,56 @@ TEST_P(StrangeValueTest, ReadsAsTheDefaultAndIsLoggedOnce) {
 INSTANTIATE_TEST_SUITE_P(Kinds, StrangeValueTest, ::testing::ValuesIn(kStrange),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Found by the store fuzzer: the database finds the table "PROGRESS" under the name
+// progress, so its values are the player's.
+TEST(StoreJournalTest, ATableNamedInCapitalsIsReadAndWritten) {
+    TemporaryDirectory directory;
+    const fs::path file = directory.path() / "progress.db";
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "PRAGMA journal_mode = WAL; PRAGMA application_id = 1348563570;"
+                               "CREATE TABLE PROGRESS (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                               "WITHOUT ROWID; INSERT INTO PROGRESS VALUES ('gold', 120)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+    {
+        auto store = SqliteStore::Open(file);
+        EXPECT_EQ(store->Find("gold"), 120);
+        store->Write("highscore", 7);
+    }
+    auto reopened = SqliteStore::Open(file);
+    EXPECT_EQ(reopened->Find("gold"), 120);
+    EXPECT_EQ(reopened->Find("highscore"), 7);
+}
+
+// An earlier version made the table and stamped the file in two commits; a start
+// killed between them left a progress table without the stamp, which is still ours.
+TEST(StoreJournalTest, AProgressTableWithoutItsStampIsKeptAndStamped) {
+    TemporaryDirectory directory;
+    const fs::path file = directory.path() / "progress.db";
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                               "WITHOUT ROWID; INSERT INTO progress VALUES ('gold', 33)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    Log::Capture log;
+    { EXPECT_EQ(SqliteStore::Open(file)->Find("gold"), 33); }
+    EXPECT_TRUE(NothingMovedAside(directory.path())) << ::testing::PrintToString(log.Lines());
+    const std::string bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), 72u);
+    EXPECT_EQ(bytes.substr(68, 4), std::string("Parr")) << "the file now carries the game's stamp";
+}
+
 TEST(StoreJournalTest, ATornLastRecordIsDroppedAndTheRestIsKept) {
     TemporaryDirectory directory;
     const fs::path file = directory.path() / "progress.db";

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <string>
 
-#include "../flow/FlowFixture.h"
 #include "flow/Scene.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "player/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
 #include "spawning/ObjectPooler.h"
+#include "support/FlowFixture.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../enemies/FieldFixture.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
 #include "enemies/EnemyKinds.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "player/CombatContact.h"
 #include "state/GameManager.h"
+#include "support/FieldFixture.h"
 #include "support/NamedRows.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "flow/FlowFixture.h"
+#include "support/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/adverts/LocalRewardedVideo.h"

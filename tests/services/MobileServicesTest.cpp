@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/FlowFixture.h"
+#include "support/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/Button.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "flow/FlowFixture.h"
+#include "support/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/engine/Ui.h"
 #include "store/CharacterSelection.h"

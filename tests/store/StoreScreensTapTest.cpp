@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "flow/FlowFixture.h"
+#include "support/FlowFixture.h"
 #include "platform/engine/Ui.h"
 
 namespace {

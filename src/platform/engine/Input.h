@@ -44,6 +44,10 @@ struct KeyNames {
 // The hint under the action buttons: "Z or Left parries   X or Right attacks".
 std::string ActionKeysHint(const KeyNames& names);
 
+// What a gamepad's direction pad and its bottom face button do outside a run: move
+// the highlight between the buttons on show, and press the highlighted one.
+enum class PadCommand { Up, Down, Left, Right, Press };
+
 // Keyboard and taps as the frame sees them. Backends and the console queue what
 // happened between frames; at the start of a frame the queue becomes "this frame".
 class Input final {
@@ -59,6 +63,13 @@ public:
     void QueueKeyDown(Key key) { pending_[static_cast<std::size_t>(key)] = true; }
     // A tap at a point of the window, in pixels from its top-left corner.
     void QueueTapAt(Vec2 windowPixels) { pendingTaps_.push_back({windowPixels, nullptr}); }
+    // A gamepad's menu move or press (its face buttons also queue keys).
+    void QueuePad(PadCommand command) { pendingPad_.push_back(command); }
+    // Engine side: this frame's pad commands, in order.
+    void TakePadCommands(std::vector<PadCommand>& out) {
+        out.swap(pendingPad_);
+        pendingPad_.clear();
+    }
     // A tap aimed straight at one control (the console's `tap NAME`).
     void QueueTapOn(Selectable& control) { pendingTaps_.push_back({{}, &control}); }
 
@@ -88,6 +99,7 @@ private:
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> pending_{};
     std::vector<Tap> pendingTaps_;
+    std::vector<PadCommand> pendingPad_;
 };
 
 }  // namespace engine

@@ -146,6 +146,7 @@ void SceneRenderer::Collect(const World& world) {
         AddDrawing(*sprite->recipe, matrix, sprite->tint);
     }
 
+    const Selectable* focused = world.Focused();
     const CanvasView view = CanvasViewFor(world);
     const Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit, view.windowCenter.x,
                                 view.windowCenter.y};
@@ -175,6 +176,17 @@ void SceneRenderer::Collect(const World& world) {
                 AddDrawing(*control->recipe, local, dim);
             } else {
                 AddBox({}, half, local, control->color * dim);
+            }
+            if (control == focused) {
+                // The gamepad's highlight: a gold ring just outside the control.
+                constexpr float kGap = 10.0f;
+                constexpr float kThick = 8.0f;
+                const Color ring = Color::Bytes(255, 214, 90);
+                const Vec2 outer{half.x + kGap + kThick, half.y + kGap + kThick};
+                AddBox({0.0f, outer.y - kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
+                AddBox({0.0f, -outer.y + kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
+                AddBox({-outer.x + kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
+                AddBox({outer.x - kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
             }
         } else if (auto* slider = dynamic_cast<Slider*>(&widget)) {
             if (!slider->enabled()) return;

@@ -45,7 +45,7 @@ Sequence::Handle SequenceScheduler::Waiting(Sequence::Handle root) {
 bool SequenceScheduler::Step(std::size_t index) {
     const Sequence::Handle root = tasks_[index].handle;
     tasks_[index].resuming = true;
-    Sequence::Handle current = Waiting(root);
+    Sequence::Handle current = tasks_[index].waiting ? tasks_[index].waiting : root;
     current.promise().clock = WaitClock::None;
     current.resume();
     // An awaited sequence that has ended hands back to the one awaiting it, which
@@ -65,7 +65,8 @@ bool SequenceScheduler::Step(std::size_t index) {
         Finish(index);
         return false;
     }
-    Waiting(root).promise().waitBeganFrame = currentFrame_;
+    task.waiting = Waiting(root);
+    task.waiting.promise().waitBeganFrame = currentFrame_;
     return true;
 }
 
@@ -74,6 +75,7 @@ void SequenceScheduler::Finish(std::size_t index) {
     if (!task.handle) return;
     task.handle.destroy();
     task.handle = nullptr;
+    task.waiting = nullptr;
     task.owner = nullptr;
     --running_;
 }
@@ -130,7 +132,7 @@ void SequenceScheduler::ResumeDue(double scaledDelta, double realDelta, std::uin
     for (std::size_t index = 0; index < tasks_.size(); ++index) {
         Task& task = tasks_[index];
         if (!task.handle || task.cancelled) continue;
-        SequencePromise& promise = Waiting(task.handle).promise();
+        SequencePromise& promise = task.waiting.promise();
         if (promise.waitBeganFrame == frame) continue;
         bool due = false;
         switch (promise.clock) {

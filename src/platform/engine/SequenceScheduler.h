@@ -59,6 +59,9 @@ public:
 private:
     struct Task {
         Sequence::Handle handle{};
+        // The innermost sequence the task runs (the handle itself, or one it awaits):
+        // the one whose wait the task is in.
+        Sequence::Handle waiting{};
         const Behaviour* owner = nullptr;
         const char* kind = "";
         std::uint64_t id = 0;

@@ -57,9 +57,22 @@ FittedText FitText(std::string_view text, int boxWidth, int boxHeight, int pixel
                    const TextMetrics& metrics) {
     FittedText fitted;
     const int width = std::max(1, boxWidth - 2 * margin);
+    const int widthAvailable = width;
     const int height = std::max(1, boxHeight - 2 * margin);
     const int smallest =
         std::min(pixelSize, std::max(kSmallestPixels, static_cast<int>(std::lround(pixelSize * kSmallestShare))));
+    // A little smaller on one line reads better than broken in two: a button's label.
+    if (text.find('\n') == std::string_view::npos) {
+        const int oneLineSmallest = std::max(smallest, static_cast<int>(std::lround(pixelSize * kOneLineShare)));
+        for (int size = pixelSize; size >= oneLineSmallest;
+             size = std::min(size - 1, static_cast<int>(std::floor(size * 0.94f)))) {
+            const int width = metrics.lineWidth(text, size);
+            if (width <= widthAvailable && size <= height) {
+                fitted = {size, std::string(text), width, size, true};
+                return fitted;
+            }
+        }
+    }
     int size = pixelSize;
     while (true) {
         int widest = 0;

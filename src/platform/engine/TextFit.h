@@ -7,8 +7,9 @@
 namespace engine {
 
 // How a text is set in its box: the font size it is drawn at and its lines. A text
-// is never drawn over its box's edges: it is broken into lines at spaces when it is
-// too wide, and made smaller, step by step, while it is still too wide or too tall.
+// is never drawn over its box's edges: a line that is too wide is first made a little
+// smaller, then broken into lines at spaces, and made smaller, step by step, while it
+// is still too wide or too tall.
 struct FittedText {
     int pixelSize = 0;
     std::string lines;  // the text with a line break wherever a line ends
@@ -26,6 +27,8 @@ struct TextMetrics {
 
 // Never smaller than this share of the size asked for, nor than kSmallestPixels.
 inline constexpr float kSmallestShare = 0.4f;
+// A text of one line is first made up to this much smaller before it is broken.
+inline constexpr float kOneLineShare = 0.75f;
 inline constexpr int kSmallestPixels = 6;
 
 // Sets `text` (UTF-8; line breaks kept) in a box of `boxWidth` × `boxHeight` pixels,

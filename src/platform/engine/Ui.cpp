@@ -1,6 +1,7 @@
 #include "platform/engine/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -93,6 +94,59 @@ const GameObject* CoverOf(const World& world, const Selectable& control) {
     if (!middle) return nullptr;
     const GameObject* top = nullptr;
     return TapTargetAt(world, *middle, &top) == &control ? nullptr : top;
+}
+
+namespace {
+Vec2 CentreOnWindow(const World& world, const Selectable& control) {
+    const CanvasView view = CanvasViewFor(world);
+    return view.ToWindow(control.gameObject().WorldMatrix().Apply({}));
+}
+}  // namespace
+
+bool ReachableAtItsCentre(const World& world, const Selectable& control) {
+    if (!control.IsActiveAndEnabled() || !control.interactable) return false;
+    return FindTapTarget(world, CentreOnWindow(world, control)) == &control;
+}
+
+Selectable* NextFocus(const World& world, const Selectable* from, PadCommand direction) {
+    static thread_local std::vector<Selectable*> candidates;
+    candidates.clear();
+    VisitWidgets(world, [&](Widget& widget, const Affine&) {
+        auto* control = dynamic_cast<Selectable*>(&widget);
+        if (control != nullptr && ReachableAtItsCentre(world, *control)) candidates.push_back(control);
+    });
+    if (candidates.empty()) return nullptr;
+    const bool fromShown = from != nullptr && std::find(candidates.begin(), candidates.end(), from) != candidates.end();
+    if (!fromShown) {
+        // Window y grows downwards: the topmost, then the leftmost.
+        return *std::min_element(candidates.begin(), candidates.end(), [&](Selectable* left, Selectable* right) {
+            const Vec2 a = CentreOnWindow(world, *left);
+            const Vec2 b = CentreOnWindow(world, *right);
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        });
+    }
+    if (direction == PadCommand::Press) return const_cast<Selectable*>(from);
+    const Vec2 way = direction == PadCommand::Up     ? Vec2{0.0f, -1.0f}
+                     : direction == PadCommand::Down ? Vec2{0.0f, 1.0f}
+                     : direction == PadCommand::Left ? Vec2{-1.0f, 0.0f}
+                                                     : Vec2{1.0f, 0.0f};
+    const Vec2 origin = CentreOnWindow(world, *from);
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (Selectable* candidate : candidates) {
+        if (candidate == from) continue;
+        const Vec2 at = CentreOnWindow(world, *candidate);
+        const Vec2 delta{at.x - origin.x, at.y - origin.y};
+        const float along = delta.x * way.x + delta.y * way.y;
+        if (along <= 1.0f) continue;
+        const float across = std::fabs(delta.x * way.y - delta.y * way.x);
+        const float score = along + across;
+        if (best == nullptr || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best != nullptr ? best : const_cast<Selectable*>(from);
 }
 
 const Text* LabelOf(const GameObject& control) {

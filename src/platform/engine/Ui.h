@@ -5,6 +5,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
@@ -43,6 +44,15 @@ const GameObject* CoverOf(const World& world, const Selectable& control);
 // Calls `visit(widget, matrix)` for every switched-on widget of every switched-on
 // canvas, bottom to top, with the widget's canvas-world matrix.
 void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit);
+
+// The control a gamepad's highlight moves to from `from` in `direction`: the nearest
+// pressable, uncovered control that way (by the distance along the way plus across it).
+// From nothing (or a control that is gone), the topmost one on show. `from` when
+// there is none that way; nullptr when nothing can be pressed.
+Selectable* NextFocus(const World& world, const Selectable* from, PadCommand direction);
+// Whether a finger on the middle of `control` would press it: shown, pressable and
+// not covered by anything drawn over it.
+bool ReachableAtItsCentre(const World& world, const Selectable& control);
 
 // The text of the first Text under a control (its label), or empty.
 const Text* LabelOf(const GameObject& control);

@@ -72,6 +72,26 @@ void World::DispatchTaps() {
         target->Activate();
     }
     frameTaps_.clear();
+    DispatchPad();
+}
+
+// The pad's presses go to the highlighted control as a finger's would.
+void World::DispatchPad() {
+    input_.TakePadCommands(framePad_);
+    for (const PadCommand command : framePad_) {
+        if (command != PadCommand::Press) {
+            focused_ = NextFocus(*this, focused_, command);
+            continue;
+        }
+        if (focused_ == nullptr || !ReachableAtItsCentre(*this, *focused_)) continue;
+        if (inputListener_ != nullptr) inputListener_->ControlPressed(*focused_);
+        focused_->Activate();
+    }
+    framePad_.clear();
+}
+
+const Selectable* World::Focused() const {
+    return focused_ != nullptr && ReachableAtItsCentre(*this, *focused_) ? focused_ : nullptr;
 }
 
 bool World::Pressable(const Selectable& control) { return control.IsActiveAndEnabled() && control.interactable; }
@@ -359,7 +379,10 @@ void World::ForgetSubtree(GameObject& object) {
     }
     for (auto& child : object.children_) ForgetSubtree(*child);
     for (auto& component : object.components_) {
-        if (auto* control = dynamic_cast<Selectable*>(component.get())) input_.Forget(*control);
+        if (auto* control = dynamic_cast<Selectable*>(component.get())) {
+            input_.Forget(*control);
+            if (focused_ == control) focused_ = nullptr;
+        }
         component->Detached();
     }
     std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object, static_cast<GameObject*>(nullptr));

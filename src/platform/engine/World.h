@@ -146,6 +146,8 @@ public:
     // Runs a button's operation or flips a toggle if a finger could: switched on,
     // interactable and enabled. Returns false (doing nothing) otherwise.
     bool Press(Selectable& control);
+    // The control a gamepad has highlighted, while it can still be pressed.
+    const Selectable* Focused() const;
 
     // Who hears each frame's keys and pressed controls (nullptr: nobody).
     void SetInputListener(InputListener* listener) { inputListener_ = listener; }
@@ -182,6 +184,7 @@ private:
     void UnloadScene();
     void BuildScene(int buildIndex);
     void DispatchTaps();
+    void DispatchPad();
     static bool Pressable(const Selectable& control);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
@@ -211,6 +214,8 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Input::Tap> frameTaps_;  // this frame's taps, taken from the input queue
+    std::vector<PadCommand> framePad_;   // this frame's gamepad menu moves and presses
+    Selectable* focused_ = nullptr;      // the control a gamepad has highlighted
 
     std::vector<BoxCollider*> colliders_;
     std::vector<Camera*> cameras_;

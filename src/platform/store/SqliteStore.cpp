@@ -119,9 +119,11 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text == nullptr ? std::string() : std::string(text, sqlite3_column_bytes(statement, column));
 }
 
-// Whether the open file is a sound progress file, one waiting for its table, or neither.
-// Only reads, so a file found wanting is moved aside exactly as it was.
-std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
+// Whether the open file is a sound progress file, one waiting for its table, one
+// whose table was made without the stamp (an earlier version killed between the
+// two), or neither. Only reads, so a file found wanting is moved aside exactly as it
+// was.
+std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable, bool& needsStamp) {
     std::string verdict;
     if (auto failure = Run(connection, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) {
             if (verdict.empty()) verdict = ColumnText(row, 0);
@@ -142,7 +144,8 @@ std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable) {
     }
     needsTable = tables == 0 && applicationId == 0;
     if (needsTable) return std::nullopt;
-    if (applicationId != kApplicationId) {
+    needsStamp = tables == 1 && applicationId == 0;
+    if (applicationId != kApplicationId && !needsStamp) {
         return Failure{Verdict::Damaged, "it is not a progress file (another program's database)", SQLITE_NOTADB};
     }
 
@@ -257,7 +260,8 @@ Opened OpenForWriting(const fs::path& file) {
     if (sqlite3_db_readonly(connection, "main") == 1) return Fail(connection, FromResult(SQLITE_READONLY));
 
     bool needsTable = false;
-    if (auto failure = Inspect(connection, needsTable)) return Fail(connection, *failure);
+    bool needsStamp = false;
+    if (auto failure = Inspect(connection, needsTable, needsStamp)) return Fail(connection, *failure);
 
     std::string journalMode;
     if (auto failure = Run(connection, "PRAGMA journal_mode = WAL",
@@ -265,6 +269,10 @@ Opened OpenForWriting(const fs::path& file) {
         return Fail(connection, *failure);
     }
     if (journalMode != "wal") return Fail(connection, FromResult(SQLITE_READONLY));
+    if (needsStamp) {
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId);
+        if (auto failure = RunAll(connection, stamp)) return Fail(connection, *failure);
+    }
     if (needsTable) {
         const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                                    "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
@@ -313,7 +321,8 @@ Opened OpenForReading(const fs::path& file) {
         }
         sqlite3_busy_timeout(connection, kBusyTimeoutMs);
         bool needsTable = false;
-        if (auto failure = Inspect(connection, needsTable)) {
+        bool needsStamp = false;
+        if (auto failure = Inspect(connection, needsTable, needsStamp)) {
             sqlite3_close(connection);
             if (failure->verdict == Verdict::Damaged) return {nullptr, failure};
             lastFailure = failure;
@@ -329,7 +338,9 @@ Opened OpenForReading(const fs::path& file) {
 // default rather than a number cut to fit.
 std::optional<Failure> LoadValues(sqlite3* connection, std::map<std::string, int, std::less<>>& values) {
     bool hasTable = false;
-    if (auto failure = Run(connection, "SELECT count(*) FROM sqlite_master WHERE name = 'progress'",
+    // Table names are found without regard to case, as the database itself finds them.
+    if (auto failure = Run(connection,
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress' COLLATE NOCASE",
                            [&](sqlite3_stmt* row) { hasTable = sqlite3_column_int(row, 0) > 0; })) {
         return failure;
     }

@@ -45,6 +45,26 @@ std::optional<engine::Key> KeyFor(const SDL_Keysym& key) {
     }
 }
 
+// A gamepad's buttons: the bottom face button attacks and the right one parries, as
+// X and Z do; Start pauses, as Escape does; the direction pad moves the highlight
+// between the buttons on show, and the bottom face button presses it too.
+struct PadButton {
+    std::optional<engine::Key> key;
+    std::optional<engine::PadCommand> command;
+};
+PadButton PadButtonFor(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return {engine::Key::X, engine::PadCommand::Press};
+        case SDL_CONTROLLER_BUTTON_B: return {engine::Key::Z, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_START: return {engine::Key::Escape, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {std::nullopt, engine::PadCommand::Up};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {std::nullopt, engine::PadCommand::Down};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {std::nullopt, engine::PadCommand::Left};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {std::nullopt, engine::PadCommand::Right};
+        default: return {};
+    }
+}
+
 // The name the keyboard gives the key labelled `label`; empty when it has none.
 std::string NameOfKey(SDL_Keycode label) {
     if (SDL_GetScancodeFromKey(label) == SDL_SCANCODE_UNKNOWN) return {};
@@ -102,6 +122,8 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         return false;
     }
     textStarted_ = true;
+    // Gamepads are welcome but not needed: without the subsystem the game still plays.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
     if (options.offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -168,6 +190,8 @@ SdlBackend::~SdlBackend() {
     audio_.reset();
     renderer_.reset();  // its text textures and fonts go before the renderer and SDL_ttf
     if (textStarted_) TTF_Quit();
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -242,6 +266,27 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                     input.QueueKeyDown(*key);
                 }
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // Pads plugged in before the start arrive this way too.
+                if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                    pads_.push_back(pad);
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto pad = pads_.begin(); pad != pads_.end(); ++pad) {
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*pad)) == event.cdevice.which) {
+                        SDL_GameControllerClose(*pad);
+                        pads_.erase(pad);
+                        break;
+                    }
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN: {
+                const PadButton pressed = PadButtonFor(event.cbutton.button);
+                if (pressed.key) input.QueueKeyDown(*pressed.key);
+                if (pressed.command) input.QueuePad(*pressed.command);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as SDL_FINGERDOWN; the click SDL makes from them is skipped.
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {

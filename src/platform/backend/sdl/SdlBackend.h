@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/FramePacer.h"
@@ -15,6 +16,8 @@
 #include "platform/engine/Input.h"
 
 struct SDL_Renderer;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -59,7 +62,8 @@ public:
     // Keys labelled X and Z (and the arrows Left and Right as a second pair), left
     // Alt, left Control and Escape as they go down (not their repeats); F11 switches
     // fullscreen; a left click or a finger touching the field as a tap, once; a
-    // resized window moves and scales the field.
+    // resized window moves and scales the field; gamepads as they are plugged in,
+    // their face buttons as the keys and their direction pad as menu moves.
     bool PumpEvents(engine::Input& input) override;
     void Present() override;
     // Waits until the next frame is due (windows only; see FramePacer).
@@ -98,6 +102,8 @@ private:
     engine::Viewport field_;        // where the field sits in it
     SDL_Point windowedSize_{0, 0};  // points
     engine::KeyNames keyNames_;
+    std::vector<SDL_GameController*> pads_;  // opened as they are plugged in
+    bool padsStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // what an offscreen renderer draws into
     SDL_Renderer* sdlRenderer_ = nullptr;
