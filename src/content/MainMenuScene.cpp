@@ -112,7 +112,7 @@ GameObject& BuildMenuCharacters(engine::World& world) {
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
-    constexpr Vec2 kCardSize{900.0f, 880.0f};
+    constexpr Vec2 kCardSize{900.0f, 920.0f};
     auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
     const float width = rows.ContentWidth();

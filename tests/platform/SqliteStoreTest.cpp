@@ -164,6 +164,16 @@ std::string Garbage(const fs::path&) {
 
 std::string Text(const fs::path&) { return "these are not the droids\n"; }
 
+// Found by the store fuzzer: a progress file whose keys are out of order (and one of
+// whose values is empty), which only the full integrity check sees. Kept in the
+// fuzz corpus, after its journal.
+std::string KeysOutOfOrder(const fs::path&) {
+    const std::string input = ReadBytes(std::string(PARRY_SOURCE_DIR) + "/fuzz/corpus/store_file/keys-out-of-order");
+    if (input.size() < 2) return {};
+    const std::size_t journal = static_cast<unsigned char>(input[0]) | (static_cast<unsigned char>(input[1]) << 8);
+    return input.substr(2 + journal);
+}
+
 struct DamageCase {
     const char* name;
     std::string (*makeBytes)(const fs::path& scratch);
@@ -209,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                          ::testing::Values(DamageCase{"Garbage", Garbage, true}, DamageCase{"Text", Text, false},
                                            DamageCase{"BrokenPages", ProgressFileWithBrokenPages, false},
                                            DamageCase{"AnotherProgramsDatabase", ProgressFileWithAnotherOwner,
-                                                      false}),
+                                                      false},
+                                           DamageCase{"KeysOutOfOrder", KeysOutOfOrder, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, SecondDamagedFileDoesNotReplaceTheFirst) {

@@ -1,8 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,7 +124,9 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 // was.
 std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable, bool& needsStamp) {
     std::string verdict;
-    if (auto failure = Run(connection, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) {
+    // The full check: the quick one misses keys out of order, under which a write
+    // lands beside the old value instead of replacing it. A progress file is small.
+    if (auto failure = Run(connection, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* row) {
             if (verdict.empty()) verdict = ColumnText(row, 0);
         })) {
         return failure;
@@ -765,11 +766,13 @@ bool SqliteStore::Commit(const std::vector<Change>& changes, int& failure) {
 
 void SqliteStore::WriterLoop() {
     using Clock = std::chrono::steady_clock;
-    // The writer runs only when nothing else wants the core, so it never takes a
+    // The writer yields to everything else (the lowest priority a thread may take,
+    // yet never starved, so closing never waits on a busy machine), so it takes no
     // frame's time; a game that sleeps between frames leaves it plenty, and what
     // waits is in the journal meanwhile. It shares no lock with the frame thread.
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19) != 0) {
+        // Left at the game's priority: writes still never wait on it.
+    }
     std::vector<Change> batch;
     batch.reserve(kBatch);
     std::size_t tail = ringTail_.load(std::memory_order_relaxed);
