@@ -7,7 +7,8 @@
 //
 // Environment: PARRY_PAGE (the served page's address), PARRY_CHROMIUM (the browser),
 // PARRY_SHOTS (a folder for the screenshots), PARRY_PLAYWRIGHT (playwright-core's
-// folder), PARRY_BUSY_SECONDS (how long to watch a busy field for its frame times).
+// folder), PARRY_BUSY_SECONDS (how long to watch a busy field for its frame times),
+// PARRY_PIXEL_RATIO (the screen's pixels per CSS pixel, 3 as on most phones).
 import assert from "node:assert/strict";
 import path from "node:path";
 import {createRequire} from "node:module";
@@ -30,7 +31,7 @@ let failed = false;
 try {
     const context = await browser.newContext({
         viewport: {width: 390, height: 844},
-        deviceScaleFactor: 3,
+        deviceScaleFactor: Number(process.env.PARRY_PIXEL_RATIO || "3"),
         isMobile: true,
         hasTouch: true,
     });
@@ -40,6 +41,8 @@ try {
         if (localStorage.getItem("parry-pirate/tutorialComplete") === null) {
             localStorage.setItem("parry-pirate/tutorialComplete", "1");
             localStorage.setItem("parry-pirate/gold", "37");
+            // A damaged entry counts as never saved, and stops nothing.
+            localStorage.setItem("parry-pirate/highscore", "12 pieces of eight");
         }
     });
     // Every address off this machine (the remote text, the links) gets this answer.
@@ -79,6 +82,9 @@ try {
     await page.goto(page_address);
     const firstFrame = await load();
     console.log(`first frame ${firstFrame.toFixed(0)} ms after the page was asked for`);
+    const start = await state();
+    assert.equal(start.gold, 37, "the stored gold is read at the start");
+    assert.equal(start.highScore, 0, "a damaged entry reads as never saved");
 
     // The consent panel comes first; a finger answers it.
     await until("button GiveConsent0 tappable");
