@@ -78,6 +78,9 @@ try {
     await page.waitForTimeout(500);  // the panel's entrance settles
     await page.screenshot({path: path.join(shots, "consent.png")});
     await tap("GiveConsent0");
+    // That first tap lets the page's sound start.
+    await page.waitForFunction(() => Module.parryAudio.context !== null && Module.parryAudio.context.state === "running",
+                               null, {timeout: 5000});
     await until("state consentAsked == 1");
     await until("button SelectScreen tappable");
     await page.waitForTimeout(800);
@@ -98,7 +101,10 @@ try {
 
     // A busy field: the built-in player fights on while the run grows, and the frames
     // are timed (the last ten seconds' worth at most).
-    await page.evaluate(() => { window.parryFrameTimes(true); window.parryAutoplay(1.0); });
+    const sofar = await page.evaluate(() => window.parryFrameTimes(true));
+    console.log(`the slowest of the first ${sofar.frames} frames (the first sounds' samples are made in them): ` +
+                `${sofar.run.worstMs.toFixed(1)} ms`);
+    await page.evaluate(() => window.parryAutoplay(1.0));
     await page.waitForTimeout(busySeconds * 1000);
     const frames = await page.evaluate(() => window.parryFrameTimes(false));
     const spread = (times) =>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/web/PageAudio.h"
 #include "platform/engine/FieldView.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/TextFit.h"
@@ -81,14 +82,15 @@ public:
 
 // The browser's backend: the canvas with the id "field" filling the page, taps from
 // fingers (each finger on its own, so two thumbs can attack and parry together) and
-// the mouse, keys by the letter on them, frames paced by the browser. Silent for now.
+// the mouse, keys by the letter on them, sound through WebAudio from the first tap,
+// frames paced by the browser.
 class WebBackend final : public Backend {
 public:
     WebBackend();
 
     engine::ScreenSize ScreenSize() const override { return {field_.width, field_.height}; }
     engine::Renderer* renderer() override { return &renderer_; }
-    engine::AudioDevice* audio() override { return nullptr; }
+    engine::AudioDevice* audio() override { return &audio_; }
     // Keys X and Z (and the Left and Right arrows), left Alt, left Control and Escape
     // as they go down (not their repeats), a finger or a left click on the field as
     // a tap; a resized page moves and scales the field.
@@ -107,6 +109,7 @@ private:
     int canvasHeight_ = 0;
     engine::Viewport field_;
     CanvasRenderer renderer_;
+    PageAudio audio_;
     bool lostFrame_ = true;
     std::vector<float> events_;
 };
