@@ -13,16 +13,20 @@
 #   adapters   the SQLite store and the libcurl HTTP client (files named Sqlite* and
 #              Curl* in the platform folders); the only ones that see SQLite and curl
 #   sdl        the desktop backend; the only one that sees SDL
+#   web        the browser's backend and entry point; sees everything but SDL, SQLite
+#              and curl; built by tools/web with the browser toolchain, not by this build
 #
 # Script mode, for tools/portability-check: `cmake -P cmake/ParryLayers.cmake` prints
 # every source and header of the portable layers (all but adapters, sdl and
-# src/main.cpp), one path relative to the repository a line.
+# src/main.cpp), one path relative to the repository a line; with -DLAYER=NAME, the
+# files of that one layer.
 set(PARRY_LAYER_platform platform platform/store platform/http platform/links platform/adverts)
 set(PARRY_LAYER_engine platform/engine platform/backend platform/backend/headless)
 set(PARRY_LAYER_console platform/console)
 set(PARRY_LAYER_game state flow player enemies spawning store presentation services content)
 set(PARRY_LAYER_app app)
 set(PARRY_LAYER_sdl platform/backend/sdl)
+set(PARRY_LAYER_web platform/backend/web)
 # The desktop adapters, by file name, inside the platform layer's folders.
 set(PARRY_ADAPTER_REGEX "/(Sqlite|Curl)[^/]*$")
 set(PARRY_PORTABLE_LAYERS platform engine console game app)
@@ -59,7 +63,11 @@ function(parry_layer_files outVar layer)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  foreach(layer IN LISTS PARRY_PORTABLE_LAYERS)
+  set(layers ${PARRY_PORTABLE_LAYERS})
+  if(DEFINED LAYER)
+    set(layers ${LAYER})
+  endif()
+  foreach(layer IN LISTS layers)
     parry_layer_files(files ${layer} cpp h)
     foreach(file IN LISTS files)
       message(NOTICE "${file}")

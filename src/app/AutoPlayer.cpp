@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "player/CombatContact.h"
+#include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
@@ -55,9 +56,28 @@ std::optional<game::PlayerAction> Answer(engine::GameObject& enemy) {
     return kind->outcomes.Answer(staggerable != nullptr && staggerable->StaggerFlag());
 }
 
-game::PlayerController* Controller(engine::World& world) {
+// The player's side as the bot plays it, whichever controller the run has: where
+// its ray starts, whether it can act now, and the keys that attack and parry.
+struct Seat {
+    game::PlayerSide* side = nullptr;
+    engine::GameObject* rayFrom = nullptr;
+    bool canAct = false;
+    engine::Key attackKey = engine::Key::X;
+    engine::Key parryKey = engine::Key::Z;
+};
+
+std::optional<Seat> TakeSeat(engine::World& world) {
     engine::GameObject* object = world.Find("PlayerController");
-    return object != nullptr ? object->Get<game::PlayerController>() : nullptr;
+    if (object == nullptr) return std::nullopt;
+    if (auto* controller = object->Get<game::PlayerController>()) {
+        if (controller->playerCharacter == nullptr) return std::nullopt;
+        return Seat{controller, controller->playerCharacter, controller->CanAct()};
+    }
+    if (auto* backup = object->Get<game::PlayCharacterBackupScript>()) {
+        if (backup->playerCharacter == nullptr) return std::nullopt;
+        return Seat{backup, object, !backup->IsDazed(), engine::Key::LeftAlt, engine::Key::LeftControl};
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -94,9 +114,9 @@ void AutoPlayer::CountArrivals(engine::World& world) {
 void AutoPlayer::BeforeFrame(engine::World& world) {
     ++frames_;
     CountArrivals(world);
-    game::PlayerController* controller = Controller(world);
-    if (controller == nullptr || controller->playerCharacter == nullptr) return;
-    if (controller->health <= 0) {
+    const std::optional<Seat> seat = TakeSeat(world);
+    if (!seat) return;
+    if (seat->side->health <= 0) {
         ++deadFrames_;
         return;
     }
@@ -104,7 +124,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
 
     // What the player's ray would meet now; a body already dying is no target.
     const std::optional<engine::RayHit> hit =
-        world.RayCast(controller->playerCharacter->Position(), {1.0f, 0.0f}, game::PlayerController::kReach);
+        world.RayCast(seat->rayFrom->Position(), {1.0f, 0.0f}, game::PlayerController::kReach);
     engine::GameObject* enemy = hit && game::EnemyKinds::ForTag(hit->object->tag) != nullptr ? hit->object : nullptr;
     if (enemy != nullptr) {
         if (const auto* slayable = enemy->Get<game::Slayable>(); slayable != nullptr && slayable->Dying()) {
@@ -117,7 +137,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
         const int slowest = static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames));
         reactionLeft_ = slowest > 0 ? random_.Range(0, slowest + 1) : 0;
     }
-    if (!controller->CanAct()) return;
+    if (!seat->canAct) return;
 
     using game::PlayerAction;
     std::optional<PlayerAction> action;
@@ -134,14 +154,14 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
         }
     }
     if (!action) return;
-    world.input().QueueKeyDown(*action == PlayerAction::Attack ? engine::Key::X : engine::Key::Z);
+    world.input().QueueKeyDown(*action == PlayerAction::Attack ? seat->attackKey : seat->parryKey);
     ++keysPressed_;
 }
 
 void AutoPlayer::WriteSummary(const engine::World& world, console::JsonWriter& json) const {
     json.Field("skill", skill_).Field("frames", frames_).Field("keys", keysPressed_);
     if (const auto* spawner = world.FindObjectOfType<game::Spawner>()) json.Field("time", spawner->time);
-    if (const auto* controller = world.FindObjectOfType<game::PlayerController>()) {
+    if (const auto* controller = world.FindObjectOfType<game::PlayerSide>()) {
         json.Field("health", controller->health);
     }
     const game::GameManager* state = game::GameManager::Instance;

@@ -20,7 +20,8 @@ namespace app {
 // the world's input. It answers each kind from the kind's row of the outcome table
 // that the player controller resolves (the action that kills it, or else the one
 // that staggers it), as soon as the enemy is within the reach of the player's ray
-// and the player can act.
+// and the player can act. With the backup controller it plays that controller's
+// keys, Left Alt and Left Control.
 //
 // `skill` runs from 1 (perfect: no delay, never wrong) to 0 (clumsy: slow to react,
 // now and then the wrong key or a swing at nothing). The bot draws on its own random

@@ -142,7 +142,11 @@ void PlayCharacterBackupScript::Resolve(PlayerAction action, engine::GameObject&
 void PlayCharacterBackupScript::Kill(const EnemyKindRow& kind, engine::GameObject& target) {
     if (kind.outcomes.kill == KillBy::Death) {
         // The skeleton's running sequences go on: a hit already winding up still lands.
-        if (auto* skeleton = target.Get<Enemy1>()) skeleton->Death();
+        // One already blinking out has been killed once: with no recovery delay a
+        // second press would score it, and roll for its gold, again.
+        auto* skeleton = target.Get<Enemy1>();
+        if (skeleton == nullptr || skeleton->IsSequenceRunning("Flash")) return;
+        skeleton->Death();
     } else if (auto* slayable = target.Get<Slayable>()) {
         if (slayable->Dying()) return;
         StartSequence("Dead", slayable->Dead());

@@ -64,6 +64,20 @@ TEST(Autoplay, TheBotPlaysUnderAScriptThroughTheSameKeys) {
     EXPECT_NE(LineWith(run, R"("key":"totalskeletonkilled","value":)"), "");
 }
 
+TEST(Autoplay, TheBotPlaysTheBackupControllerOnItsOwnKeysUntilTheRunEnds) {
+    e2e::TempDataDir data;
+    const auto run = RunGame({"--headless", "--autoplay", "--controller", "backup", "--seed", "1", "--frames",
+                              "40000", "--data-dir", data.path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string summary = LineWith(run, R"({"autoplay":)");
+    ASSERT_NE(summary, "") << run.errors;
+    SCOPED_TRACE(summary);
+    EXPECT_GT(Count(summary, "autoplay", "keys"), 0);
+    EXPECT_GE(Count(summary, "killed", "Enemy"), 1);
+    EXPECT_EQ(Count(summary, "autoplay", "health"), 0);
+    EXPECT_LT(Count(summary, "autoplay", "frames"), 40000) << "the run ended before the frame limit";
+}
+
 TEST(Autoplay, ABadSkillIsRefused) {
     const auto run = RunGame({"--headless", "--autoplay=superb"});
     EXPECT_EQ(run.exitCode, 2);

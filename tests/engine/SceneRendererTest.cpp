@@ -32,6 +32,11 @@ public:
         textDraws.back().text = {};
     }
     void EndFrame() override {}
+    bool KeepsFrame() const override { return keepsFrame; }
+    void BeginArea(const engine::PixelRect& area) override { areas.push_back(area); }
+
+    bool keepsFrame = false;
+    std::vector<engine::PixelRect> areas;
 
     double Area() const {
         double area = 0.0;
@@ -65,8 +70,9 @@ struct View {
     engine::SceneRenderer scene;
 
     View() { world.CreateObject("Main Camera").Add<engine::Camera>(); }
-    bool Draw() {
+    bool Draw(bool keepsFrame = false) {
         renderer = RecordingRenderer{};
+        renderer.keepsFrame = keepsFrame;
         return scene.Draw(world, renderer);
     }
 };
@@ -201,6 +207,52 @@ TEST(SceneRenderer, DrawsTheNewShapeOfAChangedDrawing) {
     drawing.Circle({3.0f, 0.0f}, 0.5f, engine::Color::White());
     ASSERT_TRUE(view.Draw()) << "a shape added by a builder is noticed without Changed";
     EXPECT_NEAR(view.renderer.Area(), 800.0 + 3.14159 * 100.0, 5.0);
+}
+
+TEST(SceneRenderer, OnATargetThatKeepsItsFrameRepaintsOnlyAroundWhatChanged) {
+    // Two unit squares (20 pixels) far apart on the 100 x 200 window, and a backdrop
+    // under the right-hand one.
+    View view;
+    engine::ShapeRecipe square;
+    square.Rect({}, {1.0f, 1.0f}, engine::Color::White());
+    engine::ShapeRecipe backdrop;
+    backdrop.Rect({}, {1.0f, 3.0f}, engine::Color{0, 0, 1, 1});
+    auto& left = view.world.CreateObject("Left");
+    left.localPosition = {-1.5f, 3.0f};
+    left.Add<engine::Sprite>(&square, 1);
+    auto& under = view.world.CreateObject("Under");
+    under.localPosition = {1.5f, -3.0f};
+    under.Add<engine::Sprite>(&backdrop, 0);
+    auto& right = view.world.CreateObject("Right");
+    right.localPosition = {1.5f, -3.0f};
+    right.Add<engine::Sprite>(&square, 1);
+    ASSERT_TRUE(view.Draw(true));
+    EXPECT_TRUE(view.renderer.areas.empty()) << "the first frame is painted whole";
+
+    right.localPosition.y += 0.5f;  // ten pixels up
+    ASSERT_TRUE(view.Draw(true));
+    ASSERT_EQ(view.renderer.areas.size(), 1u);
+    const engine::PixelRect area = view.renderer.areas[0];
+    EXPECT_LE(area.x, 70);
+    EXPECT_GE(area.x + area.width, 90);
+    EXPECT_LE(area.y, 150) << "where the square is now";
+    EXPECT_GE(area.y + area.height, 170) << "and where it was";
+    EXPECT_LT(area.height, 40) << "and no more";
+    EXPECT_EQ(view.renderer.vertices.size(), 12u) << "the backdrop and the square over it, not the far square";
+
+    right.SetActive(false);
+    ASSERT_TRUE(view.Draw(true));
+    ASSERT_EQ(view.renderer.areas.size(), 1u) << "a square that went leaves its place to repaint";
+    EXPECT_EQ(view.renderer.vertices.size(), 6u) << "the backdrop only";
+
+    under.localScale = {10.0f, 10.0f};  // the backdrop now fills the window
+    ASSERT_TRUE(view.Draw(true));
+    EXPECT_TRUE(view.renderer.areas.empty()) << "a change over most of the window paints it whole";
+    EXPECT_EQ(view.renderer.vertices.size(), 12u);
+
+    left.localPosition.x += 0.5f;
+    ASSERT_TRUE(view.Draw(false));
+    EXPECT_TRUE(view.renderer.areas.empty()) << "a target that loses its frame is always painted whole";
 }
 
 }  // namespace

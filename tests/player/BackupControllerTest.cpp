@@ -138,6 +138,18 @@ TEST(BackupController, ASquidsFirstAttackSetsItsFlagWithoutAStaggerAndTheSecondK
     EXPECT_EQ(run.game.Store().Read("totalsquidkilled"), 4) << "this controller counts no lifetime totals";
 }
 
+TEST(BackupController, ASkeletonBlinkingOutIsKilledOnceHoweverFastTheKeyIsPressed) {
+    BackupRun run;
+    run.InReach("Enemy");
+    run.Controller().Attack();
+    for (int frame = 0; frame < 4; ++frame) {
+        run.game.Frames(1);
+        run.Controller().Attack();
+    }
+    EXPECT_EQ(run.game.State().score, 1);
+    EXPECT_EQ(run.game.State().basic_Killed, 1);
+}
+
 TEST(BackupController, AWrongMoveShowsTheDazeIndicatorForASecondOfGameTime) {
     BackupRun run;
     run.InReach("Enemy");

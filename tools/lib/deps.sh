@@ -25,6 +25,15 @@ PARRY_TEST_PACKAGES=(
   emscripten xvfb xauth imagemagick
 )
 
+# What the browser build needs (tools/web), and its browser test on top.
+PARRY_WEB_PACKAGES=(
+  cmake emscripten
+)
+PARRY_BROWSER_TEST_PACKAGES=(
+  "${PARRY_WEB_PACKAGES[@]}"
+  chromium nodejs python3
+)
+
 # Prints the packages among the arguments that are not installed, one per line.
 parry_missing_packages() {
   local package status

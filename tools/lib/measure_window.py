@@ -84,8 +84,10 @@ class Launch:
         self.work = tempfile.mkdtemp(prefix="parry-measure-")
         self.log = os.path.join(self.work, "presents")
         environment = dict(os.environ, DISPLAY=display, LD_PRELOAD=options.stamp, PARRY_PRESENT_LOG=self.log)
-        command = [options.binary, "--data-dir", os.path.join(self.work, "data"), "--set", "consentAsked=1",
-                   "--renderer", options.renderer] + arguments
+        command = [options.binary, "--data-dir", os.path.join(self.work, "data"), "--set", "consentAsked=1"]
+        if options.renderer != "auto":
+            command += ["--renderer", options.renderer]
+        command += arguments
         self.started = time.monotonic_ns()
         self.process = subprocess.Popen(command, env=environment, preexec_fn=pinned(options.game_core),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

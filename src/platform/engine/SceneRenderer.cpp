@@ -1,6 +1,7 @@
 #include "platform/engine/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,50 @@ void PushTriangle(std::vector<Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Color color)
     out.push_back({a, color});
     out.push_back({b, color});
     out.push_back({c, color});
+}
+
+// A frame whose changes cover more than this share of the window is painted whole.
+constexpr float kMostPartialShare = 0.6f;
+// Pixels around an item's outline that rounding in the rasteriser may still touch.
+constexpr float kEdgePixels = 2.0f;
+
+PixelRect BoundsOf(const Affine& matrix, Vec2 low, Vec2 high, Vec2 padding) {
+    const Vec2 corners[] = {matrix.Apply(low), matrix.Apply({high.x, low.y}), matrix.Apply(high),
+                            matrix.Apply({low.x, high.y})};
+    Vec2 least = corners[0];
+    Vec2 most = corners[0];
+    for (const Vec2 corner : corners) {
+        least = {std::min(least.x, corner.x), std::min(least.y, corner.y)};
+        most = {std::max(most.x, corner.x), std::max(most.y, corner.y)};
+    }
+    const int left = static_cast<int>(std::floor(least.x - padding.x));
+    const int top = static_cast<int>(std::floor(least.y - padding.y));
+    const int right = static_cast<int>(std::ceil(most.x + padding.x));
+    const int bottom = static_cast<int>(std::ceil(most.y + padding.y));
+    return {left, top, right - left, bottom - top};
+}
+
+PixelRect Union(const PixelRect& first, const PixelRect& second) {
+    const int left = std::min(first.x, second.x);
+    const int top = std::min(first.y, second.y);
+    const int right = std::max(first.x + first.width, second.x + second.width);
+    const int bottom = std::max(first.y + first.height, second.y + second.height);
+    return {left, top, right - left, bottom - top};
+}
+
+bool Overlap(const PixelRect& first, const PixelRect& second) {
+    return first.x < second.x + second.width && second.x < first.x + first.width && first.y < second.y + second.height &&
+           second.y < first.y + first.height;
+}
+
+long long Area(const PixelRect& rect) { return static_cast<long long>(rect.width) * rect.height; }
+
+PixelRect ClipTo(const PixelRect& rect, ScreenSize screen) {
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min(rect.x + rect.width, screen.width);
+    const int bottom = std::min(rect.y + rect.height, screen.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
 Affine WorldToWindow(const World& world, const Camera* camera) {
@@ -63,9 +108,11 @@ void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, 
     Item item;
     item.kind = Item::Kind::Drawing;
     item.recipe = &recipe;
-    item.revision = (recipe.Triangles(), recipe.revision());
+    const ShapeRecipe::Tessellation& triangles = recipe.Triangles();
+    item.revision = recipe.revision();
     item.matrix = matrix;
     item.color = tint;
+    item.bounds = BoundsOf(matrix, triangles.low, triangles.high, {kEdgePixels, kEdgePixels});
     items_.push_back(item);
 }
 
@@ -77,12 +124,14 @@ void SceneRenderer::AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color c
     item.color = color;
     item.center = center;
     item.half = half;
+    item.bounds = BoundsOf(matrix, center - half, center + half, {kEdgePixels, kEdgePixels});
     items_.push_back(item);
 }
 
 void SceneRenderer::Collect(const World& world) {
     items_.clear();
     textCount_ = 0;
+    screen_ = world.screen();
     const Camera* camera = world.MainCamera();
     clear_ = camera != nullptr ? camera->background : Color::Black();
 
@@ -157,6 +206,10 @@ void SceneRenderer::Collect(const World& world) {
             item.align = text->align;
             item.outline = text->outline;
             item.text = static_cast<std::uint32_t>(textCount_);
+            // A text stays in its box, but its rim and a line's full height reach
+            // past the box's edges by a part of the font's size.
+            const Vec2 margin{item.pixelSize + kEdgePixels, item.pixelSize * 0.5f + kEdgePixels};
+            item.bounds = BoundsOf({}, item.center - item.half * 0.5f, item.center + item.half * 0.5f, margin);
             // The strings keep their memory from frame to frame: steady frames allocate nothing.
             if (textCount_ == texts_.size()) texts_.emplace_back();
             texts_[textCount_++].assign(text->text);
@@ -165,15 +218,46 @@ void SceneRenderer::Collect(const World& world) {
     });
 }
 
-bool SceneRenderer::SameAsDrawn() const {
-    if (!drawnOnce_ || !(clear_ == drawnClear_) || items_.size() != drawnItems_.size()) return false;
-    for (std::size_t index = 0; index < items_.size(); ++index) {
-        const Item& item = items_[index];
-        const Item& drawn = drawnItems_[index];
-        if (!item.SameAs(drawn)) return false;
-        if (item.kind == Item::Kind::Text && texts_[item.text] != drawnTexts_[drawn.text]) return false;
+bool SceneRenderer::Same(const Item& item, const Item& drawn) const {
+    return item.SameAs(drawn) && (item.kind != Item::Kind::Text || texts_[item.text] == drawnTexts_[drawn.text]);
+}
+
+void SceneRenderer::AddArea(PixelRect area) {
+    area = ClipTo(area, screen_);
+    if (area.width <= 0 || area.height <= 0) return;
+    // Areas that touch, or nearly fill the box around both, are painted as one.
+    for (std::size_t index = 0; index < areas_.size(); ++index) {
+        const PixelRect joined = Union(areas_[index], area);
+        if (Overlap(areas_[index], area) || Area(joined) * 3 <= (Area(areas_[index]) + Area(area)) * 4) {
+            areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(index));
+            AddArea(joined);
+            return;
+        }
     }
-    return true;
+    areas_.push_back(area);
+}
+
+void SceneRenderer::FindChanges() {
+    areas_.clear();
+    if (items_.size() == drawnItems_.size()) {
+        for (std::size_t index = 0; index < items_.size(); ++index) {
+            if (Same(items_[index], drawnItems_[index])) continue;
+            AddArea(items_[index].bounds);
+            AddArea(drawnItems_[index].bounds);
+        }
+        return;
+    }
+    // Something came or went: what stands between the unchanged start and the
+    // unchanged end of the list changed, on both sides.
+    std::size_t start = 0;
+    while (start < items_.size() && start < drawnItems_.size() && Same(items_[start], drawnItems_[start])) ++start;
+    std::size_t end = 0;
+    while (end < items_.size() - start && end < drawnItems_.size() - start &&
+           Same(items_[items_.size() - 1 - end], drawnItems_[drawnItems_.size() - 1 - end])) {
+        ++end;
+    }
+    for (std::size_t index = start; index < items_.size() - end; ++index) AddArea(items_[index].bounds);
+    for (std::size_t index = start; index < drawnItems_.size() - end; ++index) AddArea(drawnItems_[index].bounds);
 }
 
 void SceneRenderer::Flush(Renderer& renderer) {
@@ -181,41 +265,52 @@ void SceneRenderer::Flush(Renderer& renderer) {
     vertices_.clear();
 }
 
-void SceneRenderer::Emit(Renderer& renderer) {
-    renderer.BeginFrame(clear_);
-    for (const Item& item : items_) {
-        switch (item.kind) {
-            case Item::Kind::Drawing:
-            {
-                const ShapeRecipe::Tessellation& triangles = item.recipe->Triangles();
-                for (const ShapeRecipe::Piece& piece : triangles.pieces) {
-                    const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
-                                                piece.place.c == 0.0f && piece.place.d == 1.0f &&
-                                                piece.place.tx == 0.0f && piece.place.ty == 0.0f;
-                    const Affine matrix = inDrawingUnits ? item.matrix : item.matrix * piece.place;
-                    const Vertex* vertex = triangles.vertices.data() + piece.first;
-                    for (const Vertex* end = vertex + piece.count; vertex != end; ++vertex) {
-                        vertices_.push_back({matrix.Apply(vertex->position), vertex->color * item.color});
-                    }
+void SceneRenderer::EmitItem(const Item& item, Renderer& renderer) {
+    switch (item.kind) {
+        case Item::Kind::Drawing: {
+            const ShapeRecipe::Tessellation& triangles = item.recipe->Triangles();
+            for (const ShapeRecipe::Piece& piece : triangles.pieces) {
+                const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
+                                            piece.place.c == 0.0f && piece.place.d == 1.0f &&
+                                            piece.place.tx == 0.0f && piece.place.ty == 0.0f;
+                const Affine matrix = inDrawingUnits ? item.matrix : item.matrix * piece.place;
+                const Vertex* vertex = triangles.vertices.data() + piece.first;
+                for (const Vertex* end = vertex + piece.count; vertex != end; ++vertex) {
+                    vertices_.push_back({matrix.Apply(vertex->position), vertex->color * item.color});
                 }
-                break;
             }
-            case Item::Kind::Box: {
-                const Vec2 low = item.center - item.half;
-                const Vec2 high = item.center + item.half;
-                const Vec2 a = item.matrix.Apply({low.x, low.y});
-                const Vec2 b = item.matrix.Apply({high.x, low.y});
-                const Vec2 c = item.matrix.Apply({high.x, high.y});
-                const Vec2 d = item.matrix.Apply({low.x, high.y});
-                PushTriangle(vertices_, a, b, c, item.color);
-                PushTriangle(vertices_, a, c, d, item.color);
-                break;
+            break;
+        }
+        case Item::Kind::Box: {
+            const Vec2 low = item.center - item.half;
+            const Vec2 high = item.center + item.half;
+            const Vec2 a = item.matrix.Apply({low.x, low.y});
+            const Vec2 b = item.matrix.Apply({high.x, low.y});
+            const Vec2 c = item.matrix.Apply({high.x, high.y});
+            const Vec2 d = item.matrix.Apply({low.x, high.y});
+            PushTriangle(vertices_, a, b, c, item.color);
+            PushTriangle(vertices_, a, c, d, item.color);
+            break;
+        }
+        case Item::Kind::Text:
+            Flush(renderer);
+            renderer.DrawText({texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align,
+                               item.outline});
+            break;
+    }
+}
+
+void SceneRenderer::Emit(Renderer& renderer, bool partial) {
+    renderer.BeginFrame(clear_);
+    if (!partial) {
+        for (const Item& item : items_) EmitItem(item, renderer);
+    } else {
+        for (const PixelRect& area : areas_) {
+            renderer.BeginArea(area);
+            for (const Item& item : items_) {
+                if (Overlap(item.bounds, area)) EmitItem(item, renderer);
             }
-            case Item::Kind::Text:
-                Flush(renderer);
-                renderer.DrawText({texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align,
-                                   item.outline});
-                break;
+            Flush(renderer);
         }
     }
     Flush(renderer);
@@ -224,8 +319,18 @@ void SceneRenderer::Emit(Renderer& renderer) {
 
 bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
     Collect(world);
-    if (!force && SameAsDrawn()) return false;
-    Emit(renderer);
+    bool partial = false;
+    if (!force && drawnOnce_ && clear_ == drawnClear_ && screen_.width == drawnScreen_.width &&
+        screen_.height == drawnScreen_.height) {
+        FindChanges();
+        if (areas_.empty()) return false;
+        long long changed = 0;
+        for (const PixelRect& area : areas_) changed += Area(area);
+        partial = renderer.KeepsFrame() &&
+                  static_cast<float>(changed) < kMostPartialShare * static_cast<float>(Area({0, 0, screen_.width, screen_.height}));
+    }
+    Emit(renderer, partial);
+    drawnScreen_ = screen_;
     items_.swap(drawnItems_);
     texts_.swap(drawnTexts_);
     std::swap(textCount_, drawnTextCount_);

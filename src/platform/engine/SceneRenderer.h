@@ -6,18 +6,20 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
-class World;
 class Sprite;
 struct ShapeRecipe;
 
 // Draws a world: the sprites seen by the main camera, sorted by drawing order, then
 // every canvas over them. Each frame it lists what would be drawn (a drawing's
 // cached triangles and where they stand, a box, a text) and compares the list with
-// the last frame drawn: when nothing moved or changed, nothing is drawn at all.
-// Keeps its buffers between frames.
+// the last frame drawn: when nothing moved or changed, nothing is drawn at all; on a
+// target that keeps its frame, only the areas around what changed are painted
+// again, with everything that overlaps them, in order. Keeps its buffers between
+// frames.
 class SceneRenderer final {
 public:
     // Draws the frame if it differs from the last one drawn on this renderer (or
@@ -41,6 +43,7 @@ private:
         std::uint32_t text = 0;               // index of the text's string
         TextAlign align = TextAlign::Center;
         bool outline = false;
+        PixelRect bounds;                     // window pixels that the item may touch
 
         bool SameAs(const Item& other) const;
     };
@@ -48,8 +51,12 @@ private:
     void Collect(const World& world);
     void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
-    bool SameAsDrawn() const;
-    void Emit(Renderer& renderer);
+    bool Same(const Item& item, const Item& drawn) const;
+    // The areas around what changed since the last frame drawn, into `areas_`.
+    void FindChanges();
+    void AddArea(PixelRect area);
+    void Emit(Renderer& renderer, bool partial);
+    void EmitItem(const Item& item, Renderer& renderer);
     void Flush(Renderer& renderer);
 
     std::vector<Item> items_;
@@ -61,6 +68,9 @@ private:
     Color clear_{};
     Color drawnClear_{};
     bool drawnOnce_ = false;
+    ScreenSize screen_{};
+    ScreenSize drawnScreen_{};
+    std::vector<PixelRect> areas_;
 
     std::vector<Vertex> vertices_;
     std::vector<const Sprite*> sprites_;

@@ -116,6 +116,16 @@ const ShapeRecipe::Tessellation& ShapeRecipe::Triangles() const {
             piece.count = static_cast<std::uint32_t>(triangles_.vertices.size()) - piece.first;
             triangles_.pieces.push_back(piece);
         }
+        bool first = true;
+        for (const Piece& piece : triangles_.pieces) {
+            for (std::uint32_t index = piece.first; index < piece.first + piece.count; ++index) {
+                const Vec2 point = piece.place.Apply(triangles_.vertices[index].position);
+                triangles_.low = first ? point : Vec2{std::min(triangles_.low.x, point.x), std::min(triangles_.low.y, point.y)};
+                triangles_.high =
+                    first ? point : Vec2{std::max(triangles_.high.x, point.x), std::max(triangles_.high.y, point.y)};
+                first = false;
+            }
+        }
         tessellated_ = true;
         tessellatedCount_ = shapes.size();
         tessellatedData_ = shapes.data();

@@ -59,6 +59,8 @@ struct ShapeRecipe {
     struct Tessellation {
         std::vector<Vertex> vertices;  // the shapes' own colours
         std::vector<Piece> pieces;     // in painting order; fully transparent shapes left out
+        Vec2 low{};                    // the corners of a box, in the drawing's units,
+        Vec2 high{};                   // that holds every triangle
     };
     // The drawing's triangles, made now if `shapes` changed since they were made.
     const Tessellation& Triangles() const;

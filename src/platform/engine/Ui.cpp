@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
@@ -130,9 +131,13 @@ Selectable* NextFocus(const World& world, const Selectable* from, PadCommand dir
                      : direction == PadCommand::Down ? Vec2{0.0f, 1.0f}
                      : direction == PadCommand::Left ? Vec2{-1.0f, 0.0f}
                                                      : Vec2{1.0f, 0.0f};
+    // Those in line with it (their boxes overlap across the way) come first, the
+    // nearest along the way; failing those, the nearest along and across together.
     const Vec2 origin = CentreOnWindow(world, *from);
+    const float fromHalfAcross = (way.x != 0.0f ? from->size.y : from->size.x) * 0.5f;
     Selectable* best = nullptr;
     float bestScore = 0.0f;
+    bool bestInLine = false;
     for (Selectable* candidate : candidates) {
         if (candidate == from) continue;
         const Vec2 at = CentreOnWindow(world, *candidate);
@@ -140,10 +145,15 @@ Selectable* NextFocus(const World& world, const Selectable* from, PadCommand dir
         const float along = delta.x * way.x + delta.y * way.y;
         if (along <= 1.0f) continue;
         const float across = std::fabs(delta.x * way.y - delta.y * way.x);
-        const float score = along + across;
-        if (best == nullptr || score < bestScore) {
+        // Sizes are reference pixels; the window's are in proportion, so compare in those.
+        const float scale = CanvasViewFor(world).pixelsPerUnit * Canvas::kUnitsPerPixel;
+        const float halfAcross = (way.x != 0.0f ? candidate->size.y : candidate->size.x) * 0.5f;
+        const bool inLine = across < (fromHalfAcross + halfAcross) * scale;
+        const float score = inLine ? along : along + across;
+        if (best == nullptr || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = candidate;
             bestScore = score;
+            bestInLine = inLine;
         }
     }
     return best != nullptr ? best : const_cast<Selectable*>(from);

@@ -46,7 +46,8 @@ const GameObject* CoverOf(const World& world, const Selectable& control);
 void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit);
 
 // The control a gamepad's highlight moves to from `from` in `direction`: the nearest
-// pressable, uncovered control that way (by the distance along the way plus across it).
+// pressable, uncovered control that way: of those in line with it the nearest,
+// else the nearest along and across together.
 // From nothing (or a control that is gone), the topmost one on show. `from` when
 // there is none that way; nullptr when nothing can be pressed.
 Selectable* NextFocus(const World& world, const Selectable* from, PadCommand direction);

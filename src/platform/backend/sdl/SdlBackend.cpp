@@ -171,7 +171,9 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && info.name != nullptr) rendererName_ = info.name;
     }
 
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    // SDL's software renderer draws into a surface (the window's, or the offscreen
+    // one) that keeps its pixels between frames; OpenGL's buffers do not.
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, rendererName_ == "software");
     PlaceField();
     keyNames_ = {NameOfKey(SDLK_x), NameOfKey(SDLK_z), SDL_GetKeyName(SDLK_RIGHT), SDL_GetKeyName(SDLK_LEFT)};
 

@@ -18,7 +18,8 @@ SDL_Color ToSdl(engine::Color color) { return {ToByte(color.r), ToByte(color.g),
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textCache_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool keepsFrame)
+    : renderer_(renderer), textCache_(renderer), keepsFrame_(keepsFrame) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
     commands_.reserve(64);
@@ -29,7 +30,13 @@ void SdlRenderer::BeginFrame(engine::Color clear) {
     clear_.a = 255;
     vertices_.clear();
     commands_.clear();
+    areas_.clear();
     textCount_ = 0;
+}
+
+void SdlRenderer::BeginArea(const engine::PixelRect& area) {
+    commands_.push_back({Command::Kind::Area, false, areas_.size(), 0});
+    areas_.push_back({area.x, area.y, area.width, area.height});
 }
 
 void SdlRenderer::DrawTriangles(const engine::Vertex* vertices, std::size_t count) {
@@ -39,8 +46,8 @@ void SdlRenderer::DrawTriangles(const engine::Vertex* vertices, std::size_t coun
         // the work (a blended triangle costs the software renderer a scratch surface).
         const bool blend =
             vertices[first].color.a < 1.0f || vertices[first + 1].color.a < 1.0f || vertices[first + 2].color.a < 1.0f;
-        if (commands_.empty() || commands_.back().isText || commands_.back().blend != blend) {
-            commands_.push_back({false, blend, vertices_.size(), 0});
+        if (commands_.empty() || commands_.back().kind != Command::Kind::Triangles || commands_.back().blend != blend) {
+            commands_.push_back({Command::Kind::Triangles, blend, vertices_.size(), 0});
         }
         for (std::size_t index = first; index < first + 3; ++index) {
             const engine::Vertex& vertex = vertices[index];
@@ -62,7 +69,7 @@ void SdlRenderer::DrawText(const engine::TextDraw& text) {
     run.color = ToSdl(text.color);
     run.align = text.align;
     run.outline = text.outline;
-    commands_.push_back({true, true, textCount_, 0});
+    commands_.push_back({Command::Kind::Text, true, textCount_, 0});
     ++textCount_;
 }
 
@@ -74,20 +81,36 @@ void SdlRenderer::SetField(SDL_Rect field) {
 }
 
 void SdlRenderer::Redraw() {
-    // Clearing takes the whole target, bars included; the fill only the field.
-    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderFillRect(renderer_, nullptr);
+    if (areas_.empty()) {
+        // Clearing takes the whole target, bars included; the fill only the field.
+        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
     for (const Command& command : commands_) {
-        if (command.isText) {
-            DrawRun(texts_[command.first]);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + command.first, static_cast<int>(command.count),
-                               nullptr, 0);
+        switch (command.kind) {
+            case Command::Kind::Area: {
+                // Areas are in the field's pixels, as the clip is in the viewport's.
+                const SDL_Rect& area = areas_[command.first];
+                SDL_RenderSetClipRect(renderer_, &area);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+                SDL_RenderFillRect(renderer_, &area);
+                break;
+            }
+            case Command::Kind::Text:
+                DrawRun(texts_[command.first]);
+                break;
+            case Command::Kind::Triangles:
+                SDL_SetRenderDrawBlendMode(renderer_, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + command.first,
+                                   static_cast<int>(command.count), nullptr, 0);
+                break;
         }
     }
+    if (!areas_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::DrawRun(const TextRun& run) {

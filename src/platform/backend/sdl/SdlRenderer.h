@@ -18,14 +18,20 @@ namespace backend {
 // screenshot after it has been presented.
 class SdlRenderer final : public engine::Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // `keepsFrame`: the target keeps its pixels from frame to frame (SDL's software
+    // renderer on a surface or a window), so frames may repaint only what changed.
+    SdlRenderer(SDL_Renderer* renderer, bool keepsFrame);
 
     void BeginFrame(engine::Color clear) override;
+    bool KeepsFrame() const override { return keepsFrame_; }
+    void BeginArea(const engine::PixelRect& area) override;
     void DrawTriangles(const engine::Vertex* vertices, std::size_t count) override;
     void DrawText(const engine::TextDraw& text) override;
     void EndFrame() override;
 
     // Draws the last recorded frame again, into the target that will be shown next.
+    // On a target that keeps its frame the recording may be of a few areas only,
+    // and what is in the target is the whole frame already.
     void Redraw();
     // Where the field lies on the target (pixels); the rest is drawn as bars.
     void SetField(SDL_Rect field);
@@ -43,9 +49,10 @@ private:
         bool outline = false;
     };
     struct Command {
-        bool isText = false;
+        enum class Kind : unsigned char { Triangles, Text, Area };
+        Kind kind = Kind::Triangles;
         bool blend = true;      // triangles with any see-through corner
-        std::size_t first = 0;  // first vertex, or the index of the text run
+        std::size_t first = 0;  // first vertex, or the index of the text run or of the area
         std::size_t count = 0;  // vertices
     };
 
@@ -57,6 +64,8 @@ private:
     SDL_Rect field_{0, 0, 0, 0};
     std::vector<SDL_Vertex> vertices_;
     std::vector<Command> commands_;
+    std::vector<SDL_Rect> areas_;
+    bool keepsFrame_;
     std::vector<TextRun> texts_;  // slots kept between frames so their strings keep their memory
     std::size_t textCount_ = 0;
 };

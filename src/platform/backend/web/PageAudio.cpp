@@ -1,0 +1,144 @@
+#include "platform/backend/web/PageAudio.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The page's sound starts with the player's first tap or key (browsers allow no
+// sooner): an AudioContext, a master gain, one gain per channel.
+EM_JS(void, ParryAudioStart, (), {
+    const audio = {context: null, master: null, buffers: new Map(), channels: new Map(), volume: 1};
+    Module.parryAudio = audio;
+    const start = () => {
+        if (audio.context !== null) {
+            if (audio.context.state === "suspended") audio.context.resume();
+            return;
+        }
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (Context === undefined) return;
+        audio.context = new Context();
+        audio.master = audio.context.createGain();
+        audio.master.gain.value = audio.volume;
+        audio.master.connect(audio.context.destination);
+        audio.context.resume();
+    };
+    // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
+    for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
+        window.addEventListener(name, start, {capture: true});
+    }
+});
+
+EM_JS(int, ParryAudioRunning, (), {
+    const audio = Module.parryAudio;
+    return audio.context !== null && audio.context.state === "running" ? 1 : 0;
+});
+
+EM_JS(void, ParryAudioGive, (std::uintptr_t clip, const float* samples, int count, int rate), {
+    const audio = Module.parryAudio;
+    const buffer = audio.context.createBuffer(1, Math.max(1, count), rate);
+    if (count > 0) buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+    audio.buffers.set(clip, buffer);
+});
+
+EM_JS(void, ParryAudioStop, (int channel), {
+    const playing = Module.parryAudio.channels.get(channel);
+    if (playing === undefined) return;
+    Module.parryAudio.channels.delete(channel);
+    try { playing.source.stop(); } catch (error) {}
+    playing.source.disconnect();
+    playing.gain.disconnect();
+});
+
+EM_JS(void, ParryAudioPlay, (int channel, std::uintptr_t clip, float volume, float pitch, int loop), {
+    const audio = Module.parryAudio;
+    const buffer = audio.buffers.get(clip);
+    if (audio.context === null || buffer === undefined) return;
+    const source = audio.context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop !== 0;
+    source.playbackRate.value = pitch > 0 ? pitch : 1;
+    const gain = audio.context.createGain();
+    gain.gain.value = volume;
+    source.connect(gain);
+    gain.connect(audio.master);
+    const playing = {source: source, gain: gain};
+    source.onended = () => {
+        if (audio.channels.get(channel) === playing) audio.channels.delete(channel);
+        source.disconnect();
+        gain.disconnect();
+    };
+    audio.channels.set(channel, playing);
+    source.start();
+});
+
+EM_JS(void, ParryAudioChannelVolume, (int channel, float volume), {
+    const playing = Module.parryAudio.channels.get(channel);
+    if (playing !== undefined) playing.gain.gain.value = volume;
+});
+
+EM_JS(void, ParryAudioMasterVolume, (float volume), {
+    const audio = Module.parryAudio;
+    audio.volume = volume;
+    if (audio.master !== null) audio.master.gain.value = volume;
+});
+
+std::uintptr_t IdOf(const engine::AudioClip& clip) { return reinterpret_cast<std::uintptr_t>(&clip); }
+
+}  // namespace
+
+namespace backend {
+
+PageAudio::PageAudio() { ParryAudioStart(); }
+
+void PageAudio::CloseChannel(int channel) {
+    Stop(channel);
+    book_.CloseChannel(channel);
+}
+
+void PageAudio::Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) {
+    book_.Play(channel, clip, volume, pitch, loop);
+    waiting_.erase(channel);
+    ParryAudioStop(channel);
+    if (ParryAudioRunning() != 0) {
+        Sound(channel, clip, volume, pitch, loop);
+    } else if (loop) {
+        waiting_[channel] = {&clip, volume, pitch};
+    }
+}
+
+void PageAudio::Sound(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) {
+    if (given_.insert(&clip).second) {
+        const std::vector<float> samples = clip.MakeSamples();
+        ParryAudioGive(IdOf(clip), samples.data(), static_cast<int>(samples.size()), clip.sampleRate);
+    }
+    ParryAudioPlay(channel, IdOf(clip), volume, pitch, loop ? 1 : 0);
+}
+
+void PageAudio::Stop(int channel) {
+    book_.Stop(channel);
+    waiting_.erase(channel);
+    ParryAudioStop(channel);
+}
+
+void PageAudio::SetChannelVolume(int channel, float volume) {
+    book_.SetChannelVolume(channel, volume);
+    if (const auto found = waiting_.find(channel); found != waiting_.end()) found->second.volume = volume;
+    ParryAudioChannelVolume(channel, volume);
+}
+
+void PageAudio::SetMasterVolume(float volume) {
+    book_.SetMasterVolume(volume);
+    ParryAudioMasterVolume(volume);
+}
+
+void PageAudio::Advance(double realSeconds) {
+    book_.Advance(realSeconds);
+    if (waiting_.empty() || ParryAudioRunning() == 0) return;
+    for (const auto& [channel, loop] : waiting_) Sound(channel, *loop.clip, loop.volume, loop.pitch, true);
+    waiting_.clear();
+}
+
+}  // namespace backend

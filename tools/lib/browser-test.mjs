@@ -1,0 +1,146 @@
+// The browser build in headless Chromium, on a phone-sized touch screen: the page
+// loads without a console error, a tap answers the consent panel, PLAY leads into a
+// run, a tap on the ATTACK button kills a skeleton, and a reload finds the gold and
+// the kill total kept. Run by tools/browser-test, which builds and serves the page.
+//
+// Environment: PARRY_PAGE (the served page's address), PARRY_CHROMIUM (the browser),
+// PARRY_SHOTS (a folder for the screenshots), PARRY_PLAYWRIGHT (playwright-core's
+// folder), PARRY_BUSY_SECONDS (how long to watch a busy field for its frame times).
+import assert from "node:assert/strict";
+import path from "node:path";
+import {createRequire} from "node:module";
+
+const require = createRequire(import.meta.url);
+const {chromium} = require(process.env.PARRY_PLAYWRIGHT);
+
+const page_address = process.env.PARRY_PAGE;
+const shots = process.env.PARRY_SHOTS;
+const busySeconds = Number(process.env.PARRY_BUSY_SECONDS || "10");
+
+const problems = [];
+const browser = await chromium.launch({
+    executablePath: process.env.PARRY_CHROMIUM,
+    headless: true,
+    // Root in a container has no sandbox to give the renderer.
+    args: ["--no-sandbox", "--disable-gpu"],
+});
+let failed = false;
+try {
+    const context = await browser.newContext({
+        viewport: {width: 390, height: 844},
+        deviceScaleFactor: 3,
+        isMobile: true,
+        hasTouch: true,
+    });
+    // A first visit that has been through the training scenes already (PLAY opens the
+    // run itself) with some gold. Kept as it is on a reload.
+    await context.addInitScript(() => {
+        if (localStorage.getItem("parry-pirate/tutorialComplete") === null) {
+            localStorage.setItem("parry-pirate/tutorialComplete", "1");
+            localStorage.setItem("parry-pirate/gold", "37");
+        }
+    });
+    const page = await context.newPage();
+    page.on("console", (message) => {
+        if (message.type() === "error") problems.push("console error: " + message.text());
+    });
+    page.on("pageerror", (error) => problems.push("page error: " + error.message));
+    page.on("requestfailed", (request) => problems.push("request failed: " + request.url()));
+
+    const consoleCommand = (line) => page.evaluate((command) => window.parryConsole(command), line);
+    const state = async () => {
+        const reply = await consoleCommand("state");
+        return JSON.parse(reply.trim().split("\n").pop());
+    };
+    const stored = async (key) => JSON.parse((await consoleCommand("stored " + key)).trim());
+    // Waits, while the page plays on, until the console's condition holds.
+    const until = (condition, timeout = 15000) =>
+        page.waitForFunction((line) => !window.parryConsole("expect " + line).includes("\"error\""), condition,
+                             {timeout, polling: 16});
+    const tap = async (name) => {
+        await until(`button ${name} tappable`);
+        const at = await page.evaluate((control) => window.parryCentreOf(control), name);
+        assert.ok(at.x !== undefined, `${name} is on the page`);
+        await page.touchscreen.tap(at.x, at.y);
+    };
+    const load = async () => {
+        await page.waitForFunction(() => window.parryFirstFrameMs !== undefined && window.parryConsole !== undefined,
+                                   null, {timeout: 30000});
+        return page.evaluate(() => window.parryFirstFrameMs);
+    };
+
+    await page.goto(page_address);
+    const firstFrame = await load();
+    console.log(`first frame ${firstFrame.toFixed(0)} ms after the page was asked for`);
+
+    // The consent panel comes first; a finger answers it.
+    await until("button GiveConsent0 tappable");
+    await page.waitForTimeout(500);  // the panel's entrance settles
+    await page.screenshot({path: path.join(shots, "consent.png")});
+    await tap("GiveConsent0");
+    // That first tap lets the page's sound start.
+    await page.waitForFunction(() => Module.parryAudio.context !== null && Module.parryAudio.context.state === "running",
+                               null, {timeout: 5000});
+    await until("state consentAsked == 1");
+    await until("button SelectScreen tappable");
+    await page.waitForTimeout(800);
+    await page.screenshot({path: path.join(shots, "menu.png")});
+
+    // PLAY leads into a run.
+    await tap("SelectScreen");
+    await until("state scene == 1");
+    await until("button AttackButton tappable");
+
+    // The first skeleton within the blade's reach falls to a tap on ATTACK.
+    const before = await state();
+    await until("tagged Enemy x < -0.3", 20000);
+    await tap("AttackButton");
+    await until(`state totalskeletonkilled == ${before.totalskeletonkilled + 1}`, 5000);
+    await page.waitForTimeout(300);
+    await page.screenshot({path: path.join(shots, "run.png")});
+
+    // A busy field: the built-in player fights on while the run grows, and the frames
+    // are timed (the last ten seconds' worth at most).
+    const sofar = await page.evaluate(() => window.parryFrameTimes(true));
+    console.log(`the slowest of the first ${sofar.frames} frames (the first sounds' samples are made in them): ` +
+                `${sofar.run.worstMs.toFixed(1)} ms`);
+    await page.evaluate(() => window.parryAutoplay(1.0));
+    await page.waitForTimeout(busySeconds * 1000);
+    const frames = await page.evaluate(() => window.parryFrameTimes(false));
+    const spread = (times) =>
+        `median ${times.medianMs.toFixed(2)} ms, 95th ${times.p95Ms.toFixed(2)} ms, worst ${times.worstMs.toFixed(2)} ms`;
+    console.log(`${frames.frames} frames after ${busySeconds} s of the built-in player: run ${spread(frames.run)}; ` +
+                `start to start ${spread(frames.interval)}`);
+    console.log("the field then: " + (await consoleCommand("state")).trim().slice(0, 400));
+    await page.screenshot({path: path.join(shots, "busy.png")});
+
+    const gold = await stored("gold");
+    const kills = await stored("totalskeletonkilled");
+    assert.ok(kills.value >= 1, "the kill is stored");
+    assert.ok(gold.value >= 37, "the gold is stored");
+    assert.equal(gold.saved, true);
+    assert.equal(kills.saved, true);
+
+    // A reload reads the page's storage back.
+    await page.reload();
+    await load();
+    const again = await state();
+    assert.equal(again.totalskeletonkilled, kills.value, "the kill total survives a reload");
+    assert.equal(again.gold, gold.value, "the gold survives a reload");
+    assert.equal(again.consentAsked, 1, "the consent answer survives a reload");
+    console.log(`after the reload: ${again.gold} gold, ${again.totalskeletonkilled} skeletons killed`);
+    assert.deepEqual(problems, [], "the page reported no errors");
+} catch (error) {
+    failed = true;
+    for (const open of browser.contexts().flatMap((context) => context.pages())) {
+        await open.screenshot({path: path.join(shots, "failed.png")}).catch(() => {});
+        const ui = await open.evaluate(() => window.parryConsole && window.parryConsole("ui")).catch(() => "");
+        console.error("the page's controls at the failure: " + ui);
+    }
+    console.error("browser test: FAILED: " + (error.stack || error));
+    for (const problem of problems) console.error("  " + problem);
+} finally {
+    await browser.close();
+}
+if (failed) process.exit(1);
+console.log("browser test: passed");
