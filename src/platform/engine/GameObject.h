@@ -61,7 +61,8 @@ public:
     // --- transform in world space --------------------------------------------------
     Affine LocalMatrix() const { return Affine::Compose(localPosition, localRotation, localScale); }
     Affine WorldMatrix() const;
-    Vec2 Position() const { return WorldMatrix().Apply({}); }
+    // An object at the top level is where its local position says, without a matrix.
+    Vec2 Position() const { return parent_ == nullptr ? localPosition : WorldMatrix().Apply({}); }
     void SetPosition(Vec2 worldPosition);
     // A relative move in world units; overlapping moves add up and undo exactly.
     void Translate(Vec2 worldDelta);
