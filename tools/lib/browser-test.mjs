@@ -1,7 +1,9 @@
 // The browser build in headless Chromium, on a phone-sized touch screen: the page
-// loads without a console error, a tap answers the consent panel, PLAY leads into a
-// run, a tap on the ATTACK button kills a skeleton, and a reload finds the gold and
-// the kill total kept. Run by tools/browser-test, which builds and serves the page.
+// loads without a console error, a tap answers the consent panel, the credits show
+// the remote text (fetched) and open their links in a new tab, PLAY leads into a run,
+// a tap on the ATTACK button kills a skeleton, and a reload finds the gold and the
+// kill total kept. Nothing leaves this machine: every outside address is answered
+// here. Run by tools/browser-test, which builds and serves the page.
 //
 // Environment: PARRY_PAGE (the served page's address), PARRY_CHROMIUM (the browser),
 // PARRY_SHOTS (a folder for the screenshots), PARRY_PLAYWRIGHT (playwright-core's
@@ -40,6 +42,11 @@ try {
             localStorage.setItem("parry-pirate/gold", "37");
         }
     });
+    // Every address off this machine (the remote text, the links) gets this answer.
+    const news = "Ahoy from the test";
+    await context.route((url) => url.hostname !== "127.0.0.1", (route) =>
+        route.fulfill({status: 200, contentType: "text/plain", body: news,
+                       headers: {"Access-Control-Allow-Origin": "*"}}));
     const page = await context.newPage();
     page.on("console", (message) => {
         if (message.type() === "error") problems.push("console error: " + message.text());
@@ -85,6 +92,16 @@ try {
     await until("button SelectScreen tappable");
     await page.waitForTimeout(800);
     await page.screenshot({path: path.join(shots, "menu.png")});
+
+    // The credits show the remote text, and their links open in a new tab.
+    await tap("Credits");
+    await until(`text CreditsNews == "${news}"`);
+    const [opened] = await Promise.all([context.waitForEvent("page"), tap("PartnerPolicy")]);
+    await opened.waitForLoadState();
+    assert.match(opened.url(), /^https?:\/\//, "the link opens a web address");
+    assert.equal(await opened.evaluate(() => window.opener), null, "the new tab has no hold on the game");
+    await opened.close();
+    await tap("BackToMenu");
 
     // PLAY leads into a run.
     await tap("SelectScreen");

@@ -18,11 +18,11 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
+#include "platform/backend/web/PageHttp.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Ui.h"
-#include "platform/http/HttpClient.h"
 #include "platform/store/ProgressStore.h"
 
 namespace {
@@ -88,7 +88,7 @@ struct Page {
     NoFillAdverts adverts;
     platform::GameSettings settings;
     backend::PageLinkOpener links;
-    platform::OfflineHttpClient http;
+    backend::PageHttpClient http;
     app::GameApp game;
     std::ostringstream replies;
     console::Console console;
