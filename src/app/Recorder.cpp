@@ -63,6 +63,7 @@ Recorder::Recorder(Recording start, const engine::World& world)
     // All the room a recording may take, at once: the text never grows during play,
     // and pages not yet written cost no memory.
     events_.reserve(Recording::kMostBytes);
+    advertsToLand_.reserve(4);
 }
 
 void Recorder::Append(const RecordedEvent& event) {
@@ -100,11 +101,13 @@ void Recorder::AdvertAnswered(const std::string& answer) {
     event.frame = world_.time().frameCount + 1;
     event.kind = RecordedEvent::Kind::Advert;
     event.control = answer;
-    Append(event);
+    advertsToLand_.push_back(event);
 }
 
 void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
+    for (const RecordedEvent& advert : advertsToLand_) Append(advert);
+    advertsToLand_.clear();
     if (frame % kHashEveryFrames != 0) return;
     const std::uint64_t hash = StateHash(world_);
     if (anyHash_ && hash == lastHash_) return;

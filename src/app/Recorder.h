@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Recording.h"
 #include "platform/engine/Input.h"
@@ -27,7 +28,8 @@ public:
 
     void KeyWentDown(engine::Key key) override;
     void ControlPressed(const engine::Selectable& control) override;
-    // The console's answer to the advert network, which lands in the next frame.
+    // The console's answer to the advert network, which lands in the next frame: it
+    // is written once that frame has run, so a session that ends first leaves it out.
     void AdvertAnswered(const std::string& answer);
     // After every frame of the world.
     void AfterFrame();
@@ -43,6 +45,7 @@ private:
     std::string header_;
     const engine::World& world_;
     std::string events_;
+    std::vector<RecordedEvent> advertsToLand_;
     std::uint64_t lastHash_ = 0;
     bool anyHash_ = false;
     std::uint64_t fullAt_ = 0;  // the frame at which it stopped for size, or 0

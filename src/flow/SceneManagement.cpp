@@ -228,6 +228,10 @@ void SceneManagement::CloseLeaderBoard() { SetShown(leaderBoard, false); }
 
 void SceneManagement::OpenSettings() {
     Audio().Play("Click");
+    // The controller may have been chosen on the command line after this menu was built.
+    if (backupControllerToggle != nullptr) {
+        backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
+    }
     SetShown(settingsPanel, true);
 }
 

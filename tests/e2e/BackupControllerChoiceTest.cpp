@@ -9,6 +9,7 @@
 
 namespace {
 
+using e2e::LineWith;
 using e2e::RunGame;
 using e2e::Transcript;
 
@@ -55,6 +56,21 @@ TEST(BackupControllerChoice, TheOptionsToggleChoosesItAndTheMainControllerIsTheD
                                  "tap SelectScreen\n" +
                                  kMissOnLeftAlt + "expect state fatigue > 49\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+}
+
+TEST(BackupControllerChoice, AfterTheFlagTheOptionsShowTheOlderControllerChosenAndOneTapTurnsItOff) {
+    e2e::TempDataDir data;
+    const auto run = RunGame({"--headless", "--seed", "4", "--data-dir", data.path().string(), "--set",
+                              "consentAsked=1", "--set", "tutorialComplete=1", "--controller", "backup"},
+                             "frames 1\n"
+                             "tap OpenSettings\n"
+                             "frames 1\n"
+                             "ui\n"
+                             "toggle BackupControllerToggle\n"
+                             "frames 1\n"
+                             "expect state useBackupController == false\n");
+    EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    EXPECT_NE(LineWith(run, R"({"name":"BackupControllerToggle","on":true})"), "") << Transcript(run);
 }
 
 }  // namespace

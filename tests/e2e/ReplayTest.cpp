@@ -278,6 +278,19 @@ TEST(Replay, TheConsolesAnswersToTheAdvertNetworkAreRecordedAndPlayedInTheirFram
     EXPECT_EQ(Field(LineWith(differed, R"({"replay":)"), "replay", "matched"), "false") << Transcript(differed);
 }
 
+TEST(Replay, ASessionEndingRightAfterAnAdvertAnswerStillWritesARecordingThatPlays) {
+    e2e::TempDataDir data;
+    const fs::path recording = data.path() / "last.rec";
+    std::vector<std::string> arguments = e2e::HeadlessLaunch(data, 12);
+    arguments.insert(arguments.end(), {"--ad-latency", "30", "--record", recording.string()});
+    const auto played = RunGame(arguments, "frames 5\n"
+                                           "ad fill\n");
+    ASSERT_EQ(played.exitCode, 0) << Transcript(played);
+
+    const auto replayed = Replay(recording);
+    EXPECT_EQ(replayed.exitCode, 0) << Transcript(replayed) << ReadText(recording);
+}
+
 // Every file under `folder`, with its contents.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
