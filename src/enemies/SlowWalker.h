@@ -30,6 +30,14 @@ public:
         .blinkSeconds = 0.1,
     };
 
+    // A kill that nothing in the game gives: stopped, a roll for gold and `Flash`, with
+    // the collider left on and the enemy left switched on (unlike `Dead`).
+    void Death() {
+        moveSpeed = 0.0f;
+        RollForGold();
+        StartSequence("Flash", Flash());
+    }
+
     // Timed sequences under the enemy.
     engine::Sequence AttackPlayer() { return WindUpAndStrike(); }
     engine::Sequence Flash() { return StaggerBlink(); }  // hidden for 0.1 s of real time

@@ -330,6 +330,37 @@ TEST_P(EnemyKinds, MarkerGroupByTheSettingAndTheKindsOwnKillCount) {
     }
 }
 
+// The slow walkers' `Death()`, which the game never calls: it stops the walker, rolls
+// for gold and blinks, but leaves its collider on and the walker switched on.
+template <class Walker>
+void ExpectDeathLeavesTheWalkerStanding(const engine::Template& (*makeTemplate)()) {
+    Field field;
+    field.state->goldChance = 100;
+    field.state->baseMovementSpeed = 0.5f;
+    auto& enemy = field.world.Instantiate(makeTemplate());
+    enemy.SetPosition({Field::kCharacterAt.x + 3.0f, Field::kCharacterAt.y});
+    field.Step();
+    enemy.Get<Walker>()->Death();
+    EXPECT_EQ(enemy.Get<Walker>()->moveSpeed, 0.0f);
+    EXPECT_EQ(field.state->gold, 2);
+    EXPECT_FALSE(SpriteOf(enemy).visible()) << "the blink has started";
+    field.Step(30);
+    EXPECT_TRUE(enemy.activeSelf());
+    EXPECT_TRUE(enemy.Get<engine::BoxCollider>()->enabled());
+    EXPECT_EQ(field.state->score, 0) << "no kill is counted";
+}
+
+TEST(SlowWalkers, DeathStopsRollsAndBlinksButLeavesTheWalkerStanding) {
+    {
+        SCOPED_TRACE("squid");
+        ExpectDeathLeavesTheWalkerStanding<game::FleshDemon>(content::SquidTemplate);
+    }
+    {
+        SCOPED_TRACE("shark");
+        ExpectDeathLeavesTheWalkerStanding<game::Shark>(content::SharkTemplate);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllSix, EnemyKinds, ::testing::ValuesIn(kKinds), testsupport::RowName{});
 
 }  // namespace
