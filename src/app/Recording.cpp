@@ -173,7 +173,7 @@ private:
             haveVersion_ = true;
         } else if (name == "seed") {
             if (!wants(1)) return false;
-            if (!ParseWhole(words[1], recording_.seed)) return Fail("the seed is not a whole number");
+            if (!ParseWhole(words[1], recording_.seed)) return Fail("its random seed is not a whole number");
             haveSeed_ = true;
         } else if (name == "size") {
             if (!wants(2)) return false;

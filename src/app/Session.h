@@ -59,9 +59,10 @@ private:
     platform::ServiceSet previous_;
 };
 
-// Where a session starts, for its recording: the game's version, the seed, the
-// screen, the scene, the controller, the developer tools, the bot's skill, the advert network's pace, the
-// --set values and every saved value that the store holds now.
+// What a recording needs to start a session again exactly as it started: the
+// random seed, the screen, the scene, the controller, the developer tools, the bot's
+// skill, the advert network's pace, the --set values and every saved value that the
+// store holds now.
 struct SessionStart {
     std::uint64_t seed = 0;
     engine::ScreenSize screen;
