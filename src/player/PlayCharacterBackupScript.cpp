@@ -15,6 +15,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {
@@ -155,8 +156,8 @@ void PlayCharacterBackupScript::Kill(const EnemyKindRow& kind, engine::GameObjec
     }
     Shake();
     GameManager& state = State();
-    state.score += 1;
-    state.*kind.counters.kind += 1;
+    state.score = SaturatingAdd(state.score, 1);
+    state.*kind.counters.kind = SaturatingAdd(state.*kind.counters.kind, 1);
 }
 
 void PlayCharacterBackupScript::Shake() {

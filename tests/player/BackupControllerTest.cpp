@@ -150,6 +150,17 @@ TEST(BackupController, ASkeletonBlinkingOutIsKilledOnceHoweverFastTheKeyIsPresse
     EXPECT_EQ(run.game.State().basic_Killed, 1);
 }
 
+TEST(BackupController, AKillAtTheLargestScoreStopsThereInsteadOfWrapping) {
+    BackupRun run;
+    constexpr int kLargest = 2147483647;
+    run.InReach("Enemy");
+    run.game.State().score = kLargest;
+    run.game.State().basic_Killed = kLargest;
+    run.Controller().Attack();
+    EXPECT_EQ(run.game.State().score, kLargest);
+    EXPECT_EQ(run.game.State().basic_Killed, kLargest);
+}
+
 TEST(BackupController, AWrongMoveShowsTheDazeIndicatorForASecondOfGameTime) {
     BackupRun run;
     run.InReach("Enemy");
