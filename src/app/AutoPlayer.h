@@ -47,7 +47,8 @@ public:
 private:
     static constexpr int kFramesToWatchTheEnd = 180;
 
-    void CountArrivals(engine::World& world);
+    // Enemies that came onto the field since the last frame, by kind.
+    void CountArrivals();
 
     bool Chance(double probability);
     double Clumsiness() const { return (1.0 - skill_) * (1.0 - skill_); }
