@@ -67,8 +67,7 @@ struct Seat {
     engine::Key parryKey = engine::Key::Z;
 };
 
-std::optional<Seat> TakeSeat(engine::World& world) {
-    engine::GameObject* object = world.Find("PlayerController");
+std::optional<Seat> TakeSeat(engine::GameObject* object) {
     if (object == nullptr) return std::nullopt;
     if (auto* controller = object->Get<game::PlayerController>()) {
         if (controller->playerCharacter == nullptr) return std::nullopt;
@@ -118,10 +117,20 @@ void AutoPlayer::CountArrivals() {
     }
 }
 
+engine::GameObject* AutoPlayer::PlayerObject(const engine::World& world) {
+    const bool stillThere = player_ != nullptr && playerFoundAt_ == world.objectsMadeOrDeleted() &&
+                            player_->activeInHierarchy();
+    if (!stillThere) {
+        player_ = world.Find("PlayerController");
+        playerFoundAt_ = world.objectsMadeOrDeleted();
+    }
+    return player_;
+}
+
 void AutoPlayer::BeforeFrame(engine::World& world) {
     ++frames_;
     CountArrivals();
-    const std::optional<Seat> seat = TakeSeat(world);
+    const std::optional<Seat> seat = TakeSeat(PlayerObject(world));
     if (!seat) return;
     if (seat->side->health <= 0) {
         ++deadFrames_;
