@@ -304,6 +304,9 @@ ShapeRecipe BuildMenuCloud() {
 }
 
 ShapeRecipe BuildMenuWaveCrests() {
+    // Pale foam over the sea, drawn solid: the sea's blue that would show through
+    // the foam is mixed in already, which keeps a hundred crests off the blending path.
+    const Color foam = Color::Bytes(93, 162, 202);
     ShapeRecipe crests;
     constexpr float kHorizon = 60.0f;
     for (int row = 0; row < 9; ++row) {
@@ -312,7 +315,7 @@ ShapeRecipe BuildMenuWaveCrests() {
         // One crest more on each side than the screen shows, so that they can roll.
         for (int crest = -1; crest < 10; ++crest) {
             crests.Ellipse({-kReferenceScreen.x / 2.0f + shift + 130.0f * static_cast<float>(crest), y},
-                           {90.0f, 16.0f}, Color::Bytes(120, 190, 225, 180));
+                           {90.0f, 16.0f}, foam);
         }
     }
     return crests;
