@@ -50,10 +50,9 @@ private:
 };
 
 // The right answer to the enemy now, from its kind's row of the outcome table.
-std::optional<game::PlayerAction> Answer(engine::GameObject& enemy) {
+std::optional<game::PlayerAction> Answer(const engine::GameObject& enemy, game::Staggerable* staggerable) {
     const game::EnemyKindRow* kind = game::EnemyKinds::ForTag(enemy.tag);
     if (kind == nullptr) return std::nullopt;
-    game::Staggerable* staggerable = enemy.Get<game::Staggerable>();
     return kind->outcomes.Answer(staggerable != nullptr && staggerable->StaggerFlag());
 }
 
@@ -67,13 +66,14 @@ struct Seat {
     engine::Key parryKey = engine::Key::Z;
 };
 
-std::optional<Seat> TakeSeat(engine::GameObject* object) {
+std::optional<Seat> TakeSeat(engine::GameObject* object, game::PlayerController* controller,
+                             game::PlayCharacterBackupScript* backup) {
     if (object == nullptr) return std::nullopt;
-    if (auto* controller = object->Get<game::PlayerController>()) {
+    if (controller != nullptr) {
         if (controller->playerCharacter == nullptr) return std::nullopt;
         return Seat{controller, controller->playerCharacter, controller->CanAct()};
     }
-    if (auto* backup = object->Get<game::PlayCharacterBackupScript>()) {
+    if (backup != nullptr) {
         if (backup->playerCharacter == nullptr) return std::nullopt;
         return Seat{backup, object, !backup->IsDazed(), engine::Key::LeftAlt, engine::Key::LeftControl};
     }
@@ -104,9 +104,8 @@ void AutoPlayer::CountArrivals() {
     if (pooler == nullptr) return;
     const KindFinder kinds(game::EnemyKinds::All());
     for (const auto& [tag, copies] : pooler->poolDictionary) {
-        for (std::size_t index = 0; index < copies.Count(); ++index) {
-            engine::GameObject* object = copies.At(index);
-            if (!object->activeInHierarchy()) continue;
+        for (engine::GameObject* object : copies.Slots()) {
+            if (object == nullptr || !object->activeInHierarchy()) continue;
             const int kind = kinds.IndexOf(object->tag);
             if (kind < 0) continue;
             present_.push_back(object);
@@ -117,20 +116,33 @@ void AutoPlayer::CountArrivals() {
     }
 }
 
-engine::GameObject* AutoPlayer::PlayerObject(const engine::World& world) {
-    const bool stillThere = player_ != nullptr && playerFoundAt_ == world.objectsMadeOrDeleted() &&
-                            player_->activeInHierarchy();
+const AutoPlayer::PlayerParts& AutoPlayer::FindPlayer(const engine::World& world) {
+    const bool stillThere = player_.object != nullptr && player_.foundAt == world.objectChanges() &&
+                            player_.object->activeInHierarchy();
     if (!stillThere) {
-        player_ = world.Find("PlayerController");
-        playerFoundAt_ = world.objectsMadeOrDeleted();
+        player_ = {};
+        player_.foundAt = world.objectChanges();
+        player_.object = world.Find("PlayerController");
+        if (player_.object != nullptr) {
+            player_.controller = player_.object->Get<game::PlayerController>();
+            if (player_.controller == nullptr) player_.backup = player_.object->Get<game::PlayCharacterBackupScript>();
+        }
     }
     return player_;
+}
+
+const AutoPlayer::EnemyParts& AutoPlayer::PartsOf(engine::GameObject& enemy, const engine::World& world) {
+    if (enemyParts_.object != &enemy || enemyParts_.foundAt != world.objectChanges()) {
+        enemyParts_ = {&enemy, enemy.Get<game::Slayable>(), enemy.Get<game::Staggerable>(), world.objectChanges()};
+    }
+    return enemyParts_;
 }
 
 void AutoPlayer::BeforeFrame(engine::World& world) {
     ++frames_;
     CountArrivals();
-    const std::optional<Seat> seat = TakeSeat(PlayerObject(world));
+    const PlayerParts& player = FindPlayer(world);
+    const std::optional<Seat> seat = TakeSeat(player.object, player.controller, player.backup);
     if (!seat) return;
     if (seat->side->health <= 0) {
         ++deadFrames_;
@@ -142,10 +154,10 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     const std::optional<engine::RayHit> hit =
         world.RayCast(seat->rayFrom->Position(), {1.0f, 0.0f}, game::PlayerController::kReach);
     engine::GameObject* enemy = hit && game::EnemyKinds::ForTag(hit->object->tag) != nullptr ? hit->object : nullptr;
-    if (enemy != nullptr) {
-        if (const auto* slayable = enemy->Get<game::Slayable>(); slayable != nullptr && slayable->Dying()) {
-            enemy = nullptr;
-        }
+    const EnemyParts* parts = enemy != nullptr ? &PartsOf(*enemy, world) : nullptr;
+    if (parts != nullptr && parts->slayable != nullptr && parts->slayable->Dying()) {
+        enemy = nullptr;
+        parts = nullptr;
     }
 
     if (enemy != target_) {
@@ -164,7 +176,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     } else if (reactionLeft_ > 0) {
         --reactionLeft_;
     } else {
-        action = Answer(*enemy);
+        action = Answer(*enemy, parts->staggerable);
         if (action && Chance(Clumsiness() * kClumsyWrongKey)) {
             action = *action == PlayerAction::Attack ? PlayerAction::Parry : PlayerAction::Attack;
         }
