@@ -95,7 +95,10 @@ bool AutoPlayer::Chance(double probability) {
     return random_.Range(0, kSteps) < static_cast<int>(probability * kSteps);
 }
 
-void AutoPlayer::CountArrivals() {
+void AutoPlayer::CountArrivals(const engine::World& world) {
+    // Nothing switched on or off, made or deleted: the same enemies as last frame.
+    if (countedAt_ && *countedAt_ == world.objectChanges()) return;
+    countedAt_ = world.objectChanges();
     std::swap(present_, previous_);
     present_.clear();
     // Every enemy is a copy from the run scene's pools, so the bot looks over those
@@ -140,7 +143,7 @@ const AutoPlayer::EnemyParts& AutoPlayer::PartsOf(engine::GameObject& enemy, con
 
 void AutoPlayer::BeforeFrame(engine::World& world) {
     ++frames_;
-    CountArrivals();
+    CountArrivals(world);
     const PlayerParts& player = FindPlayer(world);
     const std::optional<Seat> seat = TakeSeat(player.object, player.controller, player.backup);
     if (!seat) return;

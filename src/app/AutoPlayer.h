@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Random.h"
@@ -54,7 +55,7 @@ private:
     static constexpr int kFramesToWatchTheEnd = 180;
 
     // Enemies that came onto the field since the last frame, by kind.
-    void CountArrivals();
+    void CountArrivals(const engine::World& world);
     // The switched-on "PlayerController" object (nullptr when there is none) and its
     // controller, looked up again only when the one found last is switched off or
     // the world's objects changed (see World::objectChanges).
@@ -96,6 +97,8 @@ private:
     // Enemies on the field in the last frame and in this one, to spot arrivals.
     std::vector<engine::GameObject*> present_;
     std::vector<engine::GameObject*> previous_;
+    // The world's count of object changes when the enemies were last counted.
+    std::optional<std::uint64_t> countedAt_;
 };
 
 }  // namespace app

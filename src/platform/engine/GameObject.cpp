@@ -80,6 +80,7 @@ void GameObject::SetParent(GameObject* newParent) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    ++world_->objectChanges_;
     activeSelf_ = active;
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
     if (!parentActive) return;

@@ -91,9 +91,10 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     // How many scenes have been built so far: a reload of the same scene counts too.
     std::uint64_t scenesBuilt() const { return scenesBuilt_; }
-    // How many times an object was made, deleted or given a component so far (scene
-    // loads and unloads included): while it stays the same, an object found earlier
-    // still exists and has the same components.
+    // How many times an object was made, deleted, switched on or off or given a
+    // component so far (scene loads and unloads included): while it stays the same,
+    // an object found earlier still exists, is still on or off, and has the same
+    // components.
     std::uint64_t objectChanges() const { return objectChanges_; }
     const std::string& activeSceneName() const;
     // The object (a root) survives later scene loads.
