@@ -152,6 +152,10 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
         return;
     }
     deadFrames_ = 0;
+    // A player who cannot act now and would answer the next enemy at once learns
+    // nothing from the field this frame: the reaction to wait out stays none.
+    const int slowest = static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames));
+    if (!seat->canAct && slowest == 0) return;
 
     // What the player's ray would meet now; a body already dying is no target.
     const std::optional<engine::RayHit> hit =
@@ -165,7 +169,6 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
 
     if (enemy != target_) {
         target_ = enemy;
-        const int slowest = static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames));
         reactionLeft_ = slowest > 0 ? random_.Range(0, slowest + 1) : 0;
     }
     if (!seat->canAct) return;
