@@ -162,7 +162,8 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         // Sleeps end within microseconds of when they were asked to, not 50 later.
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
-        pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil());
+        pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(),
+                                              YieldSpin());
         SDL_SetWindowMinimumSize(window_, kSmallestWindow.x, kSmallestWindow.y);
         windowedSize_ = size;
     }
@@ -331,7 +332,16 @@ void SdlBackend::TapAtOutputPixel(engine::Input& input, float x, float y) const 
     input.QueueTapAt(onField);
 }
 
-void SdlBackend::Present() { SDL_RenderPresent(sdlRenderer_); }
+void SdlBackend::Present() {
+    if (pacer_) {
+        // The renderer carries out the frame's queued drawing now, which costs from one
+        // millisecond to several, so that what is left of the present (handing the
+        // pixels to the display) is short and can be timed to the moment it is due.
+        SDL_RenderFlush(sdlRenderer_);
+        pacer_->PresentDue();
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
 
 void SdlBackend::FinishFrame(bool presented) {
     if (!pacer_) return;
