@@ -32,9 +32,10 @@ public:
 
     static constexpr std::size_t kProbedIntervals = 30;
     // The share of a period between the start of a frame's work and its present:
-    // enough for the heaviest frames drawn in software, and the input read at the
-    // start of the frame is still shown soon after.
-    static constexpr double kWorkShare = 0.6;
+    // room for the heaviest frames drawn in software (some 10 ms at 60 a second)
+    // and for a frame that loses the core to another program for a while, and the
+    // input read at the start of the frame is still shown within the period.
+    static constexpr double kWorkShare = 0.75;
     // How far short of a present's moment the sleep before it ends at most and at
     // least: the sleeps' recent worst lateness decides in between.
     static constexpr Nanoseconds kLongestSpin = 1'000'000;
