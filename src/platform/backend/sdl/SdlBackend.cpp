@@ -201,6 +201,8 @@ SdlBackend::~SdlBackend() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Left up by a sound device that could not be opened (see SdlAudioDevice::Open).
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
