@@ -11,6 +11,12 @@ foreach(file bin/parry-pirate share/applications/parry-pirate.desktop
     message(FATAL_ERROR "the install left out ${file}")
   endif()
 endforeach()
+# The installed binary finds its installed window module: it can draw the icon.
+execute_process(COMMAND "${PREFIX}/bin/parry-pirate" --write-icon "${PREFIX}/icon-check.png"
+                RESULT_VARIABLE drawn ERROR_VARIABLE drawnError)
+if(NOT drawn EQUAL 0 OR NOT EXISTS "${PREFIX}/icon-check.png")
+  message(FATAL_ERROR "the installed game could not open its window module: ${drawnError}")
+endif()
 file(READ "${PREFIX}/share/applications/parry-pirate.desktop" entry)
 foreach(line "Categories=Game;ArcadeGame;" "Exec=parry-pirate" "Icon=parry-pirate")
   string(FIND "${entry}" "${line}" at)

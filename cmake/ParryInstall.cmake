@@ -1,9 +1,11 @@
-# `cmake --install` puts the game where a desktop finds it: the binary in bin/, its
-# menu entry in share/applications/ and its icon, drawn by the game itself from its
+# `cmake --install` puts the game where a desktop finds it: the binary in bin/, the
+# window module in lib/parry-pirate/, its menu entry in share/applications/ and its icon, drawn by the game itself from its
 # own recipes when installing, in the hicolor theme.
 include(GNUInstallDirs)
 
 install(TARGETS parry-pirate RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The window module, where the binary looks for it from its own folder.
+install(TARGETS parry_sdl_module LIBRARY DESTINATION "${PARRY_SDL_MODULE_INSTALL_DIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/desktop/parry-pirate.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 

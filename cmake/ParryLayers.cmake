@@ -12,7 +12,10 @@
 #              the game, the console, the engine and the platform
 #   adapters   the SQLite store and the libcurl HTTP client (files named Sqlite* and
 #              Curl* in the platform folders); the only ones that see SQLite and curl
-#   sdl        the desktop backend; the only one that sees SDL
+#   desktop    what the desktop binary opens at run time (the window module, shared
+#              libraries by name); sees the engine and the platform, no SDL or curl
+#   sdl        the desktop backend; the only one that sees SDL. Built twice: as a
+#              static library for the tests and as the window module the binary opens
 #   web        the browser's backend and entry point; sees everything but SDL, SQLite
 #              and curl; built by tools/web with the browser toolchain, not by this build
 #
@@ -25,6 +28,7 @@ set(PARRY_LAYER_engine platform/engine platform/backend platform/backend/headles
 set(PARRY_LAYER_console platform/console)
 set(PARRY_LAYER_game state flow player enemies spawning store presentation services content)
 set(PARRY_LAYER_app app)
+set(PARRY_LAYER_desktop platform/backend/desktop)
 set(PARRY_LAYER_sdl platform/backend/sdl)
 set(PARRY_LAYER_web platform/backend/web)
 # The desktop adapters, by file name, inside the platform layer's folders.

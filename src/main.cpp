@@ -32,9 +32,8 @@
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/links/LinkOpener.h"
+#include "platform/backend/desktop/WindowModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/sdl/DrawingWriter.h"
-#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/store/ProgressStore.h"
@@ -91,11 +90,13 @@ void EndOnTerminationSignals() {
 }
 
 // The backend and its clock: headless on a fixed step, or SDL in a window (or
-// offscreen, on a fixed step too, for tools and tests).
+// offscreen, on a fixed step too, for tools and tests). SDL comes from the window
+// module, which a headless run never opens.
 struct Machine {
     std::unique_ptr<backend::Backend> backend;
     std::unique_ptr<engine::Clock> clock;
-    backend::SdlBackend* window = nullptr;  // kept to remember its size at the end
+    const backend::SdlModule* sdl = nullptr;
+    backend::Backend* window = nullptr;  // kept to remember its size at the end
 };
 
 // A window opens as it was last (from `windowSizeFile`, when given), else fitted to
@@ -123,7 +124,8 @@ bool StartMachine(const app::Options& options, engine::ScreenSize size, const st
                           : options.renderer == "opengl" ? backend::RendererChoice::OpenGl
                                                          : backend::RendererChoice::Auto;
     std::string error;
-    auto sdl = backend::CreateSdlBackend(sdlOptions, error);
+    machine.sdl = desktop::OpenWindowModule(error);
+    auto sdl = machine.sdl != nullptr ? machine.sdl->createBackend(sdlOptions, error) : nullptr;
     if (!sdl) {
         std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
         return false;
@@ -131,7 +133,7 @@ bool StartMachine(const app::Options& options, engine::ScreenSize size, const st
     if (options.offscreen) {
         machine.clock = std::make_unique<engine::FixedClock>();
     } else {
-        machine.clock = std::make_unique<backend::SdlWallClock>();
+        machine.clock = machine.sdl->createWallClock();
         machine.window = sdl.get();
     }
     machine.backend = std::move(sdl);
@@ -276,8 +278,9 @@ int main(int argc, char** argv) {
 
     if (options.writeIcon) {
         std::string error;
-        if (!backend::WriteDrawingPng(*options.writeIcon, content::art::GameIcon(), content::art::kGameIconExtent,
-                                      kIconPixels, error)) {
+        const backend::SdlModule* sdl = desktop::OpenWindowModule(error);
+        if (sdl == nullptr || !sdl->writeDrawingPng(*options.writeIcon, content::art::GameIcon(),
+                                                    content::art::kGameIconExtent, kIconPixels, error)) {
             std::fprintf(stderr, "parry-pirate: cannot write the icon: %s\n", error.c_str());
             return kCannotStart;
         }
@@ -329,14 +332,14 @@ int main(int argc, char** argv) {
     }
     // However the game ends, a window's size is kept for the next launch.
     struct RememberWindow {
-        backend::SdlBackend* window;
+        const Machine& machine;
         const std::filesystem::path& file;
         ~RememberWindow() {
-            if (window != nullptr && !app::WriteWindowSize(file, window->WindowSize())) {
+            if (machine.window != nullptr && !app::WriteWindowSize(file, machine.sdl->windowSize(*machine.window))) {
                 platform::Log::Line("the window's size could not be kept in " + file.string());
             }
         }
-    } rememberWindow{machine.window, windowSizeFile};
+    } rememberWindow{machine, windowSizeFile};
 
     // Each session is one recording: the first is the one the command line starts; a
     // session ends when the window closes or the player watches the last run, after

@@ -10,6 +10,7 @@
 #include "player/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerController.h"
+#include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 
@@ -66,8 +67,7 @@ struct Seat {
     engine::Key parryKey = engine::Key::Z;
 };
 
-std::optional<Seat> TakeSeat(engine::World& world) {
-    engine::GameObject* object = world.Find("PlayerController");
+std::optional<Seat> TakeSeat(engine::GameObject* object) {
     if (object == nullptr) return std::nullopt;
     if (auto* controller = object->Get<game::PlayerController>()) {
         if (controller->playerCharacter == nullptr) return std::nullopt;
@@ -95,26 +95,42 @@ bool AutoPlayer::Chance(double probability) {
     return random_.Range(0, kSteps) < static_cast<int>(probability * kSteps);
 }
 
-void AutoPlayer::CountArrivals(engine::World& world) {
+void AutoPlayer::CountArrivals() {
     std::swap(present_, previous_);
     present_.clear();
+    // Every enemy is a copy from the run scene's pools, so the bot looks over those
+    // copies rather than every object on the field (a few dozen, not hundreds).
+    const game::ObjectPooler* pooler = game::ObjectPooler::Instance;
+    if (pooler == nullptr) return;
     const KindFinder kinds(game::EnemyKinds::All());
-    // Two pointers' worth of capture: the visit's function keeps it without allocating.
-    world.VisitActive([this, &kinds](engine::GameObject& object) {
-        const int kind = kinds.IndexOf(object.tag);
-        if (kind < 0) return true;
-        present_.push_back(&object);
-        if (std::find(previous_.begin(), previous_.end(), &object) == previous_.end()) {
-            seen_.at(static_cast<std::size_t>(kind)) += 1;
+    for (const auto& [tag, copies] : pooler->poolDictionary) {
+        for (std::size_t index = 0; index < copies.Count(); ++index) {
+            engine::GameObject* object = copies.At(index);
+            if (!object->activeInHierarchy()) continue;
+            const int kind = kinds.IndexOf(object->tag);
+            if (kind < 0) continue;
+            present_.push_back(object);
+            if (std::find(previous_.begin(), previous_.end(), object) == previous_.end()) {
+                seen_.at(static_cast<std::size_t>(kind)) += 1;
+            }
         }
-        return true;
-    });
+    }
+}
+
+engine::GameObject* AutoPlayer::PlayerObject(const engine::World& world) {
+    const bool stillThere = player_ != nullptr && playerFoundAt_ == world.objectsMadeOrDeleted() &&
+                            player_->activeInHierarchy();
+    if (!stillThere) {
+        player_ = world.Find("PlayerController");
+        playerFoundAt_ = world.objectsMadeOrDeleted();
+    }
+    return player_;
 }
 
 void AutoPlayer::BeforeFrame(engine::World& world) {
     ++frames_;
-    CountArrivals(world);
-    const std::optional<Seat> seat = TakeSeat(world);
+    CountArrivals();
+    const std::optional<Seat> seat = TakeSeat(PlayerObject(world));
     if (!seat) return;
     if (seat->side->health <= 0) {
         ++deadFrames_;

@@ -47,7 +47,11 @@ public:
 private:
     static constexpr int kFramesToWatchTheEnd = 180;
 
-    void CountArrivals(engine::World& world);
+    // Enemies that came onto the field since the last frame, by kind.
+    void CountArrivals();
+    // The switched-on "PlayerController" object, or nullptr; looked up again only
+    // when the one found last is switched off or objects were made or deleted.
+    engine::GameObject* PlayerObject(const engine::World& world);
 
     bool Chance(double probability);
     double Clumsiness() const { return (1.0 - skill_) * (1.0 - skill_); }
@@ -58,6 +62,9 @@ private:
     // Reaction: the enemy being answered and the frames still to wait before acting.
     engine::GameObject* target_ = nullptr;
     int reactionLeft_ = 0;
+
+    engine::GameObject* player_ = nullptr;
+    std::uint64_t playerFoundAt_ = 0;
 
     int deadFrames_ = 0;
     std::uint64_t frames_ = 0;

@@ -53,13 +53,21 @@ void BuildBackdrop(engine::World& world) {
     backdrop.localScale = {kPixel, kPixel};
     backdrop.Add<engine::Sprite>(&art::MenuBackdrop(), -100);
 
-    // The sea's crests roll to and fro, the ship rides the swell on the horizon.
+    // The sea's crests roll to and fro, the ship rides the swell on the horizon. Each
+    // row of crests is a drawing of its own, so that a roll repaints the rows and not
+    // the sea between them.
     auto& crests = world.CreateObject("WaveCrests");
     crests.localScale = {kPixel, kPixel};
-    crests.Add<engine::Sprite>(&art::MenuWaveCrests(), -98);
     auto& swell = crests.Add<game::Sway>();
     swell.reach = {0.18f, 0.02f};
     swell.period = 5.0f;
+    constexpr float kHorizon = 60.0f;
+    constexpr int kRows = 9;
+    for (int row = 0; row < kRows; ++row) {
+        auto& crestRow = world.CreateObject("WaveCrestRow" + std::to_string(row + 1), &crests);
+        crestRow.localPosition = {0.0f, kHorizon - 90.0f - 110.0f * static_cast<float>(row)};
+        crestRow.Add<engine::Sprite>(&art::MenuWaveCrestRow(row), -98);
+    }
     auto& ship = world.CreateObject("Ship");
     ship.localPosition = {365.0f * kPixel, 70.0f * kPixel};
     ship.localScale = {kPixel, kPixel};

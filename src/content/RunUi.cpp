@@ -106,8 +106,9 @@ void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
 
     // The buttons lie over the card, on its rows, in a group of their own.
     auto& buttons = MakeGroup(canvas, "PauseMenuButtons", kCardPlace);
-    MakeFacedButton(buttons, "closePauseMenu", "RESUME", rows.Next(170.0f, 40.0f), {560.0f, 170.0f},
-                    [&screens] { screens.closePauseMenu(); }, palette::kGoldButton);
+    screens.resumeButton = &MakeFacedButton(buttons, "closePauseMenu", "RESUME", rows.Next(170.0f, 40.0f),
+                                            {560.0f, 170.0f}, [&screens] { screens.closePauseMenu(); },
+                                            palette::kGoldButton);
     MakeFacedButton(buttons, "BackToMainMenu", "MENU", rows.Next(150.0f, 50.0f), {560.0f, 150.0f},
                     [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
     // On means muted; the scene shows the sound as it stands when it starts.

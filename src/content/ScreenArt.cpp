@@ -303,20 +303,22 @@ ShapeRecipe BuildMenuCloud() {
     return cloud;
 }
 
-ShapeRecipe BuildMenuWaveCrests() {
+// One row of the sea's crests about its own middle, the odd rows shifted by half a
+// gap so that the rows do not line up.
+ShapeRecipe BuildMenuWaveCrestRow(float shift) {
+    // Pale foam over the sea, drawn solid: the sea's blue that would show through
+    // the foam is mixed in already, which keeps a hundred crests off the blending path.
+    const Color foam = Color::Bytes(93, 162, 202);
     ShapeRecipe crests;
-    constexpr float kHorizon = 60.0f;
-    for (int row = 0; row < 9; ++row) {
-        const float y = kHorizon - 90.0f - 110.0f * static_cast<float>(row);
-        const float shift = row % 2 == 0 ? 0.0f : 60.0f;
-        // One crest more on each side than the screen shows, so that they can roll.
-        for (int crest = -1; crest < 10; ++crest) {
-            crests.Ellipse({-kReferenceScreen.x / 2.0f + shift + 130.0f * static_cast<float>(crest), y},
-                           {90.0f, 16.0f}, Color::Bytes(120, 190, 225, 180));
-        }
+    // One crest more on each side than the screen shows, so that they can roll.
+    for (int crest = -1; crest < 10; ++crest) {
+        crests.Ellipse({-kReferenceScreen.x / 2.0f + shift + 130.0f * static_cast<float>(crest), 0.0f}, {90.0f, 16.0f},
+                       foam);
     }
     return crests;
 }
+ShapeRecipe BuildMenuWaveCrestRowEven() { return BuildMenuWaveCrestRow(0.0f); }
+ShapeRecipe BuildMenuWaveCrestRowOdd() { return BuildMenuWaveCrestRow(60.0f); }
 
 // Drawn about the middle of its waterline, so that it rocks on the water.
 ShapeRecipe BuildMenuShip() {
@@ -332,7 +334,9 @@ ShapeRecipe BuildMenuShip() {
 }  // namespace
 
 const ShapeRecipe& MenuCloud() { return Cached<BuildMenuCloud>(); }
-const ShapeRecipe& MenuWaveCrests() { return Cached<BuildMenuWaveCrests>(); }
+const ShapeRecipe& MenuWaveCrestRow(int row) {
+    return row % 2 == 0 ? Cached<BuildMenuWaveCrestRowEven>() : Cached<BuildMenuWaveCrestRowOdd>();
+}
 const ShapeRecipe& MenuShip() { return Cached<BuildMenuShip>(); }
 
 namespace {

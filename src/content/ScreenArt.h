@@ -44,11 +44,12 @@ inline constexpr float kGameIconExtent = 320.0f;
 const engine::ShapeRecipe& GameIcon();
 // The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
-// The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, the
-// rows of wave crests over the whole sea (a little wider than the screen, so they
-// can roll), and the ship on the horizon, about 270 × 340 over its waterline.
+// The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, a
+// row of wave crests across the sea about its own middle (a little wider than the
+// screen, so that it can roll; rows counted down from the horizon, every other one
+// shifted), and the ship on the horizon, about 270 × 340 over its waterline.
 const engine::ShapeRecipe& MenuCloud();
-const engine::ShapeRecipe& MenuWaveCrests();
+const engine::ShapeRecipe& MenuWaveCrestRow(int row);
 const engine::ShapeRecipe& MenuShip();
 // A small ship that sails along the loading bar, about 150 × 130.
 const engine::ShapeRecipe& LoadingShip();

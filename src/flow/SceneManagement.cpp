@@ -112,8 +112,12 @@ void SceneManagement::OnFrame() {
     GameManager& state = State();
     const bool inRun = InRunScene();
 
-    // Escape is the pause button's key: it works exactly when a tap on the button would.
-    if (inRun && pauseButton != nullptr && world().input().KeyDown(engine::Key::Escape)) world().Press(*pauseButton);
+    // Escape is the pause button's key, and RESUME's while the pause overlay shows: it
+    // works exactly when a tap on that button would.
+    if (inRun && pauseButton != nullptr && world().input().KeyDown(engine::Key::Escape) && !world().Press(*pauseButton) &&
+        resumeButton != nullptr) {
+        world().Press(*resumeButton);
+    }
 
     Write(goldDisplay, std::to_string(state.gold));
     if (inRun && localScore < state.score) {

@@ -70,6 +70,7 @@ public:
     bool respawning = false;
     int localScore = 0;  // the last score written to `scoreDisplay`
     engine::Button* pauseButton = nullptr;
+    engine::Button* resumeButton = nullptr;  // RESUME on the pause overlay
     engine::GameObject* HeadStartPanel_UI = nullptr;
     engine::GameObject* croc = nullptr;  // carries its own animation controller ("CrocIsUp")
     engine::GameObject* spawner = nullptr;

@@ -22,7 +22,8 @@ void Sway::OnFrame() {
     const float swing = static_cast<float>(std::sin(turns * kTwoPi));
     engine::GameObject& self = gameObject();
     self.localPosition = {home_.x + reach.x * swing, home_.y + reach.y * swing};
-    self.localRotation = homeRotation_ + roll * swing;
+    const float turn = roll * swing;
+    self.localRotation = homeRotation_ + (rollStep > 0.0f ? std::round(turn / rollStep) * rollStep : turn);
 }
 
 }  // namespace game

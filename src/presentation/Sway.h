@@ -14,6 +14,10 @@ public:
     float roll = 0.0f;     // furthest it turns, degrees
     float period = 3.0f;   // seconds for one swing there and back
     float phase = 0.0f;    // share of a period by which it runs ahead, 0..1
+    // The roll moves in steps this big, degrees: a step turns the edge of a drawing a
+    // few hundred pixels across by about a pixel, so the frames between steps look
+    // the same and need not be drawn again.
+    float rollStep = 0.2f;
 
 protected:
     void OnCreate() override;

@@ -78,6 +78,19 @@ std::string BrokenInvariant(engine::World& world) {
         }
     }
 
+    // The built-in player counts arrivals over the pools' copies alone.
+    std::set<const engine::GameObject*> pooled;
+    for (const auto& [tag, copies] : pooler->poolDictionary) {
+        for (std::size_t index = 0; index < copies.Count(); ++index) pooled.insert(copies.At(index));
+    }
+    std::string unpooled;
+    world.VisitActive([&](engine::GameObject& object) {
+        if (game::EnemyKinds::ForTag(object.tag) == nullptr || pooled.count(&object) != 0) return true;
+        unpooled = "a " + object.tag + " on the field is no pool's copy";
+        return false;
+    });
+    if (!unpooled.empty()) return unpooled;
+
     std::set<const engine::Behaviour*> alive;
     world.ForEachRoot([&alive](engine::GameObject& root) { CollectBehaviours(root, alive); });
     std::string orphan;

@@ -46,9 +46,9 @@ TempDataDir::~TempDataDir() {
 
 namespace {
 GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments, const std::string& script,
-            const std::string& input = {}) {
+            const std::string& input = {}, const std::string& binary = PARRY_PIRATE_BINARY) {
     TempDataDir scratch;
-    std::string command = prefix + QuoteForShell(PARRY_PIRATE_BINARY);
+    std::string command = prefix + QuoteForShell(binary);
     for (const std::string& argument : arguments) command += " " + QuoteForShell(argument);
     if (!script.empty()) {
         const auto scriptPath = scratch.path() / "script.txt";
@@ -96,6 +96,10 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::string& sc
 
 GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input) {
     return Run("", arguments, {}, input);
+}
+
+GameRun RunBinary(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
+    return Run("", arguments, {}, {}, binary.string());
 }
 
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script) {

@@ -37,6 +37,9 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::string& sc
 // The same with `--console`, typing `input` into it as a person at the keyboard would.
 GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input);
 
+// The same with another copy of the game's binary.
+GameRun RunBinary(const std::filesystem::path& binary, const std::vector<std::string>& arguments);
+
 // The same, as on a machine with no display at all.
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script = {});
 

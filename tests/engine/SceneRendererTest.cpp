@@ -163,8 +163,11 @@ TEST(SceneRenderer, DrawsAFrameOnlyWhenWhatItShowsChanged) {
     };
     const Row rows[] = {
         {"nothing", [](engine::GameObject&, engine::Sprite&, engine::Text&) {}, false},
-        {"a move", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localPosition.x += 0.01f; },
-         true},
+        // The window shows 20 pixels a unit, and a drawing stands on whole pixels.
+        {"a move of a pixel",
+         [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localPosition.x += 0.05f; }, true},
+        {"a move of a fifth of a pixel",
+         [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localPosition.x += 0.01f; }, false},
         {"a turn", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localRotation = 3.0f; }, true},
         {"a tint", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.tint.a = 0.5f; }, true},
         {"hidden", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.SetVisible(false); }, true},

@@ -99,6 +99,12 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
         game.Frames(1);
         EXPECT_TRUE(game.State().gamePaused) << "Escape is the pause button's key";
         EXPECT_EQ(game.world.timeScale(), 0.0);
+        game.world.input().QueueKeyDown(engine::Key::Escape);
+        game.Frames(1);
+        EXPECT_FALSE(screens.pauseMenu->activeSelf()) << "Escape is RESUME's key on the pause overlay";
+        game.world.input().QueueKeyDown(engine::Key::Escape);
+        game.Frames(1);
+        EXPECT_FALSE(screens.pauseMenu->activeSelf()) << "Escape waits out the count down to the game";
     }
 }
 

@@ -204,19 +204,23 @@ def load():
 
 
 def main():
-    parser = argparse.ArgumentParser(prog="measure-window")
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--stamp", required=True, help="the built present-stamp library")
-    parser.add_argument("--display-core", type=int, default=1)
-    parser.add_argument("--game-core", type=int, default=2)
-    parser.add_argument("--renderer", default="auto", choices=["auto", "software", "opengl"])
-    parser.add_argument("--launches", type=int, default=3)
-    parser.add_argument("--menu-seconds", type=int, default=10)
-    parser.add_argument("--field-seconds", type=int, default=60)
-    parser.add_argument("--headless-frames", type=int, default=36000)
+    parser = argparse.ArgumentParser(prog="measure-window", description=__doc__.split("\n\n", 1)[1],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", required=True, help="the game to measure (tools/measure-window builds and passes it)")
+    parser.add_argument("--stamp", required=True,
+                        help="the built present-stamp library (tools/measure-window builds and passes it)")
+    parser.add_argument("--display-core", type=int, default=1, help="the core the virtual display runs on")
+    parser.add_argument("--game-core", type=int, default=2, help="the core the game runs on")
+    parser.add_argument("--renderer", default="auto", choices=["auto", "software", "opengl"],
+                        help="passed to the game's --renderer")
+    parser.add_argument("--launches", type=int, default=3, help="launches measured for each figure (the median is shown)")
+    parser.add_argument("--menu-seconds", type=int, default=10, help="seconds of menu CPU measured in each launch")
+    parser.add_argument("--field-seconds", type=int, default=60, help="seconds of autoplayed field in each launch")
+    parser.add_argument("--headless-frames", type=int, default=36000, help="frames of each headless run")
     parser.add_argument("--size", default="540x960x24", help="the virtual screen, WxHxDEPTH")
     parser.add_argument("--display", type=int, help="the virtual display's number (default: the first free one)")
-    parser.add_argument("--skip", action="append", default=[], choices=["menu", "field", "headless"])
+    parser.add_argument("--skip", action="append", default=[], choices=["menu", "field", "headless"],
+                        help="leave out a part (repeatable)")
     options = parser.parse_args()
 
     print(f"game on core {options.game_core}, display on core {options.display_core}, "

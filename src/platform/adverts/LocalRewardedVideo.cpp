@@ -143,7 +143,7 @@ void LocalRewardedVideoService::Pump(double realTime) {
     delivering_.clear();
 }
 
-LocalRewardedVideoService::Status LocalRewardedVideoService::CurrentStatus() {
+LocalRewardedVideoService::Status LocalRewardedVideoService::CurrentStatus(Extras extras) {
     std::unique_lock lock(mutex_);
     settled_.wait(lock, [this] { return finished_ >= asked_; });
     Status status;
@@ -154,7 +154,7 @@ LocalRewardedVideoService::Status LocalRewardedVideoService::CurrentStatus() {
         status.rewarded = showing_->rewarded;
         status.secondsLeft = std::max(0.0, showing_->rewardAt - now_);
     }
-    if (loaded_) status.loadedExtras = loaded_->request.extras();
+    if (loaded_ && extras == Extras::Included) status.loadedExtras = loaded_->request.extras();
     status.requests = requestsTaken_;
     return status;
 }

@@ -73,8 +73,11 @@ public:
     // "close"); nothing for another name.
     std::optional<bool> Answer(std::string_view name);
 
+    // Whether the status carries the loaded video's request: the screen that shows
+    // the advert asks every frame and needs none of it.
+    enum class Extras { Included, Left };
     // Waits until the worker has taken every request made so far.
-    Status CurrentStatus();
+    Status CurrentStatus(Extras extras = Extras::Included);
     // The extras of the latest requests taken (up to 64), oldest first, once the
     // worker has taken every one made so far.
     std::vector<std::map<std::string, std::string>> RequestHistory();

@@ -111,6 +111,10 @@ void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, 
     const ShapeRecipe::Tessellation& triangles = recipe.Triangles();
     item.revision = recipe.revision();
     item.matrix = matrix;
+    // A drawing stands on whole pixels: one that drifts a third of a pixel a frame
+    // looks the same, and is drawn again only when it reaches the next pixel.
+    item.matrix.tx = std::round(matrix.tx);
+    item.matrix.ty = std::round(matrix.ty);
     item.color = tint;
     item.bounds = BoundsOf(matrix, triangles.low, triangles.high, {kEdgePixels, kEdgePixels});
     items_.push_back(item);
@@ -265,11 +269,15 @@ void SceneRenderer::Flush(Renderer& renderer) {
     vertices_.clear();
 }
 
-void SceneRenderer::EmitItem(const Item& item, Renderer& renderer) {
+void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRect* area) {
     switch (item.kind) {
         case Item::Kind::Drawing: {
             const ShapeRecipe::Tessellation& triangles = item.recipe->Triangles();
             for (const ShapeRecipe::Piece& piece : triangles.pieces) {
+                if (area != nullptr &&
+                    !Overlap(BoundsOf(item.matrix, piece.low, piece.high, {kEdgePixels, kEdgePixels}), *area)) {
+                    continue;
+                }
                 const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
                                             piece.place.c == 0.0f && piece.place.d == 1.0f &&
                                             piece.place.tx == 0.0f && piece.place.ty == 0.0f;
@@ -308,7 +316,7 @@ void SceneRenderer::Emit(Renderer& renderer, bool partial) {
         for (const PixelRect& area : areas_) {
             renderer.BeginArea(area);
             for (const Item& item : items_) {
-                if (Overlap(item.bounds, area)) EmitItem(item, renderer);
+                if (Overlap(item.bounds, area)) EmitItem(item, renderer, &area);
             }
             Flush(renderer);
         }

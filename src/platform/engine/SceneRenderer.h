@@ -56,7 +56,9 @@ private:
     void FindChanges();
     void AddArea(PixelRect area);
     void Emit(Renderer& renderer, bool partial);
-    void EmitItem(const Item& item, Renderer& renderer);
+    // Emits an item's triangles, box or text; inside `area`, only the pieces of a
+    // drawing that reach into it.
+    void EmitItem(const Item& item, Renderer& renderer, const PixelRect* area = nullptr);
     void Flush(Renderer& renderer);
 
     std::vector<Item> items_;

@@ -86,12 +86,25 @@ void TessellateShape(const Shape& shape, std::vector<Vertex>& out) {
             break;
         }
         case Shape::Kind::Ellipse: {
-            Vec2 previous{shape.size.x * 0.5f, 0.0f};
-            for (int segment = 1; segment <= kEllipseSegments; ++segment) {
-                const float angle = 2.0f * kPi * static_cast<float>(segment) / kEllipseSegments;
-                const Vec2 next{std::cos(angle) * shape.size.x * 0.5f, std::sin(angle) * shape.size.y * 0.5f};
-                PushTriangle(out, {}, previous, next, shape.color);
-                previous = next;
+            // The outline's points pair up across the ellipse, one on each side at the
+            // same height, and the ellipse is drawn as the stack of slabs between those
+            // pairs, bottom to top. A software rasteriser walks each triangle's
+            // bounding box: slabs waste far less of theirs than a fan from the centre
+            // does (about twice the ellipse's area against five times).
+            const Vec2 radius = shape.size * 0.5f;
+            constexpr int kLevels = kEllipseSegments / 2;
+            const auto rightAt = [&](int level) {
+                const float angle = kPi * (static_cast<float>(level) / kLevels - 0.5f);
+                return Vec2{std::cos(angle) * radius.x, std::sin(angle) * radius.y};
+            };
+            Vec2 lowRight{0.0f, -radius.y};
+            for (int level = 1; level <= kLevels; ++level) {
+                const Vec2 highRight = level == kLevels ? Vec2{0.0f, radius.y} : rightAt(level);
+                const Vec2 lowLeft{-lowRight.x, lowRight.y};
+                const Vec2 highLeft{-highRight.x, highRight.y};
+                if (level > 1) PushTriangle(out, lowLeft, lowRight, highRight, shape.color);
+                if (level < kLevels) PushTriangle(out, lowLeft, highRight, highLeft, shape.color);
+                lowRight = highRight;
             }
             break;
         }
@@ -117,14 +130,19 @@ const ShapeRecipe::Tessellation& ShapeRecipe::Triangles() const {
             triangles_.pieces.push_back(piece);
         }
         bool first = true;
-        for (const Piece& piece : triangles_.pieces) {
+        for (Piece& piece : triangles_.pieces) {
             for (std::uint32_t index = piece.first; index < piece.first + piece.count; ++index) {
                 const Vec2 point = piece.place.Apply(triangles_.vertices[index].position);
-                triangles_.low = first ? point : Vec2{std::min(triangles_.low.x, point.x), std::min(triangles_.low.y, point.y)};
-                triangles_.high =
-                    first ? point : Vec2{std::max(triangles_.high.x, point.x), std::max(triangles_.high.y, point.y)};
-                first = false;
+                const bool firstOfPiece = index == piece.first;
+                piece.low = firstOfPiece ? point : Vec2{std::min(piece.low.x, point.x), std::min(piece.low.y, point.y)};
+                piece.high = firstOfPiece ? point : Vec2{std::max(piece.high.x, point.x), std::max(piece.high.y, point.y)};
             }
+            if (piece.count == 0) continue;
+            triangles_.low = first ? piece.low
+                                   : Vec2{std::min(triangles_.low.x, piece.low.x), std::min(triangles_.low.y, piece.low.y)};
+            triangles_.high = first ? piece.high
+                                    : Vec2{std::max(triangles_.high.x, piece.high.x), std::max(triangles_.high.y, piece.high.y)};
+            first = false;
         }
         tessellated_ = true;
         tessellatedCount_ = shapes.size();

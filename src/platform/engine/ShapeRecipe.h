@@ -55,6 +55,8 @@ struct ShapeRecipe {
         Affine place;
         std::uint32_t first = 0;  // index into `Triangles().vertices`
         std::uint32_t count = 0;
+        Vec2 low{};  // the box around the piece, in the drawing's units
+        Vec2 high{};
     };
     struct Tessellation {
         std::vector<Vertex> vertices;  // the shapes' own colours

@@ -235,6 +235,7 @@ void World::BuildScene(int buildIndex) {
 // --- objects ---------------------------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    ++objectsMadeOrDeleted_;
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& created = *object;
     created.parent_ = parent;
@@ -368,6 +369,7 @@ void World::DeleteObject(GameObject& object) {
 }
 
 void World::ForgetSubtree(GameObject& object) {
+    ++objectsMadeOrDeleted_;
     if (object.activeInHierarchy_) DeactivateSubtree(object);
     for (auto& component : object.components_) {
         auto* behaviour = dynamic_cast<Behaviour*>(component.get());

@@ -5,14 +5,46 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Log.h"
+#include "platform/backend/desktop/SharedLibrary.h"
+
 namespace platform {
 
 namespace {
 constexpr long kMaxRedirects = 3;
+// The library's run-time name: libcurl4's, whichever TLS stack it was built with.
+constexpr char kCurlLibrary[] = "libcurl.so.4";
+
+// The part of libcurl the client calls, looked up when the first request is made:
+// mapping libcurl and its TLS stack costs more than the rest of a headless start,
+// and most runs fetch nothing at all.
+struct Curl {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    void (*globalCleanup)() = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL* curl) = nullptr;
+    CURLcode (*easyGetinfo)(CURL* curl, CURLINFO info, ...) = nullptr;
+    void (*easyCleanup)(CURL* curl) = nullptr;
+    const char* (*easyStrerror)(CURLcode code) = nullptr;
+
+    bool Load(std::string& error) {
+        desktop::SharedLibrary library;
+        return library.Open(kCurlLibrary, desktop::SharedLibrary::Symbols::Private, error) &&
+               library.Find("curl_global_init", globalInit, error) &&
+               library.Find("curl_global_cleanup", globalCleanup, error) &&
+               library.Find("curl_easy_init", easyInit, error) && library.Find("curl_easy_setopt", easySetopt, error) &&
+               library.Find("curl_easy_perform", easyPerform, error) &&
+               library.Find("curl_easy_getinfo", easyGetinfo, error) &&
+               library.Find("curl_easy_cleanup", easyCleanup, error) &&
+               library.Find("curl_easy_strerror", easyStrerror, error);
+    }
+};
 
 class CurlRequest final : public HttpRequest {
 public:
-    CurlRequest(std::string address, HttpLimits limits) : address_(std::move(address)), limits_(limits) {
+    CurlRequest(const Curl& curl, std::string address, HttpLimits limits)
+        : curl_(curl), address_(std::move(address)), limits_(limits) {
         worker_ = std::thread([this] { Run(); });
     }
     ~CurlRequest() override {
@@ -42,39 +74,39 @@ private:
         HttpResult result;
         if (!IsFetchableAddress(address_)) {
             result.error = "\"" + address_ + "\" is not an https address";
-        } else if (CURL* curl = curl_easy_init()) {
+        } else if (CURL* curl = curl_.easyInit()) {
             char message[CURL_ERROR_SIZE] = {};
-            curl_easy_setopt(curl, CURLOPT_URL, address_.c_str());
-            curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
-            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectSeconds * 1000.0));
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalSeconds * 1000.0));
-            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::Write);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::Progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_USERAGENT, "parry-pirate");
-            const CURLcode code = curl_easy_perform(curl);
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+            curl_.easySetopt(curl, CURLOPT_URL, address_.c_str());
+            curl_.easySetopt(curl, CURLOPT_ERRORBUFFER, message);
+            curl_.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
+            curl_.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+            curl_.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+            curl_.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+            curl_.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+            curl_.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectSeconds * 1000.0));
+            curl_.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalSeconds * 1000.0));
+            curl_.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+            curl_.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::Write);
+            curl_.easySetopt(curl, CURLOPT_WRITEDATA, this);
+            curl_.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::Progress);
+            curl_.easySetopt(curl, CURLOPT_XFERINFODATA, this);
+            curl_.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_.easySetopt(curl, CURLOPT_USERAGENT, "parry-pirate");
+            const CURLcode code = curl_.easyPerform(curl);
+            curl_.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
             if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
                 result.error = "the answer is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
             } else if (code != CURLE_OK) {
-                result.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+                result.error = message[0] != '\0' ? message : curl_.easyStrerror(code);
             } else if (result.status < 200 || result.status > 299) {
                 result.error = "the server answered with status " + std::to_string(result.status);
             } else {
                 result.ok = true;
                 result.body = std::move(body_);
             }
-            curl_easy_cleanup(curl);
+            curl_.easyCleanup(curl);
         } else {
             result.error = "libcurl could not start a request";
         }
@@ -82,6 +114,7 @@ private:
         finished_.store(true, std::memory_order_release);
     }
 
+    const Curl& curl_;
     const std::string address_;
     const HttpLimits limits_;
     std::string body_;
@@ -94,16 +127,32 @@ private:
 
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient() : initialised_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
     ~CurlHttpClient() override {
-        if (initialised_) curl_global_cleanup();
+        if (initialised_) curl_.globalCleanup();
     }
+    // The first request opens libcurl, on the frame thread, before any worker uses it.
     std::unique_ptr<HttpRequest> Get(const std::string& address, const HttpLimits& limits) override {
-        return std::make_unique<CurlRequest>(address, limits);
+        if (!tried_) {
+            tried_ = true;
+            std::string reason;
+            if (!curl_.Load(reason)) {
+                unavailable_ = std::string(kCurlLibrary) + " could not be loaded (" + reason + ")";
+                Log::Line("nothing can be fetched: " + unavailable_);
+            } else if (curl_.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+                unavailable_ = "libcurl could not start";
+            } else {
+                initialised_ = true;
+            }
+        }
+        if (!initialised_) return FailedHttpRequest(unavailable_);
+        return std::make_unique<CurlRequest>(curl_, address, limits);
     }
 
 private:
-    bool initialised_;
+    Curl curl_;
+    bool tried_ = false;
+    bool initialised_ = false;
+    std::string unavailable_;
 };
 }  // namespace
 

@@ -16,8 +16,10 @@ private:
 };
 }  // namespace
 
+std::unique_ptr<HttpRequest> FailedHttpRequest(std::string why) { return std::make_unique<FailedRequest>(std::move(why)); }
+
 std::unique_ptr<HttpRequest> OfflineHttpClient::Get(const std::string& address, const HttpLimits&) {
-    return std::make_unique<FailedRequest>("this run does not use the network (" + address + " not fetched)");
+    return FailedHttpRequest("this run does not use the network (" + address + " not fetched)");
 }
 
 bool IsFetchableAddress(const std::string& address) {

@@ -37,6 +37,9 @@ public:
     virtual std::unique_ptr<HttpRequest> Get(const std::string& address, const HttpLimits& limits) = 0;
 };
 
+// A request that has already failed, for `why`.
+std::unique_ptr<HttpRequest> FailedHttpRequest(std::string why);
+
 // Answers every request at once with a failure: for runs that must not touch the
 // network (headless and offscreen runs, unless asked).
 class OfflineHttpClient final : public HttpClient {

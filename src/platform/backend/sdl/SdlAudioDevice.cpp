@@ -65,8 +65,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     if (Mix_OpenAudio(kPreferredRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+        // SDL's sound system is left up for the backend to quit with the window:
+        // quitting it now waits out its device watcher's sleep (up to a tenth of a
+        // second on a machine without a sound card) before the first frame is shown.
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0;

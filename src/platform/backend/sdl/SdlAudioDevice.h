@@ -21,7 +21,9 @@ namespace backend {
 // device (the game makes them at start-up and keeps them).
 class SdlAudioDevice final : public engine::AudioDevice {
 public:
-    // Opens the default output device, or returns nullptr with the reason.
+    // Opens the default output device, or returns nullptr with the reason. When the
+    // device cannot be opened, SDL's audio subsystem may stay initialised: the caller
+    // quits it when it shuts SDL down.
     static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;

@@ -174,7 +174,12 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
 
     // SDL's software renderer draws into a surface (the window's, or the offscreen
     // one) that keeps its pixels between frames; OpenGL's buffers do not.
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, rendererName_ == "software");
+    SdlRenderer::KeptTarget keptTarget;
+    if (rendererName_ == "software") {
+        keptTarget = surface_ != nullptr ? SdlRenderer::KeptTarget([this] { return surface_; })
+                                         : SdlRenderer::KeptTarget([this] { return SDL_GetWindowSurface(window_); });
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(keptTarget));
     PlaceField();
     keyNames_ = {NameOfKey(SDLK_x), NameOfKey(SDLK_z), SDL_GetKeyName(SDLK_RIGHT), SDL_GetKeyName(SDLK_LEFT)};
 
@@ -197,6 +202,8 @@ SdlBackend::~SdlBackend() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Left up by a sound device that could not be opened (see SdlAudioDevice::Open).
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/FramePacer.h"
 #include "platform/backend/sdl/PngWriter.h"
+#include "platform/backend/sdl/SdlModule.h"
 #include "platform/backend/sdl/SdlWallClock.h"  // the clock that goes with a window
 
 #include <SDL_rect.h>
@@ -24,27 +25,6 @@ struct SDL_Window;
 namespace backend {
 
 class SdlRenderer;
-
-// How a window draws: SDL's software renderer, OpenGL (which may itself be drawn in
-// software, by Mesa, on a machine without a graphics driver), or whichever of the
-// two costs less.
-enum class RendererChoice { Auto, Software, OpenGl };
-
-struct SdlOptions {
-    // Window size in screen points; 0 × 0 opens a portrait window that fits the
-    // display. Offscreen, the size of the picture.
-    int width = 540;
-    int height = 960;
-    std::string title = "Parry Pirate";
-    // Draw into memory with SDL's dummy video driver and software renderer: no
-    // window and no display needed, and the same frame gives the same pixels on any
-    // machine (screenshots in CI).
-    bool offscreen = false;
-    // Play sound on the default output device (the game runs silent without one).
-    bool audio = true;
-    RendererChoice renderer = RendererChoice::Auto;
-    double framesPerSecond = 60.0;  // a window's rate; offscreen frames come as fast as asked for
-};
 
 // The desktop backend: a window drawn with SDL's renderer (or offscreen), text from
 // SDL_ttf, sound from SDL_mixer, keys, mouse and touch. Made by CreateSdlBackend.

@@ -7,9 +7,7 @@ namespace backend {
 
 namespace {
 
-Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
+Uint8 ToByte(float channel) { return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // The bars beside a field narrower (or shorter) than its window: the night sea.
 constexpr SDL_Color kBars{8, 14, 26, 255};
@@ -18,8 +16,8 @@ SDL_Color ToSdl(engine::Color color) { return {ToByte(color.r), ToByte(color.g),
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool keepsFrame)
-    : renderer_(renderer), textCache_(renderer), keepsFrame_(keepsFrame) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
+    : renderer_(renderer), textCache_(renderer), keptTarget_(std::move(keptTarget)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
     commands_.reserve(64);
@@ -51,7 +49,12 @@ void SdlRenderer::DrawTriangles(const engine::Vertex* vertices, std::size_t coun
         }
         for (std::size_t index = first; index < first + 3; ++index) {
             const engine::Vertex& vertex = vertices[index];
-            vertices_.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {0.0f, 0.0f}});
+            // A shape's corners share its colour: it is converted once.
+            if (!(vertex.color == lastColor_)) {
+                lastColor_ = vertex.color;
+                lastSdlColor_ = ToSdl(vertex.color);
+            }
+            vertices_.push_back({{vertex.position.x, vertex.position.y}, lastSdlColor_, {0.0f, 0.0f}});
         }
         commands_.back().count += 3;
     }
@@ -81,7 +84,14 @@ void SdlRenderer::SetField(SDL_Rect field) {
 }
 
 void SdlRenderer::Redraw() {
-    if (areas_.empty()) {
+    const auto clearWhole = [this](SoftwareRaster& raster, const SDL_Rect& field) {
+        // The bars beside the field, then the field itself.
+        raster.SetClip({0, 0, raster.width(), raster.height()});
+        raster.FillRect({0, 0, raster.width(), raster.height()}, {kBars.r, kBars.g, kBars.b, 255});
+        raster.SetClip({field.x, field.y, field.w, field.h});
+        raster.FillRect({field.x, field.y, field.w, field.h}, {clear_.r, clear_.g, clear_.b, 255});
+    };
+    if (areas_.empty() && (!keptTarget_ || !FillIntoTarget(nullptr, clearWhole))) {
         // Clearing takes the whole target, bars included; the fill only the field.
         SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
         SDL_RenderClear(renderer_);
@@ -89,12 +99,21 @@ void SdlRenderer::Redraw() {
         SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
         SDL_RenderFillRect(renderer_, nullptr);
     }
+    const SDL_Rect* clip = nullptr;
     for (const Command& command : commands_) {
         switch (command.kind) {
             case Command::Kind::Area: {
                 // Areas are in the field's pixels, as the clip is in the viewport's.
                 const SDL_Rect& area = areas_[command.first];
+                clip = &area;
                 SDL_RenderSetClipRect(renderer_, &area);
+                const SDL_Color clear = clear_;
+                if (keptTarget_ && FillIntoTarget(clip, [&area, clear](SoftwareRaster& raster, const SDL_Rect& field) {
+                        raster.FillRect({area.x + field.x, area.y + field.y, area.w, area.h},
+                                        {clear.r, clear.g, clear.b, 255});
+                    })) {
+                    break;
+                }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
                 SDL_RenderFillRect(renderer_, &area);
@@ -104,6 +123,19 @@ void SdlRenderer::Redraw() {
                 DrawRun(texts_[command.first]);
                 break;
             case Command::Kind::Triangles:
+                if (keptTarget_ && FillIntoTarget(clip, [&](SoftwareRaster& raster, const SDL_Rect& field) {
+                        const engine::Vec2 origin{static_cast<float>(field.x), static_cast<float>(field.y)};
+                        const SDL_Vertex* vertex = vertices_.data() + command.first;
+                        for (const SDL_Vertex* end = vertex + command.count; vertex != end; vertex += 3) {
+                            const SDL_Color color = vertex[0].color;
+                            raster.FillTriangle(engine::Vec2{vertex[0].position.x, vertex[0].position.y} + origin,
+                                                engine::Vec2{vertex[1].position.x, vertex[1].position.y} + origin,
+                                                engine::Vec2{vertex[2].position.x, vertex[2].position.y} + origin,
+                                                {color.r, color.g, color.b, color.a});
+                        }
+                    })) {
+                    break;
+                }
                 SDL_SetRenderDrawBlendMode(renderer_, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                 SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + command.first,
                                    static_cast<int>(command.count), nullptr, 0);
@@ -111,6 +143,38 @@ void SdlRenderer::Redraw() {
         }
     }
     if (!areas_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderer::FillIntoTarget(const SDL_Rect* clip,
+                                 const std::function<void(SoftwareRaster&, const SDL_Rect&)>& fill) {
+    SDL_Surface* surface = keptTarget_();
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+    // What SDL has queued (texts) lands first, in order.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const SDL_PixelFormat& format = *surface->format;
+    PixelTarget target;
+    target.pixels = static_cast<std::uint32_t*>(surface->pixels);
+    target.pitch = surface->pitch / 4;
+    target.width = surface->w;
+    target.height = surface->h;
+    target.redShift = format.Rshift;
+    target.greenShift = format.Gshift;
+    target.blueShift = format.Bshift;
+    target.alphaShift = format.Ashift;
+    target.alphaMask = format.Amask;
+    SoftwareRaster raster(target);
+    const bool wholeTarget = field_.w <= 0 || field_.h <= 0;
+    const SDL_Rect field = wholeTarget ? SDL_Rect{0, 0, surface->w, surface->h} : field_;
+    SDL_Rect inside = field;
+    if (clip != nullptr) {
+        const SDL_Rect shifted{clip->x + field.x, clip->y + field.y, clip->w, clip->h};
+        if (!SDL_IntersectRect(&shifted, &field, &inside)) inside = {0, 0, 0, 0};
+    }
+    raster.SetClip({inside.x, inside.y, inside.w, inside.h});
+    fill(raster, field);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 void SdlRenderer::DrawRun(const TextRun& run) {

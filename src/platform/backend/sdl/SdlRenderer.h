@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/backend/SoftwareRaster.h"
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/engine/Renderer.h"
 
@@ -18,12 +20,19 @@ namespace backend {
 // screenshot after it has been presented.
 class SdlRenderer final : public engine::Renderer {
 public:
-    // `keepsFrame`: the target keeps its pixels from frame to frame (SDL's software
-    // renderer on a surface or a window), so frames may repaint only what changed.
-    SdlRenderer(SDL_Renderer* renderer, bool keepsFrame);
+    // The surface that SDL's software renderer draws into (a window's or an
+    // offscreen one), asked for afresh each frame since a window's changes with its
+    // size.
+    using KeptTarget = std::function<SDL_Surface*()>;
+
+    // With a `keptTarget` the target keeps its pixels from frame to frame, so frames
+    // may repaint only what changed, and shapes are filled straight into its pixels
+    // (SDL's own fill walks each triangle's whole bounding box). Without one
+    // (OpenGL), SDL draws everything.
+    SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget);
 
     void BeginFrame(engine::Color clear) override;
-    bool KeepsFrame() const override { return keepsFrame_; }
+    bool KeepsFrame() const override { return static_cast<bool>(keptTarget_); }
     void BeginArea(const engine::PixelRect& area) override;
     void DrawTriangles(const engine::Vertex* vertices, std::size_t count) override;
     void DrawText(const engine::TextDraw& text) override;
@@ -57,15 +66,22 @@ private:
     };
 
     void DrawRun(const TextRun& run);
+    // Lets `fill` write straight into the kept target's pixels, clipped to `clip`
+    // (field pixels) or else the whole field, given where the field lies on the
+    // target; false, with nothing done, when the target's pixels are not of a kind
+    // it can fill.
+    bool FillIntoTarget(const SDL_Rect* clip, const std::function<void(SoftwareRaster&, const SDL_Rect&)>& fill);
 
     SDL_Renderer* renderer_;
     SdlTextCache textCache_;
     SDL_Color clear_{0, 0, 0, 255};
     SDL_Rect field_{0, 0, 0, 0};
     std::vector<SDL_Vertex> vertices_;
+    engine::Color lastColor_{-1.0f, -1.0f, -1.0f, -1.0f};  // the colour converted last, and what it became
+    SDL_Color lastSdlColor_{0, 0, 0, 0};
     std::vector<Command> commands_;
     std::vector<SDL_Rect> areas_;
-    bool keepsFrame_;
+    KeptTarget keptTarget_;
     std::vector<TextRun> texts_;  // slots kept between frames so their strings keep their memory
     std::size_t textCount_ = 0;
 };
