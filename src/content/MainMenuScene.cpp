@@ -218,7 +218,7 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
              "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
-             {0.0f, 360.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+             {0.0f, 320.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
     BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;

@@ -58,24 +58,24 @@ void BuildCreditsLinks(engine::GameObject& credits) {
         void (game::LinksScript::*open)();
     };
     const LinkButton buttons[] = {
-        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 190.0f}, social, &game::LinksScript::OpenMarrowickFacebook},
-        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 190.0f}, social, &game::LinksScript::LinkToMarrowickTwitter},
-        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 190.0f}, social,
+        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 150.0f}, social, &game::LinksScript::OpenMarrowickFacebook},
+        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 150.0f}, social, &game::LinksScript::LinkToMarrowickTwitter},
+        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 150.0f}, social,
          &game::LinksScript::LinkToMarrowickInstagram},
-        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrell},
-        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -40.0f}, wide, &game::LinksScript::LinkToTunbrellLicense},
-        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -180.0f}, wide, &game::LinksScript::MarrowickPrivacyPolicy},
-        {"PartnerPolicy", "PARTNERS", {215.0f, -180.0f}, wide, &game::LinksScript::PartnerPolicy},
+        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -80.0f}, wide, &game::LinksScript::LinkToTunbrell},
+        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -80.0f}, wide, &game::LinksScript::LinkToTunbrellLicense},
+        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -220.0f}, wide, &game::LinksScript::MarrowickPrivacyPolicy},
+        {"PartnerPolicy", "PARTNERS", {215.0f, -220.0f}, wide, &game::LinksScript::PartnerPolicy},
     };
     for (const LinkButton& button : buttons) {
         MakeFacedButton(credits, button.operation, button.label, button.position, button.size,
                         [&links, open = button.open] { (links.*open)(); });
     }
-    MakeText(credits, "MusicCredit", "Music by Tunbrell, under CC BY 4.0", {0.0f, 75.0f}, {900.0f, 70.0f}, 38.0f,
+    MakeText(credits, "MusicCredit", "Music by Tunbrell, under CC BY 4.0", {0.0f, 35.0f}, {900.0f, 70.0f}, 38.0f,
              palette::kInk);
 
     // News from the studio's page; this greeting stays when there is none.
-    auto& news = MakeText(credits, "CreditsNews", "Fair winds, pirate!", {0.0f, -390.0f}, {880.0f, 240.0f}, 38.0f,
+    auto& news = MakeText(credits, "CreditsNews", "Fair winds, pirate!", {0.0f, -410.0f}, {880.0f, 240.0f}, 38.0f,
                           palette::kInk);
     news.gameObject().Add<game::URLStringDownloader>();
 }

@@ -173,8 +173,9 @@ void BuildActionButton(GameObject& controls, game::Store& store) {
                                       [&store] { store.BuyCharacter_WithAchievement(); });
     face.recipe = store.purpleButton;
     store.theButton = &face.gameObject();
+    store.labelBesideCoin = 30.0f;
     store.BuyButton_Goldtext =
-        &MakeText(face.gameObject(), "BuyButton_Goldtext", "", {30.0f, 0.0f}, {340.0f, 100.0f}, 62.0f);
+        &MakeText(face.gameObject(), "BuyButton_Goldtext", "", {store.labelBesideCoin, 0.0f}, {340.0f, 100.0f}, 62.0f);
     GameObject& coin = MakeGroup(face.gameObject(), "goldbuttonicon", {-150.0f, 0.0f});
     auto& coinImage = coin.Add<engine::Image>(Color::White(), &art::Coin(80.0f));
     coinImage.size = {80.0f, 80.0f};

@@ -66,6 +66,7 @@ void PlayCharacterBackupScript::OnFirstEnable() {
     state.playerAlive = true;
     state.score = 0;
     health = 1;
+    fullHealth = health;
     anim = playerCharacter != nullptr ? playerCharacter->Get<engine::Animator>() : nullptr;
     // So that the end of the run shows the gold of this run, a new best made with
     // this controller (which records no epic best) is a plain one, and a new run

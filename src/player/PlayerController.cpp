@@ -45,6 +45,7 @@ void PlayerController::OnFirstEnable() {
     }
     state.startGold = state.gold;
     health = 2;
+    fullHealth = health;
     gameEnded = false;
     state.epic_run = true;
     continues = 1;

@@ -1,5 +1,7 @@
 #include "presentation/RunFeedback.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Sprite.h"
@@ -35,7 +37,10 @@ void RunFeedback::OnFrame() {
     const int health = controller->health;
     for (int index = 0; index < kHearts; ++index) {
         engine::Image* heart = hearts[static_cast<std::size_t>(index)];
-        if (heart != nullptr) heart->recipe = index < health ? fullHeart : emptyHeart;
+        if (heart == nullptr) continue;
+        heart->recipe = index < health ? fullHeart : emptyHeart;
+        const bool shown = index < std::max(controller->fullHealth, health);
+        if (heart->enabled() != shown) heart->SetEnabled(shown);
     }
     if (shownHealth_ >= 0 && health < shownHealth_) {
         StartSequence("Hurt", Hurt());

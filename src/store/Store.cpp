@@ -339,6 +339,11 @@ void Store::ShowButtonLook(const engine::ShapeRecipe* face, const engine::ShapeR
         if (auto* image = theButtonBase->Get<engine::Image>()) image->recipe = base;
     }
     if (icon != CoinIcon::AsItWas) SetShown(goldbuttonicon, icon == CoinIcon::Shown);
+    // The label makes room for the coin when there is one, and stands in the middle of
+    // the button when there is not.
+    if (BuyButton_Goldtext != nullptr && goldbuttonicon != nullptr) {
+        BuyButton_Goldtext->gameObject().localPosition.x = goldbuttonicon->activeSelf() ? labelBesideCoin : 0.0f;
+    }
 }
 
 // A price within the player's gold shows in gold; one beyond it shows faded, so it

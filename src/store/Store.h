@@ -95,6 +95,7 @@ public:
     engine::GameObject* theButton = nullptr;
     engine::GameObject* theButtonBase = nullptr;
     engine::GameObject* goldbuttonicon = nullptr;  // the coin beside a price
+    float labelBesideCoin = 0.0f;                  // where the button's label stands beside the coin (x)
     engine::GameObject* adScript = nullptr;        // carries the advert glue
     // A line the store shows when the player asked for a video and none was there;
     // hidden again by the next refresh.

@@ -260,6 +260,30 @@ TEST_F(StoreFaultsTest, WritesToABusyFileSurviveAKillWhileItIsBusy) {
     EXPECT_EQ(ReadBytes(SqliteStore::JournalOf(File())), "") << "a clean close leaves nothing to redo";
 }
 
+// While another program holds the file, far more changes pile up than the store's
+// thread takes at a time; once the file is free they are committed in the order
+// they were made, so each key ends at its latest value.
+TEST_F(StoreFaultsTest, ABacklogFromABusyFileIsCommittedInOrder) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const char* const keys[] = {"gold", "totalskeletonkilled", "totalsquidkilled", "highscore", "gamesplayed"};
+    constexpr int kWrites = 60000;
+    auto store = SqliteStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    for (int i = 1; i <= kWrites; ++i) store->Write(keys[i % 5], i);
+    EXPECT_FALSE(store->WaitUntilCommitted(std::chrono::milliseconds(300))) << "committed past another's lock";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(store->WaitUntilCommitted(std::chrono::seconds(60)));
+    for (const char* key : keys) EXPECT_TRUE(store->Saved(key)) << key << " is not at its latest value on disk";
+    store.reset();
+    EXPECT_EQ(ReadBytes(SqliteStore::JournalOf(File())), "") << "a clean close leaves nothing to redo";
+    auto reopened = SqliteStore::Open(File());
+    ASSERT_NE(reopened, nullptr);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(reopened->Find(keys[k]), kWrites - (kWrites - k) % 5) << keys[k];
+}
+
 TEST_F(StoreFaultsTest, ASecondCopyReadsTheSameProgressAndSaysTheGameIsRunning) {
     auto first = SqliteStore::Open(File());
     ASSERT_FALSE(first->ReadOnly());

@@ -10,8 +10,10 @@
 #include "flow/Scene.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Image.h"
 #include "player/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
+#include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "support/FlowFixture.h"
 
@@ -92,6 +94,14 @@ TEST(BackupController, EachRunStartsRestedWithOnePointOfHealthAndTheRunsOwnGold)
     EXPECT_EQ(controller.continues, 0) << "no free continue";
     EXPECT_EQ(game.State().startGold, 40);
     EXPECT_FALSE(game.State().epic_run);
+
+    game.Frames(1);
+    const auto* feedback = game.world.FindObjectOfType<game::RunFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    const auto shown = std::count_if(feedback->hearts.begin(), feedback->hearts.end(),
+                                     [](const engine::Image* heart) { return heart->enabled(); });
+    EXPECT_EQ(shown, 1) << "one point of health shows as one full heart, not as one of two";
+    EXPECT_EQ(feedback->hearts[0]->recipe, feedback->fullHeart);
 }
 
 TEST(BackupController, HasNoRecoveryDelayAndTheKeysAreLeftAltAndLeftControl) {

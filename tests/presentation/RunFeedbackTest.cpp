@@ -49,6 +49,7 @@ TEST(RunFeedback, ALostPointEmptiesAHeartFlashesTheCharacterAndShakesTheView) {
     ASSERT_NE(run.character, nullptr);
     run.Frames(1);
     EXPECT_EQ(run.FullHearts(), 2);
+    for (const engine::Image* heart : run.feedback->hearts) EXPECT_TRUE(heart->enabled()) << "two points, two hearts";
     const float restY = run.camera->localPosition.y;
     auto* body = run.character->Get<engine::Sprite>();
 

@@ -74,6 +74,9 @@ TEST_P(StoreAction, ShowsTheItemThenBuysEquipsOrRefusesWithTheGoldAtHand) {
     EXPECT_EQ(bench.TextOf("BuyButton_Goldtext"), row.label);
     EXPECT_STREQ(LookName(bench), LookName(row.look));
     EXPECT_EQ(bench.CoinShown(), row.look != Look::Purple);
+    // The label makes room for the coin, or stands in the middle of the button.
+    EXPECT_EQ(bench.Store().BuyButton_Goldtext->gameObject().localPosition.x,
+              row.look != Look::Purple ? bench.Store().labelBesideCoin : 0.0f);
     if (row.screen == Store::kCharacterScreen) {
         EXPECT_EQ(bench.GateOpen(), row.look == Look::Purple);
     }

@@ -34,10 +34,12 @@ def pinned(core):
     return lambda: os.sched_setaffinity(0, {core})
 
 
-def start_display(core, size):
+def start_display(core, size, wanted):
+    """Starts Xvfb on display number `wanted`, or on the first free one when it is None."""
     read_end, write_end = os.pipe()
+    where = [":" + str(wanted)] if wanted is not None else []
     display = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+        ["Xvfb"] + where + ["-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), preexec_fn=pinned(core),
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -45,7 +47,8 @@ def start_display(core, size):
         number = pipe.readline().strip()
     if not number:
         display.kill()
-        sys.exit("measure-window: the virtual display (Xvfb) did not start")
+        sys.exit("measure-window: the virtual display (Xvfb) did not start" +
+                 (f" on :{wanted} (taken?)" if wanted is not None else ""))
     return display, ":" + number
 
 
@@ -215,13 +218,14 @@ def main():
     parser.add_argument("--field-seconds", type=int, default=60, help="seconds of autoplayed field in each launch")
     parser.add_argument("--headless-frames", type=int, default=36000, help="frames of each headless run")
     parser.add_argument("--size", default="540x960x24", help="the virtual screen, WxHxDEPTH")
+    parser.add_argument("--display", type=int, help="the virtual display's number (default: the first free one)")
     parser.add_argument("--skip", action="append", default=[], choices=["menu", "field", "headless"],
                         help="leave out a part (repeatable)")
     options = parser.parse_args()
 
     print(f"game on core {options.game_core}, display on core {options.display_core}, "
           f"renderer {options.renderer}; load average {load()}")
-    display, name = start_display(options.display_core, options.size)
+    display, name = start_display(options.display_core, options.size, options.display)
     try:
         if "menu" not in options.skip:
             measure_menu(options, display=name)  # warm-up: caches, the font file

@@ -6,43 +6,102 @@
 
 namespace backend {
 
-FramePacer::FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil)
+namespace {
+// A driver may let two or three presents through before the first blank holds them;
+// more presents than that coming back within half a period of the one before show
+// that nothing holds them to the rate.
+constexpr std::size_t kShortIntervalsToReject = 4;
+// Presents that hardly ever come two frames in a row give too few intervals to judge
+// by; after this many the claim is given up, and the pacer times them itself.
+constexpr std::size_t kMostPresentsProbed = 4 * FramePacer::kProbedIntervals;
+// What the spin before a present allows beyond the sleeps' recent worst lateness.
+constexpr FramePacer::Nanoseconds kSpinHeadroom = 100'000;
+}  // namespace
+
+FramePacer::FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil, Spin spin)
     : period_(static_cast<Nanoseconds>(1e9 / framesPerSecond + 0.5)),
+      workLead_(static_cast<Nanoseconds>(static_cast<double>(period_) * kWorkShare)),
       now_(std::move(now)),
       sleepUntil_(std::move(sleepUntil)),
+      spin_(std::move(spin)),
       vsyncClaimed_(vsyncClaimed),
       trust_(vsyncClaimed ? Trust::Probing : Trust::No) {}
 
+void FramePacer::PresentDue() {
+    if (trust_ != Trust::No || presentAt_ < 0) return;
+    const Nanoseconds now = now_();
+    // A frame whose work ran past its moment is shown at once.
+    if (now >= presentAt_) return;
+    if (presentAt_ - now > spinMargin_) SleepTill(presentAt_ - spinMargin_);
+    while (now_() < presentAt_) spin_();
+}
+
 void FramePacer::FrameDone(bool presented) {
     const Nanoseconds now = now_();
-    if (presented) {
-        if (trust_ == Trust::Probing && lastPresent_ >= 0) {
-            intervals_[probed_++] = now - lastPresent_;
-            if (probed_ == kProbedIntervals) {
-                std::nth_element(intervals_.begin(), intervals_.begin() + kProbedIntervals / 2, intervals_.end());
-                // Only a screen that paces presents at our rate needs no sleep of ours. A
-                // virtual display's stand-in blank comes every whole millisecond count
-                // (62.5 a second), a fast screen faster, slow frames at no rate at all.
-                const Nanoseconds median = intervals_[kProbedIntervals / 2];
-                const Nanoseconds off = median > period_ ? median - period_ : period_ - median;
-                trust_ = off * 50 <= period_ ? Trust::Yes : Trust::No;
-            }
+    if (trust_ != Trust::No) {
+        if (presented) {
+            Probe(now);
+        } else {
+            // A gap in the presents is no interval of the screen's.
+            lastPresent_ = -1;
         }
-        lastPresent_ = now;
-    } else {
-        // A gap in the presents is no interval of the screen's.
-        lastPresent_ = -1;
+        if (trust_ != Trust::No) {
+            if (presented) {
+                // The present has waited for the screen (or is being timed to see
+                // whether it does): the next blank is a period on.
+                presentAt_ = now + period_;
+                return;
+            }
+            // Nothing was shown, so no blank held the frame: it sleeps out its
+            // period itself.
+            if (presentAt_ < 0 || now - presentAt_ > period_) presentAt_ = now;
+            SleepTill(presentAt_);
+            presentAt_ += period_;
+            return;
+        }
+        // Found out just now: the pacer's own rhythm starts with the next frame.
+        presentAt_ = -1;
     }
-    if (presented && trust_ != Trust::No) {
-        // The present has waited for the screen (or is being timed to see whether it does).
-        due_ = now + period_;
+    // The first frame, or one that missed its moment by more than a period: the
+    // rhythm starts over, with the next frame's work now.
+    if (presentAt_ < 0 || now - presentAt_ > period_) {
+        presentAt_ = now + workLead_;
         return;
     }
-    // The first frame, or one so late that catching up would rush the next ones:
-    // the rhythm starts over from now.
-    if (due_ < 0 || now - due_ > period_) due_ = now;
-    if (due_ > now) sleepUntil_(due_);
-    due_ += period_;
+    presentAt_ += period_;
+    SleepTill(presentAt_ - workLead_);
+}
+
+void FramePacer::Probe(Nanoseconds now) {
+    if (trust_ == Trust::Probing && ++presentsProbed_ > kMostPresentsProbed) trust_ = Trust::No;
+    if (trust_ == Trust::Probing && lastPresent_ >= 0) {
+        const Nanoseconds interval = now - lastPresent_;
+        if (interval * 2 < period_) {
+            if (++shortIntervals_ >= kShortIntervalsToReject) trust_ = Trust::No;
+        } else {
+            intervals_[probed_++] = interval;
+        }
+        if (trust_ == Trust::Probing && probed_ == kProbedIntervals) {
+            std::nth_element(intervals_.begin(), intervals_.begin() + kProbedIntervals / 2, intervals_.end());
+            // Only a screen that paces presents at our rate needs no waiting of ours.
+            // A virtual display's stand-in blank comes every whole millisecond count
+            // (62.5 a second), a fast screen faster, slow frames at no rate at all.
+            const Nanoseconds median = intervals_[kProbedIntervals / 2];
+            const Nanoseconds off = median > period_ ? median - period_ : period_ - median;
+            trust_ = off * 50 <= period_ ? Trust::Yes : Trust::No;
+        }
+    }
+    lastPresent_ = now;
+}
+
+void FramePacer::SleepTill(Nanoseconds when) {
+    if (when <= now_()) return;
+    sleepUntil_(when);
+    lateness_[sleeps_ % kSleepsWatched] = std::max<Nanoseconds>(now_() - when, 0);
+    ++sleeps_;
+    const auto watched = lateness_.begin() + static_cast<std::ptrdiff_t>(std::min(sleeps_, kSleepsWatched));
+    const Nanoseconds worst = *std::max_element(lateness_.begin(), watched);
+    spinMargin_ = std::clamp(worst + kSpinHeadroom, kShortestSpin, kLongestSpin);
 }
 
 FramePacer::Now SteadyNow() {
@@ -56,6 +115,10 @@ FramePacer::SleepUntil SteadySleepUntil() {
     return [](FramePacer::Nanoseconds when) {
         std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(when)));
     };
+}
+
+FramePacer::Spin YieldSpin() {
+    return [] { std::this_thread::yield(); };
 }
 
 }  // namespace backend

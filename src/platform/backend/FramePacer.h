@@ -9,23 +9,47 @@ namespace backend {
 
 // Keeps a window's frames to a steady rate. A renderer that claims to wait for the
 // screen's vertical blank is believed only once presents are seen to come at the
-// rate by themselves: a virtual display claims it and does not wait at all. Until
-// then, and whenever nothing was presented, the pacer sleeps to each frame's due
-// time itself (to the microsecond, not the millisecond), and keeps to the rhythm
-// rather than to when a sleep happened to end, so the rate holds on average.
+// rate by themselves: a virtual display claims it and does not wait at all.
+//
+// Until then, and when the claim is found false, the pacer times the presents
+// itself. What the player sees is when a frame is presented, not when its work
+// began, and a frame's drawing costs anything from one millisecond to several: so
+// each frame's work starts a fixed share of the period before its present is due,
+// and the present waits for that moment precisely (a sleep to just short of it,
+// then a short spin), which leaves the presents a period apart however long the
+// drawing took. Frames keep to the rhythm rather than to when a sleep happened to
+// end, so the rate holds on average; a frame that misses its moment by more than a
+// period starts the rhythm over instead of rushing the next ones.
 class FramePacer final {
 public:
     using Nanoseconds = std::int64_t;
-    // A steady clock, and a sleep until a time on it.
+    // A steady clock, a sleep until a time on it, and one short moment of waiting
+    // without sleeping (giving the processor up, for the last stretch before a
+    // present, which a sleep cannot hit precisely).
     using Now = std::function<Nanoseconds()>;
     using SleepUntil = std::function<void(Nanoseconds)>;
+    using Spin = std::function<void()>;
 
     static constexpr std::size_t kProbedIntervals = 30;
+    // The share of a period between the start of a frame's work and its present:
+    // room for the heaviest frames drawn in software (some 10 ms at 60 a second)
+    // and for a frame that loses the core to another program for a while, and the
+    // input read at the start of the frame is still shown within the period.
+    static constexpr double kWorkShare = 0.75;
+    // How far short of a present's moment the sleep before it ends at most and at
+    // least: the sleeps' recent worst lateness decides in between.
+    static constexpr Nanoseconds kLongestSpin = 1'000'000;
+    static constexpr Nanoseconds kShortestSpin = 200'000;
+    static constexpr std::size_t kSleepsWatched = 120;
 
-    FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil);
+    FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil, Spin spin);
 
+    // Called when a frame is drawn, just before it is presented: returns when the
+    // present is due (at once while the screen is trusted, or being tried, to make
+    // presents wait).
+    void PresentDue();
     // Called once a frame, after it was presented (or not, when nothing changed):
-    // returns when the next frame is due.
+    // returns when the next frame's work should start.
     void FrameDone(bool presented);
 
     // Whether presents have been seen to wait for the screen at the pacer's rate.
@@ -34,23 +58,41 @@ public:
     // window should stop waiting for it, or presents wait for the wrong moment.
     bool vsyncRejected() const { return vsyncClaimed_ && trust_ == Trust::No; }
     Nanoseconds period() const { return period_; }
+    // How far short of a present's moment the sleep before it now ends.
+    Nanoseconds spinMargin() const { return spinMargin_; }
 
 private:
     enum class Trust { Probing, Yes, No };
 
+    void Probe(Nanoseconds now);
+    // Sleeps until `when`, or not at all when it has passed, and notes how late the
+    // sleep ended.
+    void SleepTill(Nanoseconds when);
+
     Nanoseconds period_;
+    Nanoseconds workLead_;  // from a frame's start to its present
     Now now_;
     SleepUntil sleepUntil_;
+    Spin spin_;
     bool vsyncClaimed_;
     Trust trust_;
-    Nanoseconds due_ = -1;  // when the frame being finished may end
+    // When the present of the frame in progress is due (when the screen's blank is
+    // expected, while it paces presents); -1 until the first frame ends.
+    Nanoseconds presentAt_ = -1;
     Nanoseconds lastPresent_ = -1;
     std::array<Nanoseconds, kProbedIntervals> intervals_{};
     std::size_t probed_ = 0;
+    std::size_t shortIntervals_ = 0;
+    std::size_t presentsProbed_ = 0;
+    std::array<Nanoseconds, kSleepsWatched> lateness_{};
+    std::size_t sleeps_ = 0;
+    Nanoseconds spinMargin_ = kLongestSpin / 2;
 };
 
-// The machine's steady clock and a precise sleep on it, for a real window.
+// The machine's steady clock, a precise sleep on it and a yield of the processor,
+// for a real window.
 FramePacer::Now SteadyNow();
 FramePacer::SleepUntil SteadySleepUntil();
+FramePacer::Spin YieldSpin();
 
 }  // namespace backend

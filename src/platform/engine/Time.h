@@ -37,22 +37,28 @@ private:
 // Turns the real time of a window's frames into whole fixed steps of game logic, so
 // that a window plays exactly as a headless run does (and a recording made in one
 // replays in the other): a frame runs as many steps as the time since the last one
-// covers, none when it came early, several to catch up after a slow one, but never
-// more than `mostSteps`; a longer stall slows the game down instead.
+// covers, none when it came well early, several to catch up after a slow one, but
+// never more than `mostSteps`; a longer stall slows the game down instead.
+//
+// Frames paced at the step's own rate start a few microseconds early or late, as
+// sleeps end: a frame up to kEarly short of a step still runs it, and the time it
+// borrowed is paid back by the frames after it. Without that, the game's time and
+// the frames' start out exactly in step, so each early frame would run no step,
+// show nothing new, and leave a frame's gap on the screen before a double step.
 class FixedStepper final {
 public:
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kEarly = kStep / 4;
 
     // The steps that `realSeconds` more of real time make due.
     int StepsDue(double realSeconds, int mostSteps) {
         owed_ += realSeconds;
         int steps = 0;
-        // The slack keeps a clock that gives exactly one step per frame at one step.
-        while (owed_ + 1e-9 >= kStep && steps < mostSteps) {
+        while (owed_ + kEarly >= kStep && steps < mostSteps) {
             owed_ -= kStep;
             ++steps;
         }
-        if (steps == mostSteps && owed_ + 1e-9 >= kStep) owed_ = 0.0;
+        if (steps == mostSteps && owed_ + kEarly >= kStep) owed_ = 0.0;
         return steps;
     }
 

@@ -51,8 +51,10 @@ constexpr std::chrono::milliseconds kCloseGrace{1500};
 // committed and it has grown past this (hours of play): emptying a file can wait on
 // the disk, and the frame thread's next append waits for that.
 constexpr long long kJournalTrimBytes = 4 * 1024 * 1024;
-// Changes committed in one transaction at most.
-constexpr std::size_t kBatch = 512;
+// Changes committed in one transaction at most. The writer gives the processor up
+// after each transaction, so a batch is also the longest the frame thread can be kept
+// waiting when the two share a core (some 0.1 ms for this many).
+constexpr std::size_t kBatch = 64;
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
@@ -603,19 +605,23 @@ void SqliteStore::StartWriting() {
     writer_ = std::thread([this] { WriterLoop(); });
 }
 
-void SqliteStore::HandOver() {
+void SqliteStore::HandOver(const Change* latest) {
     std::size_t head = ringHead_.load(std::memory_order_relaxed);
     const std::size_t tail = ringTail_.load(std::memory_order_acquire);
-    const std::size_t before = overflowFirst_;
-    while (overflowFirst_ < overflow_.size() && head - tail < kRingSize) {
-        ring_[head % kRingSize] = overflow_[overflowFirst_++];
-        ++head;
+    const std::size_t before = head;
+    while (!overflow_.empty() && head - tail < kRingSize) {
+        ring_[head++ % kRingSize] = overflow_.front();
+        overflow_.pop_front();
     }
-    if (overflowFirst_ == overflow_.size()) {
-        overflow_.clear();
-        overflowFirst_ = 0;
+    if (latest != nullptr) {
+        // Order is kept: with room left, nothing waits any more.
+        if (head - tail < kRingSize) {
+            ring_[head++ % kRingSize] = *latest;
+        } else {
+            overflow_.push_back(*latest);
+        }
     }
-    if (overflowFirst_ == before && !overflow_.empty()) return;
+    if (head == before) return;
     ringHead_.store(head, std::memory_order_release);
     wake_.notify_one();
 }
@@ -693,8 +699,8 @@ void SqliteStore::Write(std::string_view key, int value) {
         journalBytes_ = 0;
     }
     const bool journalled = AppendToJournal(found->first, value);
-    overflow_.push_back({&found->first, value});
-    HandOver();
+    const Change change{&found->first, value};
+    HandOver(&change);
     if (journalled) {
         if (!unjournaled_.empty()) {
             const auto stale = unjournaled_.find(key);
@@ -802,6 +808,9 @@ void SqliteStore::WriterLoop() {
             batch.clear();
             if (lastFailure != SQLITE_OK) Log::Line("saved progress: " + Quoted(file_) + " is being saved again");
             lastFailure = SQLITE_OK;
+            // A frame thread that is writing on this core gets it back now, not at the
+            // end of the writer's share of it (a whole scheduler tick, 4 ms).
+            std::this_thread::yield();
             continue;
         }
         if (failure != lastFailure) {

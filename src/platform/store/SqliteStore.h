@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -77,7 +78,8 @@ private:
     SqliteStore(std::filesystem::path file, sqlite3* connection, Values values, bool readOnly, int lockDescriptor);
     void StartWriting();
     bool AppendToJournal(const std::string& key, int value);
-    void HandOver();
+    // Moves what waits in overflow_, then `latest`, into the ring as far as it has room.
+    void HandOver(const Change* latest = nullptr);
     void WriterLoop();
     bool Commit(const std::vector<Change>& changes, int& failure);
 
@@ -96,13 +98,13 @@ private:
 
     // From the frame thread to the writer, without a lock: the frame thread fills
     // slots up to ringHead_, the writer takes them up to ringTail_. What does not fit
-    // waits in overflow_ (frame thread only) for the next write.
+    // waits in overflow_ (frame thread only) for the next write; it grows a block at
+    // a time, so a writer far behind never makes a write copy the whole backlog.
     static constexpr std::size_t kRingSize = 1 << 14;
     std::unique_ptr<Change[]> ring_;
     std::atomic<std::size_t> ringHead_{0};
     std::atomic<std::size_t> ringTail_{0};
-    std::vector<Change> overflow_;
-    std::size_t overflowFirst_ = 0;  // overflow_ before this is in the ring
+    std::deque<Change> overflow_;
     std::atomic<std::size_t> committedCount_{0};  // changes committed so far, in ring order
     std::atomic<bool> stopping_{false};
     std::mutex waitMutex_;  // only for the writer's sleep

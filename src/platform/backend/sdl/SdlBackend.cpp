@@ -141,10 +141,10 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             return false;
         }
         if (options.renderer != RendererChoice::OpenGl) {
-            // The game's flat shapes cost SDL's own rasteriser less than a software
-            // OpenGL, and it needs neither the OpenGL libraries nor their memory
-            // (some 90 MB): the window's pixels go to the display as they are,
-            // not through an OpenGL texture.
+            // The game's flat shapes, filled into the window's own pixels, cost less
+            // than a software OpenGL, and need neither the OpenGL libraries nor their
+            // memory (some 90 MB): the window's pixels go to the display as they
+            // are, not through an OpenGL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -162,7 +162,8 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         // Sleeps end within microseconds of when they were asked to, not 50 later.
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
-        pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil());
+        pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(),
+                                              YieldSpin());
         SDL_SetWindowMinimumSize(window_, kSmallestWindow.x, kSmallestWindow.y);
         windowedSize_ = size;
     }
@@ -338,7 +339,16 @@ void SdlBackend::TapAtOutputPixel(engine::Input& input, float x, float y) const 
     input.QueueTapAt(onField);
 }
 
-void SdlBackend::Present() { SDL_RenderPresent(sdlRenderer_); }
+void SdlBackend::Present() {
+    if (pacer_) {
+        // The renderer carries out the frame's queued drawing now, which costs from one
+        // millisecond to several, so that what is left of the present (handing the
+        // pixels to the display) is short and can be timed to the moment it is due.
+        SDL_RenderFlush(sdlRenderer_);
+        pacer_->PresentDue();
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
 
 void SdlBackend::FinishFrame(bool presented) {
     if (!pacer_) return;

@@ -45,8 +45,9 @@ public:
     // resized window moves and scales the field; gamepads as they are plugged in,
     // their face buttons as the keys and their direction pad as menu moves.
     bool PumpEvents(engine::Input& input) override;
+    // In a window, shows the frame at the moment the pacer has it due.
     void Present() override;
-    // Waits until the next frame is due (windows only; see FramePacer).
+    // Waits until the next frame's work is due (windows only; see FramePacer).
     void FinishFrame(bool presented) override;
     bool TakeLostFrame() override;
     bool FollowsWallClock() const override { return true; }
