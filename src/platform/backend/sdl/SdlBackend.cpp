@@ -141,10 +141,10 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             return false;
         }
         if (options.renderer != RendererChoice::OpenGl) {
-            // The game's flat shapes cost SDL's own rasteriser less than a software
-            // OpenGL, and it needs neither the OpenGL libraries nor their memory
-            // (some 90 MB): the window's pixels go to the display as they are,
-            // not through an OpenGL texture.
+            // The game's flat shapes, filled into the window's own pixels, cost less
+            // than a software OpenGL, and need neither the OpenGL libraries nor their
+            // memory (some 90 MB): the window's pixels go to the display as they
+            // are, not through an OpenGL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
