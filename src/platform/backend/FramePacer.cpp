@@ -117,8 +117,10 @@ FramePacer::SleepUntil SteadySleepUntil() {
     };
 }
 
-FramePacer::Spin YieldSpin() {
-    return [] { std::this_thread::yield(); };
+FramePacer::Spin BusySpin() {
+    // Not a yield: handing the core to another program that is ready to run can cost
+    // its whole share of the core, some milliseconds, right before the present.
+    return [] {};
 }
 
 }  // namespace backend

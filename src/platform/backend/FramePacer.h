@@ -24,8 +24,8 @@ class FramePacer final {
 public:
     using Nanoseconds = std::int64_t;
     // A steady clock, a sleep until a time on it, and one short moment of waiting
-    // without sleeping (giving the processor up, for the last stretch before a
-    // present, which a sleep cannot hit precisely).
+    // without sleeping (for the last stretch before a present, which a sleep cannot
+    // hit precisely).
     using Now = std::function<Nanoseconds()>;
     using SleepUntil = std::function<void(Nanoseconds)>;
     using Spin = std::function<void()>;
@@ -89,10 +89,10 @@ private:
     Nanoseconds spinMargin_ = kLongestSpin / 2;
 };
 
-// The machine's steady clock, a precise sleep on it and a yield of the processor,
-// for a real window.
+// The machine's steady clock, a precise sleep on it and a spin that keeps the
+// processor, for a real window.
 FramePacer::Now SteadyNow();
 FramePacer::SleepUntil SteadySleepUntil();
-FramePacer::Spin YieldSpin();
+FramePacer::Spin BusySpin();
 
 }  // namespace backend

@@ -163,7 +163,7 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
         pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(),
-                                              YieldSpin());
+                                              BusySpin());
         SDL_SetWindowMinimumSize(window_, kSmallestWindow.x, kSmallestWindow.y);
         windowedSize_ = size;
     }
