@@ -50,10 +50,9 @@ private:
 };
 
 // The right answer to the enemy now, from its kind's row of the outcome table.
-std::optional<game::PlayerAction> Answer(engine::GameObject& enemy) {
+std::optional<game::PlayerAction> Answer(const engine::GameObject& enemy, game::Staggerable* staggerable) {
     const game::EnemyKindRow* kind = game::EnemyKinds::ForTag(enemy.tag);
     if (kind == nullptr) return std::nullopt;
-    game::Staggerable* staggerable = enemy.Get<game::Staggerable>();
     return kind->outcomes.Answer(staggerable != nullptr && staggerable->StaggerFlag());
 }
 
@@ -67,13 +66,14 @@ struct Seat {
     engine::Key parryKey = engine::Key::Z;
 };
 
-std::optional<Seat> TakeSeat(engine::GameObject* object) {
+std::optional<Seat> TakeSeat(engine::GameObject* object, game::PlayerController* controller,
+                             game::PlayCharacterBackupScript* backup) {
     if (object == nullptr) return std::nullopt;
-    if (auto* controller = object->Get<game::PlayerController>()) {
+    if (controller != nullptr) {
         if (controller->playerCharacter == nullptr) return std::nullopt;
         return Seat{controller, controller->playerCharacter, controller->CanAct()};
     }
-    if (auto* backup = object->Get<game::PlayCharacterBackupScript>()) {
+    if (backup != nullptr) {
         if (backup->playerCharacter == nullptr) return std::nullopt;
         return Seat{backup, object, !backup->IsDazed(), engine::Key::LeftAlt, engine::Key::LeftControl};
     }
@@ -95,7 +95,10 @@ bool AutoPlayer::Chance(double probability) {
     return random_.Range(0, kSteps) < static_cast<int>(probability * kSteps);
 }
 
-void AutoPlayer::CountArrivals() {
+void AutoPlayer::CountArrivals(const engine::World& world) {
+    // Nothing switched on or off, made or deleted: the same enemies as last frame.
+    if (countedAt_ && *countedAt_ == world.objectChanges()) return;
+    countedAt_ = world.objectChanges();
     std::swap(present_, previous_);
     present_.clear();
     // Every enemy is a copy from the run scene's pools, so the bot looks over those
@@ -104,9 +107,8 @@ void AutoPlayer::CountArrivals() {
     if (pooler == nullptr) return;
     const KindFinder kinds(game::EnemyKinds::All());
     for (const auto& [tag, copies] : pooler->poolDictionary) {
-        for (std::size_t index = 0; index < copies.Count(); ++index) {
-            engine::GameObject* object = copies.At(index);
-            if (!object->activeInHierarchy()) continue;
+        for (engine::GameObject* object : copies.Slots()) {
+            if (object == nullptr || !object->activeInHierarchy()) continue;
             const int kind = kinds.IndexOf(object->tag);
             if (kind < 0) continue;
             present_.push_back(object);
@@ -117,40 +119,56 @@ void AutoPlayer::CountArrivals() {
     }
 }
 
-engine::GameObject* AutoPlayer::PlayerObject(const engine::World& world) {
-    const bool stillThere = player_ != nullptr && playerFoundAt_ == world.objectsMadeOrDeleted() &&
-                            player_->activeInHierarchy();
+const AutoPlayer::PlayerParts& AutoPlayer::FindPlayer(const engine::World& world) {
+    const bool stillThere = player_.object != nullptr && player_.foundAt == world.objectChanges() &&
+                            player_.object->activeInHierarchy();
     if (!stillThere) {
-        player_ = world.Find("PlayerController");
-        playerFoundAt_ = world.objectsMadeOrDeleted();
+        player_ = {};
+        player_.foundAt = world.objectChanges();
+        player_.object = world.Find("PlayerController");
+        if (player_.object != nullptr) {
+            player_.controller = player_.object->Get<game::PlayerController>();
+            if (player_.controller == nullptr) player_.backup = player_.object->Get<game::PlayCharacterBackupScript>();
+        }
     }
     return player_;
 }
 
+const AutoPlayer::EnemyParts& AutoPlayer::PartsOf(engine::GameObject& enemy, const engine::World& world) {
+    if (enemyParts_.object != &enemy || enemyParts_.foundAt != world.objectChanges()) {
+        enemyParts_ = {&enemy, enemy.Get<game::Slayable>(), enemy.Get<game::Staggerable>(), world.objectChanges()};
+    }
+    return enemyParts_;
+}
+
 void AutoPlayer::BeforeFrame(engine::World& world) {
     ++frames_;
-    CountArrivals();
-    const std::optional<Seat> seat = TakeSeat(PlayerObject(world));
+    CountArrivals(world);
+    const PlayerParts& player = FindPlayer(world);
+    const std::optional<Seat> seat = TakeSeat(player.object, player.controller, player.backup);
     if (!seat) return;
     if (seat->side->health <= 0) {
         ++deadFrames_;
         return;
     }
     deadFrames_ = 0;
+    // A player who cannot act now and would answer the next enemy at once learns
+    // nothing from the field this frame: the reaction to wait out stays none.
+    const int slowest = static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames));
+    if (!seat->canAct && slowest == 0) return;
 
     // What the player's ray would meet now; a body already dying is no target.
     const std::optional<engine::RayHit> hit =
         world.RayCast(seat->rayFrom->Position(), {1.0f, 0.0f}, game::PlayerController::kReach);
     engine::GameObject* enemy = hit && game::EnemyKinds::ForTag(hit->object->tag) != nullptr ? hit->object : nullptr;
-    if (enemy != nullptr) {
-        if (const auto* slayable = enemy->Get<game::Slayable>(); slayable != nullptr && slayable->Dying()) {
-            enemy = nullptr;
-        }
+    const EnemyParts* parts = enemy != nullptr ? &PartsOf(*enemy, world) : nullptr;
+    if (parts != nullptr && parts->slayable != nullptr && parts->slayable->Dying()) {
+        enemy = nullptr;
+        parts = nullptr;
     }
 
     if (enemy != target_) {
         target_ = enemy;
-        const int slowest = static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames));
         reactionLeft_ = slowest > 0 ? random_.Range(0, slowest + 1) : 0;
     }
     if (!seat->canAct) return;
@@ -164,7 +182,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     } else if (reactionLeft_ > 0) {
         --reactionLeft_;
     } else {
-        action = Answer(*enemy);
+        action = Answer(*enemy, parts->staggerable);
         if (action && Chance(Clumsiness() * kClumsyWrongKey)) {
             action = *action == PlayerAction::Attack ? PlayerAction::Parry : PlayerAction::Attack;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Random.h"
@@ -12,6 +13,12 @@ namespace engine {
 class GameObject;
 class World;
 }  // namespace engine
+namespace game {
+class PlayCharacterBackupScript;
+class PlayerController;
+class Slayable;
+class Staggerable;
+}  // namespace game
 
 namespace app {
 
@@ -48,10 +55,26 @@ private:
     static constexpr int kFramesToWatchTheEnd = 180;
 
     // Enemies that came onto the field since the last frame, by kind.
-    void CountArrivals();
-    // The switched-on "PlayerController" object, or nullptr; looked up again only
-    // when the one found last is switched off or objects were made or deleted.
-    engine::GameObject* PlayerObject(const engine::World& world);
+    void CountArrivals(const engine::World& world);
+    // The switched-on "PlayerController" object (nullptr when there is none) and its
+    // controller, looked up again only when the one found last is switched off or
+    // the world's objects changed (see World::objectChanges).
+    struct PlayerParts {
+        engine::GameObject* object = nullptr;
+        game::PlayerController* controller = nullptr;
+        game::PlayCharacterBackupScript* backup = nullptr;  // when it has no PlayerController
+        std::uint64_t foundAt = 0;
+    };
+    const PlayerParts& FindPlayer(const engine::World& world);
+    // The enemy's parts the bot reads, kept for the enemy last asked about while
+    // the world's objects stay the same.
+    struct EnemyParts {
+        engine::GameObject* object = nullptr;
+        const game::Slayable* slayable = nullptr;
+        game::Staggerable* staggerable = nullptr;
+        std::uint64_t foundAt = 0;
+    };
+    const EnemyParts& PartsOf(engine::GameObject& enemy, const engine::World& world);
 
     bool Chance(double probability);
     double Clumsiness() const { return (1.0 - skill_) * (1.0 - skill_); }
@@ -63,8 +86,8 @@ private:
     engine::GameObject* target_ = nullptr;
     int reactionLeft_ = 0;
 
-    engine::GameObject* player_ = nullptr;
-    std::uint64_t playerFoundAt_ = 0;
+    PlayerParts player_;
+    EnemyParts enemyParts_;
 
     int deadFrames_ = 0;
     std::uint64_t frames_ = 0;
@@ -74,6 +97,8 @@ private:
     // Enemies on the field in the last frame and in this one, to spot arrivals.
     std::vector<engine::GameObject*> present_;
     std::vector<engine::GameObject*> previous_;
+    // The world's count of object changes when the enemies were last counted.
+    std::optional<std::uint64_t> countedAt_;
 };
 
 }  // namespace app

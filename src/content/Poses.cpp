@@ -45,9 +45,11 @@ void CharacterPose(engine::Animator& animator, GameObject& character) {
         character.localRotation = 75.0f;  // fallen on its back
         return;
     }
-    const bool missed = FiredLater(animator, "Missed", "Idle") || FiredLater(animator, "ParryMiss", "Idle");
+    // Asked first: a player who has never missed is never slumped, whatever the clocks say.
     const bool everMissed = animator.TriggerCount("Missed") + animator.TriggerCount("ParryMiss") > 0;
-    character.localRotation = missed && everMissed ? -8.0f : 0.0f;  // slumped forward while out of breath
+    const bool missed =
+        everMissed && (FiredLater(animator, "Missed", "Idle") || FiredLater(animator, "ParryMiss", "Idle"));
+    character.localRotation = missed ? -8.0f : 0.0f;  // slumped forward while out of breath
 }
 
 // The weapon hangs at the hand (the character's child 0) and swings with the actions.

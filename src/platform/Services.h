@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
@@ -43,6 +45,15 @@ struct ServiceSet {
     // Absent in tests and tools: the end panel then offers no replay.
     RunReplays* replays = nullptr;
 };
+
+// The installed service `installed` as its own (final) class, or nullptr when another
+// kind is installed (tests install stand-ins). Asked every frame by the screens that
+// show a service: a type comparison costs a fraction of a dynamic_cast.
+template <class Final, class Base>
+Final* InstalledAs(Base* installed) {
+    static_assert(std::is_final_v<Final>, "only a final class is told by its exact type");
+    return installed != nullptr && typeid(*installed) == typeid(Final) ? static_cast<Final*>(installed) : nullptr;
+}
 
 // The cosmetic stream's seed, set apart from the game's.
 constexpr std::uint64_t CosmeticSeed(std::uint64_t gameSeed) { return gameSeed ^ 0x9E3779B97F4A7C15ull; }

@@ -15,7 +15,7 @@ namespace game {
 AdvertScreen* AdvertScreen::instance = nullptr;
 
 platform::LocalRewardedVideoService* AdvertScreen::Network() const {
-    return dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+    return platform::InstalledAs<platform::LocalRewardedVideoService>(platform::Services::Installed().adverts);
 }
 
 void AdvertScreen::OnCreate() { KeepFirstCopy(*this, instance); }

@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 platform::LocalMobileServices* Package() {
-    return dynamic_cast<platform::LocalMobileServices*>(platform::Services::Installed().mobile);
+    return platform::InstalledAs<platform::LocalMobileServices>(platform::Services::Installed().mobile);
 }
 
 void Answer(platform::LocalMobileServices::RatingAnswer answer) {

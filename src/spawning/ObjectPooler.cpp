@@ -25,6 +25,7 @@ void ObjectPooler::Queue::Enqueue(engine::GameObject* object) {
 engine::GameObject* ObjectPooler::Queue::Dequeue() {
     if (count_ == 0) return nullptr;
     engine::GameObject* object = ring_[head_];
+    ring_[head_] = nullptr;  // a slot holds only the copies in the queue (see Slots)
     head_ = (head_ + 1) % ring_.size();
     --count_;
     return object;

@@ -39,6 +39,9 @@ public:
         std::size_t Count() const { return count_; }
         // The copy `index` places behind the head.
         engine::GameObject* At(std::size_t index) const { return ring_[(head_ + index) % ring_.size()]; }
+        // The ring's slots as they lie: every copy held, in no particular order, and
+        // nullptr in the slots that hold none.
+        const std::vector<engine::GameObject*>& Slots() const { return ring_; }
 
     private:
         std::vector<engine::GameObject*> ring_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/Log.h"
@@ -63,6 +64,27 @@ TEST(ObjectPooler, HandsOutInStrictRotation) {
     EXPECT_EQ(handedOut[3], handedOut[0]) << "the fourth request takes the first copy again";
     EXPECT_EQ(handedOut[0]->Position(), (engine::Vec2{4.0f, 0.0f})) << "now at the fourth place";
     EXPECT_EQ(pool.pooler->poolDictionary.at("Probe").Count(), 3u) << "every copy stays in its ring";
+}
+
+TEST(ObjectPooler, ItsSlotsHoldEachCopyOnceAfterAnyNumberOfHandOuts) {
+    // Sizes whose rings have spare slots (they grow in doubles) and one that fills its ring.
+    for (const int size : {3, 5, 8, 12}) {
+        Pooler pool(size);
+        const auto& queue = pool.pooler->poolDictionary.at("Probe");
+        for (int request = 0; request <= 3 * size; ++request) {
+            std::set<const engine::GameObject*> held;
+            int slotsInUse = 0;
+            for (const engine::GameObject* slot : queue.Slots()) {
+                if (slot == nullptr) continue;
+                ++slotsInUse;
+                held.insert(slot);
+            }
+            for (std::size_t index = 0; index < queue.Count(); ++index) EXPECT_EQ(held.count(queue.At(index)), 1u);
+            EXPECT_EQ(slotsInUse, size) << "pool of " << size << " after " << request << " hand-outs";
+            EXPECT_EQ(held.size(), static_cast<std::size_t>(size)) << "pool of " << size << " after " << request;
+            pool.Spawn(static_cast<float>(request));
+        }
+    }
 }
 
 TEST(ObjectPooler, ACopyStillOnIsMovedWithoutANewEnable) {

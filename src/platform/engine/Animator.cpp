@@ -4,9 +4,17 @@
 
 namespace engine {
 
+namespace {
+// Poses ask for their parameters by name several times a frame: most names differ in
+// length or first letter, which settles them without a call to compare the rest.
+bool SameName(const std::string& name, std::string_view asked) {
+    return name.size() == asked.size() && (asked.empty() || (name[0] == asked[0] && name == asked));
+}
+}  // namespace
+
 Animator::Parameter& Animator::Entry(std::string_view name) {
     for (Parameter& parameter : parameters_) {
-        if (parameter.name == name) return parameter;
+        if (SameName(parameter.name, name)) return parameter;
     }
     parameters_.push_back({std::string(name)});
     return parameters_.back();
@@ -14,7 +22,7 @@ Animator::Parameter& Animator::Entry(std::string_view name) {
 
 const Animator::Parameter* Animator::Lookup(std::string_view name) const {
     for (const Parameter& parameter : parameters_) {
-        if (parameter.name == name) return &parameter;
+        if (SameName(parameter.name, name)) return &parameter;
     }
     return nullptr;
 }

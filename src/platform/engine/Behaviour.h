@@ -31,6 +31,7 @@ namespace engine {
 class Behaviour : public Component {
 public:
     ~Behaviour() override = default;
+    Behaviour* AsBehaviour() final { return this; }
 
     // Starts a timed sequence owned by this behaviour: it runs up to its first wait
     // inside this call, and ends without its remaining steps when this behaviour's

@@ -2,7 +2,9 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
+class Selectable;
 class World;
 
 // Anything attached to a game object: behaviours, sprites, colliders, UI controls.
@@ -21,6 +23,12 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object and every parent switched on.
     bool IsActiveAndEnabled() const;
+
+    // What the engine asks of every component as objects are switched on and off,
+    // made and deleted: these kinds without a dynamic_cast, which costs more than the
+    // rest of those steps together.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+    virtual Selectable* AsSelectable() { return nullptr; }
 
 protected:
     Component() = default;

@@ -13,11 +13,12 @@ GameObject::GameObject(World& world, std::string objectName)
 GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    ++world_->objectChanges_;
     component->object_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));
     attached.Attached();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) world_->BehaviourAttached(*behaviour);
+    if (Behaviour* behaviour = attached.AsBehaviour()) world_->BehaviourAttached(*behaviour);
 }
 
 Affine GameObject::WorldMatrix() const {
@@ -79,6 +80,7 @@ void GameObject::SetParent(GameObject* newParent) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    ++world_->objectChanges_;
     activeSelf_ = active;
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
     if (!parentActive) return;

@@ -26,6 +26,7 @@ public:
 
     // What a press does. Only called through `World::Press`.
     virtual void Activate() = 0;
+    Selectable* AsSelectable() final { return this; }
 
 protected:
     Selectable() = default;

@@ -235,7 +235,7 @@ void World::BuildScene(int buildIndex) {
 // --- objects ---------------------------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
-    ++objectsMadeOrDeleted_;
+    ++objectChanges_;
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& created = *object;
     created.parent_ = parent;
@@ -275,7 +275,7 @@ void World::Awaken() {
     for (GameObject* object : batch) {
         if (!object->activeInHierarchy_) continue;
         for (std::size_t index = 0; index < object->components_.size(); ++index) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components_[index].get());
+            Behaviour* behaviour = object->components_[index]->AsBehaviour();
             if (behaviour == nullptr) continue;
             if (!behaviour->created_) CreateBehaviour(*behaviour);
             if (behaviour->enabled() && !behaviour->live_ && object->activeInHierarchy_) EnableBehaviour(*behaviour);
@@ -308,7 +308,7 @@ void World::DeactivateSubtree(GameObject& object) {
 void World::RunEnableSteps(GameObject& object) {
     if (!object.activeInHierarchy_ || object.awaitingCreation_) return;
     for (std::size_t index = 0; index < object.components_.size(); ++index) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[index].get());
+        Behaviour* behaviour = object.components_[index]->AsBehaviour();
         if (behaviour == nullptr) continue;
         if (!object.activeInHierarchy_) return;
         if (!behaviour->created_) CreateBehaviour(*behaviour);
@@ -321,7 +321,7 @@ void World::RunEnableSteps(GameObject& object) {
 
 void World::RunDisableSteps(GameObject& object) {
     for (std::size_t index = 0; index < object.components_.size(); ++index) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[index].get());
+        Behaviour* behaviour = object.components_[index]->AsBehaviour();
         if (behaviour == nullptr) continue;
         scheduler_.StopAll(*behaviour);
         if (behaviour->live_) DisableBehaviour(*behaviour);
@@ -369,10 +369,10 @@ void World::DeleteObject(GameObject& object) {
 }
 
 void World::ForgetSubtree(GameObject& object) {
-    ++objectsMadeOrDeleted_;
+    ++objectChanges_;
     if (object.activeInHierarchy_) DeactivateSubtree(object);
     for (auto& component : object.components_) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        Behaviour* behaviour = component->AsBehaviour();
         if (behaviour == nullptr) continue;
         scheduler_.StopAll(*behaviour);
         if (behaviour->created_) behaviour->OnDestroy();
@@ -381,7 +381,7 @@ void World::ForgetSubtree(GameObject& object) {
     }
     for (auto& child : object.children_) ForgetSubtree(*child);
     for (auto& component : object.components_) {
-        if (auto* control = dynamic_cast<Selectable*>(component.get())) {
+        if (Selectable* control = component->AsSelectable()) {
             input_.Forget(*control);
             if (focused_ == control) focused_ = nullptr;
         }

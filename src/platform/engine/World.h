@@ -91,9 +91,11 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     // How many scenes have been built so far: a reload of the same scene counts too.
     std::uint64_t scenesBuilt() const { return scenesBuilt_; }
-    // How many objects have been made and deleted so far (scene loads and unloads
-    // included): while it stays the same, an object found earlier still exists.
-    std::uint64_t objectsMadeOrDeleted() const { return objectsMadeOrDeleted_; }
+    // How many times an object was made, deleted, switched on or off or given a
+    // component so far (scene loads and unloads included): while it stays the same,
+    // an object found earlier still exists, is still on or off, and has the same
+    // components.
+    std::uint64_t objectChanges() const { return objectChanges_; }
     const std::string& activeSceneName() const;
     // The object (a root) survives later scene loads.
     void KeepAcrossLoads(GameObject& object);
@@ -202,7 +204,7 @@ private:
     std::vector<SceneEntry> scenes_;
     int activeScene_ = -1;
     std::uint64_t scenesBuilt_ = 0;
-    std::uint64_t objectsMadeOrDeleted_ = 0;
+    std::uint64_t objectChanges_ = 0;
     int pendingScene_ = -1;
     LoadOperation loadOperation_;
     bool asyncLoading_ = false;
