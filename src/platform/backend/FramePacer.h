@@ -32,10 +32,11 @@ public:
 
     static constexpr std::size_t kProbedIntervals = 30;
     // The share of a period between the start of a frame's work and its present:
-    // room for the heaviest frames drawn in software (some 10 ms at 60 a second)
-    // and for a frame that loses the core to another program for a while, and the
-    // input read at the start of the frame is still shown within the period.
-    static constexpr double kWorkShare = 0.75;
+    // room for a frame drawn in software (one to five milliseconds) or slowed by
+    // another program on its core, while the keys read at the start of the frame
+    // are shown half a period later. A frame that overruns it is shown late by the
+    // overrun, and the next one on time.
+    static constexpr double kWorkShare = 0.5;
     // How far short of a present's moment the sleep before it ends at most and at
     // least: the sleeps' recent worst lateness decides in between.
     static constexpr Nanoseconds kLongestSpin = 1'000'000;
