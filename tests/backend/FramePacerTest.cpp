@@ -20,7 +20,7 @@ struct Machine {
     Nanoseconds blank = 0;                 // a present waits for the next multiple of this (0: none)
     int queuedPresents = 0;                // presents the driver lets through before the blank holds them
     std::vector<bool> presented{true};     // whether each frame shows something new, in turn
-    Nanoseconds sleepsLate = 0;            // how much later than asked every sleep ends
+    std::vector<Nanoseconds> sleepsLate{0};  // how much later than asked each sleep ends, in turn
 };
 
 // A game loop on a fake clock, as the SDL backend drives the pacer: work, then (when
@@ -34,6 +34,7 @@ struct Loop {
     std::vector<Nanoseconds> frameEnds;
     Nanoseconds spinning = 0;
     std::size_t frame = 0;
+    std::size_t sleeps = 0;
     backend::FramePacer pacer;
 
     Loop(double rate, bool vsyncClaimed, Machine costs)
@@ -41,7 +42,7 @@ struct Loop {
           pacer(rate, vsyncClaimed, [this] { return clock; },
                 [this](Nanoseconds when) {
                     ASSERT_GE(when, clock) << "never asked to sleep into the past";
-                    clock = when + machine.sleepsLate;
+                    clock = when + machine.sleepsLate[sleeps++ % machine.sleepsLate.size()];
                 },
                 [this] {
                     clock += kSpinStep;
@@ -101,7 +102,7 @@ TEST(FramePacer, PresentsComeAPeriodApartWhateverTheScreenClaimsAndTheFramesCost
         {"drawing that costs one to eight milliseconds", 60.0, false,
          {.work = {ms + ms / 2, 5 * ms, ms + ms / 2, 8 * ms, 2 * ms}, .put = ms / 2}, false, kSpinStep},
         {"sleeps that end half a millisecond late", 60.0, false,
-         {.work = {ms, 7 * ms}, .put = ms / 2, .sleepsLate = ms / 2}, false, kSpinStep},
+         {.work = {ms, 7 * ms}, .put = ms / 2, .sleepsLate = {ms / 2}}, false, kSpinStep},
         {"claimed vsync that does not wait", 60.0, true, {.put = ms / 10}, false, kSpinStep},
         {"a claim that frames seldom two in a row can test", 60.0, true,
          {.put = ms / 10, .presented = {true, false}}, false, kSpinStep},
@@ -140,25 +141,29 @@ TEST(FramePacer, NothingPresentedStillKeepsTheRate) {
 TEST(FramePacer, SpinsOnlyWhatTheSleepsCannotBeTrustedWith) {
     struct Row {
         const char* name;
-        Nanoseconds sleepsLate;
-        Nanoseconds margin;        // how far short of the present the sleep ends
-        Nanoseconds worstMiss;     // of an interval between presents, from the period
+        std::vector<Nanoseconds> sleepsLate;
+        Nanoseconds lead;       // how far ahead of the present the sleep is aimed
+        Nanoseconds worstMiss;  // of an interval between presents, from the period
     };
+    const Nanoseconds us = kMicrosecond;
     const Row rows[] = {
-        {"sleeps on time", 0, backend::FramePacer::kShortestSpin, kSpinStep},
-        {"sleeps 0.3 ms late", 300 * kMicrosecond, 400 * kMicrosecond, kSpinStep},
-        {"sleeps 0.7 ms late", 700 * kMicrosecond, 800 * kMicrosecond, kSpinStep},
-        // Past the longest spin the present is late by the rest, every frame alike.
-        {"sleeps 3 ms late", 3 * kMillisecond, backend::FramePacer::kLongestSpin, kSpinStep},
+        {"sleeps on time", {0}, 0, kSpinStep},
+        {"sleeps 0.3 ms late", {300 * us}, 300 * us, kSpinStep},
+        // Half the sleeps end on time or early and spin the rest; the others show
+        // their frame as late as they overslept the middle.
+        {"sleeps 0.1 to 0.3 ms late", {100 * us, 200 * us, 300 * us}, 200 * us, 100 * us + kSpinStep},
+        // Past the longest lead the present is late by the rest, every frame alike.
+        {"sleeps 3 ms late", {3 * kMillisecond}, backend::FramePacer::kLongestLead, kSpinStep},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Loop loop(60.0, false, {.work = {2 * kMillisecond}, .sleepsLate = row.sleepsLate});
         loop.Run(600);
-        EXPECT_EQ(loop.pacer.spinMargin(), row.margin);
+        EXPECT_EQ(loop.pacer.sleepLead(), row.lead);
         EXPECT_LE(loop.WorstMiss(200), row.worstMiss);
+        const Nanoseconds earliest = *std::min_element(row.sleepsLate.begin(), row.sleepsLate.end());
         const Nanoseconds spunPerFrame = loop.spinning / static_cast<Nanoseconds>(loop.frameEnds.size());
-        EXPECT_LE(spunPerFrame, std::max<Nanoseconds>(row.margin - row.sleepsLate, 0) + 2 * kSpinStep);
+        EXPECT_LE(spunPerFrame, std::max<Nanoseconds>(row.lead - earliest, 0) + 2 * kSpinStep);
     }
 }
 

@@ -14,8 +14,6 @@ constexpr std::size_t kShortIntervalsToReject = 4;
 // Presents that hardly ever come two frames in a row give too few intervals to judge
 // by; after this many the claim is given up, and the pacer times them itself.
 constexpr std::size_t kMostPresentsProbed = 4 * FramePacer::kProbedIntervals;
-// What the spin before a present allows beyond the sleeps' recent worst lateness.
-constexpr FramePacer::Nanoseconds kSpinHeadroom = 100'000;
 }  // namespace
 
 FramePacer::FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil, Spin spin)
@@ -32,7 +30,7 @@ void FramePacer::PresentDue() {
     const Nanoseconds now = now_();
     // A frame whose work ran past its moment is shown at once.
     if (now >= presentAt_) return;
-    if (presentAt_ - now > spinMargin_) SleepTill(presentAt_ - spinMargin_);
+    if (presentAt_ - now > sleepLead_) SleepTill(presentAt_ - sleepLead_);
     while (now_() < presentAt_) spin_();
 }
 
@@ -99,9 +97,10 @@ void FramePacer::SleepTill(Nanoseconds when) {
     sleepUntil_(when);
     lateness_[sleeps_ % kSleepsWatched] = std::max<Nanoseconds>(now_() - when, 0);
     ++sleeps_;
-    const auto watched = lateness_.begin() + static_cast<std::ptrdiff_t>(std::min(sleeps_, kSleepsWatched));
-    const Nanoseconds worst = *std::max_element(lateness_.begin(), watched);
-    spinMargin_ = std::clamp(worst + kSpinHeadroom, kShortestSpin, kLongestSpin);
+    const auto watched = static_cast<std::ptrdiff_t>(std::min(sleeps_, kSleepsWatched));
+    std::array<Nanoseconds, kSleepsWatched> sorted = lateness_;
+    std::nth_element(sorted.begin(), sorted.begin() + watched / 2, sorted.begin() + watched);
+    sleepLead_ = std::min(sorted[static_cast<std::size_t>(watched / 2)], kLongestLead);
 }
 
 FramePacer::Now SteadyNow() {

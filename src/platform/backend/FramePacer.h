@@ -15,17 +15,18 @@ namespace backend {
 // itself. What the player sees is when a frame is presented, not when its work
 // began, and a frame's drawing costs anything from one millisecond to several: so
 // each frame's work starts a fixed share of the period before its present is due,
-// and the present waits for that moment precisely (a sleep to just short of it,
-// then a short spin), which leaves the presents a period apart however long the
-// drawing took. Frames keep to the rhythm rather than to when a sleep happened to
-// end, so the rate holds on average; a frame that misses its moment by more than a
-// period starts the rhythm over instead of rushing the next ones.
+// and the present waits for that moment precisely (a sleep aimed early by what the
+// sleeps have lately overslept, then a spin for whatever is left), which leaves the
+// presents a period apart however long the drawing took. Frames keep to the rhythm
+// rather than to when a sleep happened to end, so the rate holds on average; a frame
+// that misses its moment by more than a period starts the rhythm over instead of
+// rushing the next ones.
 class FramePacer final {
 public:
     using Nanoseconds = std::int64_t;
     // A steady clock, a sleep until a time on it, and one short moment of waiting
-    // without sleeping (for the last stretch before a present, which a sleep cannot
-    // hit precisely).
+    // without sleeping (for the last stretch before a present, when a sleep woke a
+    // little early).
     using Now = std::function<Nanoseconds()>;
     using SleepUntil = std::function<void(Nanoseconds)>;
     using Spin = std::function<void()>;
@@ -37,10 +38,13 @@ public:
     // are shown half a period later. A frame that overruns it is shown late by the
     // overrun, and the next one on time.
     static constexpr double kWorkShare = 0.5;
-    // How far short of a present's moment the sleep before it ends at most and at
-    // least: the sleeps' recent worst lateness decides in between.
-    static constexpr Nanoseconds kLongestSpin = 1'000'000;
-    static constexpr Nanoseconds kShortestSpin = 200'000;
+    // A sleep ends some way after the moment asked for (a tenth of a millisecond or
+    // two on a virtual machine, more on a busy one). The sleep before a present is
+    // aimed early by the middle of the recent sleeps' lateness, so that it ends about
+    // on the moment and only what is left when it woke early is spun: the spin
+    // costs tens of microseconds a frame, not a share of a core. A sleep is never
+    // aimed earlier than this, so a machine whose sleeps are very late costs no more.
+    static constexpr Nanoseconds kLongestLead = 2'000'000;
     static constexpr std::size_t kSleepsWatched = 120;
 
     FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil, Spin spin);
@@ -59,8 +63,8 @@ public:
     // window should stop waiting for it, or presents wait for the wrong moment.
     bool vsyncRejected() const { return vsyncClaimed_ && trust_ == Trust::No; }
     Nanoseconds period() const { return period_; }
-    // How far short of a present's moment the sleep before it now ends.
-    Nanoseconds spinMargin() const { return spinMargin_; }
+    // How far ahead of a present's moment the sleep before it is now aimed.
+    Nanoseconds sleepLead() const { return sleepLead_; }
 
 private:
     enum class Trust { Probing, Yes, No };
@@ -87,7 +91,7 @@ private:
     std::size_t presentsProbed_ = 0;
     std::array<Nanoseconds, kSleepsWatched> lateness_{};
     std::size_t sleeps_ = 0;
-    Nanoseconds spinMargin_ = kLongestSpin / 2;
+    Nanoseconds sleepLead_ = 0;
 };
 
 // The machine's steady clock, a precise sleep on it and a spin that keeps the
