@@ -130,6 +130,52 @@ TEST(SoftwareRasterTest, BlendsSourceOverAndKeepsToTheClip) {
     EXPECT_EQ(canvas.At(1, 1), kBlack);
 }
 
+// Each channel comes out as the rounded source-over of its own bytes, whatever the
+// order of the channels, and a target without alpha keeps its spare byte.
+TEST(SoftwareRasterTest, BlendsEachChannelOnItsOwnInAnyLayout) {
+    struct Layout {
+        const char* name;
+        int red, green, blue, alpha;
+        std::uint32_t alphaMask;
+    };
+    const Layout layouts[] = {
+        {"ARGB", 16, 8, 0, 24, 0xFF000000u},
+        {"ABGR", 0, 8, 16, 24, 0xFF000000u},
+        {"RGBA", 24, 16, 8, 0, 0x000000FFu},
+        {"XRGB, spare byte kept", 16, 8, 0, 24, 0},
+    };
+    const auto rounded = [](int source, int under, int alpha) {
+        return (2 * (source * alpha + under * (255 - alpha)) + 255) / 510;
+    };
+    const PixelColor sources[] = {{255, 0, 128, 0}, {1, 254, 77, 0}, {200, 13, 255, 0}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        for (const PixelColor source : sources) {
+            for (int alpha = 1; alpha < 255; ++alpha) {
+                const int under[4] = {37, 250, 3, 129};  // red, green, blue, alpha (or spare)
+                const int spareShift = layout.alpha;
+                std::uint32_t pixel = static_cast<std::uint32_t>(under[0]) << layout.red |
+                                      static_cast<std::uint32_t>(under[1]) << layout.green |
+                                      static_cast<std::uint32_t>(under[2]) << layout.blue |
+                                      static_cast<std::uint32_t>(under[3]) << spareShift;
+                backend::PixelTarget target{&pixel, 1, 1, 1, layout.red, layout.green, layout.blue, layout.alpha,
+                                            layout.alphaMask};
+                SoftwareRaster raster(target);
+                raster.SetClip({0, 0, 1, 1});
+                PixelColor color = source;
+                color.a = static_cast<std::uint8_t>(alpha);
+                raster.FillRect({0, 0, 1, 1}, color);
+                const auto at = [&pixel](int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); };
+                ASSERT_EQ(at(layout.red), rounded(source.r, under[0], alpha)) << "alpha " << alpha;
+                ASSERT_EQ(at(layout.green), rounded(source.g, under[1], alpha)) << "alpha " << alpha;
+                ASSERT_EQ(at(layout.blue), rounded(source.b, under[2], alpha)) << "alpha " << alpha;
+                ASSERT_EQ(at(spareShift), layout.alphaMask != 0 ? rounded(255, under[3], alpha) : under[3])
+                    << "alpha " << alpha;
+            }
+        }
+    }
+}
+
 TEST(SoftwareRasterTest, ShapesFarOffOrBrokenDrawNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float huge = 1.0e30f;

@@ -34,11 +34,13 @@ struct Edge {
     float At(float row) const { return x + slope * (row - y); }
 };
 
-// source * alpha + target * (1 - alpha), rounded, in bytes (the sum over 255
-// without a division).
-std::uint32_t Mix(std::uint32_t source, std::uint32_t target, std::uint32_t alpha) {
-    const std::uint32_t sum = source * alpha + target * (255 - alpha) + 128;
-    return (sum + (sum >> 8)) >> 8;
+// source * alpha + target * (1 - alpha), rounded, in bytes, for the two bytes of a
+// pixel that the mask 0x00FF00FF picks at once: each product and its rounding fit
+// in the sixteen bits of its lane, and the sum over 255 needs no division.
+std::uint32_t MixLanes(std::uint32_t source, std::uint32_t target, std::uint32_t alpha) {
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
+    const std::uint32_t sum = source * alpha + target * (255 - alpha) + 0x00800080u;
+    return ((sum + ((sum >> 8) & kLanes)) >> 8) & kLanes;
 }
 
 }  // namespace
@@ -64,17 +66,21 @@ void SoftwareRaster::FillSpan(std::uint32_t* row, int from, int to, PixelColor c
         std::fill(row + from, row + to, opaque);
         return;
     }
+    // Each channel is mixed on its own, two at a time: the bytes at 0 and 16, then
+    // those at 8 and 24. The colour's own alpha is 255, so coverage adds up and what
+    // shows through keeps its share; a target without alpha keeps those bits as
+    // they were.
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
     const std::uint32_t alpha = color.a;
+    const std::uint32_t even = opaque & kLanes;
+    const std::uint32_t odd = (opaque >> 8) & kLanes;
+    const std::uint32_t untouched = ~((0xFFu << target_.redShift) | (0xFFu << target_.greenShift) |
+                                      (0xFFu << target_.blueShift) | target_.alphaMask);
     for (std::uint32_t* pixel = row + from; pixel != row + to; ++pixel) {
         const std::uint32_t under = *pixel;
-        std::uint32_t mixed = Mix(color.r, (under >> target_.redShift) & 0xFFu, alpha) << target_.redShift;
-        mixed |= Mix(color.g, (under >> target_.greenShift) & 0xFFu, alpha) << target_.greenShift;
-        mixed |= Mix(color.b, (under >> target_.blueShift) & 0xFFu, alpha) << target_.blueShift;
-        if (target_.alphaMask != 0) {
-            // Coverage adds up: what shows through keeps its own share.
-            mixed |= Mix(255, (under >> target_.alphaShift) & 0xFFu, alpha) << target_.alphaShift;
-        }
-        *pixel = mixed;
+        const std::uint32_t mixed =
+            MixLanes(even, under & kLanes, alpha) | (MixLanes(odd, (under >> 8) & kLanes, alpha) << 8);
+        *pixel = (mixed & ~untouched) | (under & untouched);
     }
 }
 

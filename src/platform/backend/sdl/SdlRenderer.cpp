@@ -148,7 +148,13 @@ void SdlRenderer::Redraw() {
 bool SdlRenderer::FillIntoTarget(const SDL_Rect* clip,
                                  const std::function<void(SoftwareRaster&, const SDL_Rect&)>& fill) {
     SDL_Surface* surface = keptTarget_();
-    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+    // The raster knows pixels of four bytes, a byte a channel (not ten-bit channels).
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rloss != 0 ||
+        surface->format->Gloss != 0 || surface->format->Bloss != 0 || surface->format->Rshift % 8 != 0 ||
+        surface->format->Gshift % 8 != 0 || surface->format->Bshift % 8 != 0 ||
+        (surface->format->Amask != 0 && (surface->format->Aloss != 0 || surface->format->Ashift % 8 != 0))) {
+        return false;
+    }
     // What SDL has queued (texts) lands first, in order.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
