@@ -5,6 +5,8 @@ namespace engine {
 class Behaviour;
 class GameObject;
 class Selectable;
+class Sprite;
+class Widget;
 class World;
 
 // Anything attached to a game object: behaviours, sprites, colliders, UI controls.
@@ -25,10 +27,12 @@ public:
     bool IsActiveAndEnabled() const;
 
     // What the engine asks of every component as objects are switched on and off,
-    // made and deleted: these kinds without a dynamic_cast, which costs more than the
-    // rest of those steps together.
+    // made and deleted, and of every shown one each frame it draws: these kinds
+    // without a dynamic_cast, which costs more than the rest of those steps together.
     virtual Behaviour* AsBehaviour() { return nullptr; }
     virtual Selectable* AsSelectable() { return nullptr; }
+    virtual Widget* AsWidget() { return nullptr; }
+    virtual const Sprite* AsSprite() const { return nullptr; }
 
 protected:
     Component() = default;

@@ -10,8 +10,9 @@ struct ShapeRecipe;
 // beneath them.
 class Image final : public Widget {
 public:
-    Image() = default;
-    explicit Image(Color fill, const ShapeRecipe* drawing = nullptr) : color(fill), recipe(drawing) {}
+    Image() : Widget(WidgetKind::Image) {}
+    explicit Image(Color fill, const ShapeRecipe* drawing = nullptr)
+        : Widget(WidgetKind::Image), color(fill), recipe(drawing) {}
 
     Color color = Color::White();
     const ShapeRecipe* recipe = nullptr;  // drawn in the box's local pixels when set

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -81,7 +82,7 @@ Affine WorldToWindow(const World& world, const Camera* camera) {
 void CollectSprites(GameObject& object, std::vector<const Sprite*>& out) {
     if (!object.activeInHierarchy() || object.layer == Layer::UserInterface) return;
     for (const auto& component : object.components()) {
-        const auto* sprite = dynamic_cast<const Sprite*>(component.get());
+        const Sprite* sprite = std::as_const(*component).AsSprite();
         if (sprite != nullptr && sprite->Shown() && sprite->recipe != nullptr) out.push_back(sprite);
     }
     for (std::size_t index = 0; index < object.ChildCount(); ++index) CollectSprites(object.Child(index), out);
@@ -157,67 +158,83 @@ void SceneRenderer::Collect(const World& world) {
     VisitWidgets(world, [&](Widget& widget, const Affine& matrix) {
         const Affine local = canvasToWindow * matrix;
         const Vec2 half = widget.size * 0.5f;
-        if (auto* image = dynamic_cast<Image*>(&widget)) {
-            if (!image->enabled()) return;
-            if (image->recipe != nullptr) {
-                AddDrawing(*image->recipe, local, image->color);
-            } else {
-                const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-                AddBox({-half.x + half.x * fill, 0.0f}, {half.x * fill, half.y}, local, image->color);
+        switch (widget.kind()) {
+            case WidgetKind::Image: {
+                const auto* image = static_cast<const Image*>(&widget);
+                if (!image->enabled()) return;
+                if (image->recipe != nullptr) {
+                    AddDrawing(*image->recipe, local, image->color);
+                } else {
+                    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                    AddBox({-half.x + half.x * fill, 0.0f}, {half.x * fill, half.y}, local, image->color);
+                }
+                return;
             }
-        } else if (auto* toggle = dynamic_cast<Toggle*>(&widget)) {
-            const Color dim = toggle->interactable ? Color::White() : Color{0.6f, 0.6f, 0.6f, 0.8f};
-            AddBox({}, half, local, toggle->color * dim);
-            const Vec2 knobHalf{half.y * 0.8f, half.y * 0.8f};
-            const Vec2 knobCenter{toggle->isOn() ? half.x - half.y : -half.x + half.y, 0.0f};
-            AddBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
-                   (toggle->isOn() ? toggle->onColor : toggle->offColor) * dim);
-            AddBox(knobCenter, knobHalf, local, Color::White() * dim);
-        } else if (auto* control = dynamic_cast<Selectable*>(&widget)) {
-            const Color dim = control->interactable && control->enabled() ? Color::White()
-                                                                           : Color{0.55f, 0.55f, 0.55f, 0.75f};
-            if (control->recipe != nullptr) {
-                AddDrawing(*control->recipe, local, dim);
-            } else {
-                AddBox({}, half, local, control->color * dim);
+            case WidgetKind::Toggle: {
+                const auto* toggle = static_cast<const Toggle*>(&widget);
+                const Color dim = toggle->interactable ? Color::White() : Color{0.6f, 0.6f, 0.6f, 0.8f};
+                AddBox({}, half, local, toggle->color * dim);
+                const Vec2 knobHalf{half.y * 0.8f, half.y * 0.8f};
+                const Vec2 knobCenter{toggle->isOn() ? half.x - half.y : -half.x + half.y, 0.0f};
+                AddBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
+                       (toggle->isOn() ? toggle->onColor : toggle->offColor) * dim);
+                AddBox(knobCenter, knobHalf, local, Color::White() * dim);
+                return;
             }
-            if (control == focused) {
-                // The gamepad's highlight: a gold ring just outside the control.
-                constexpr float kGap = 10.0f;
-                constexpr float kThick = 8.0f;
-                const Color ring = Color::Bytes(255, 214, 90);
-                const Vec2 outer{half.x + kGap + kThick, half.y + kGap + kThick};
-                AddBox({0.0f, outer.y - kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
-                AddBox({0.0f, -outer.y + kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
-                AddBox({-outer.x + kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
-                AddBox({outer.x - kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
+            case WidgetKind::Control: {
+                const auto* control = static_cast<const Selectable*>(&widget);
+                const Color dim = control->interactable && control->enabled() ? Color::White()
+                                                                               : Color{0.55f, 0.55f, 0.55f, 0.75f};
+                if (control->recipe != nullptr) {
+                    AddDrawing(*control->recipe, local, dim);
+                } else {
+                    AddBox({}, half, local, control->color * dim);
+                }
+                if (control == focused) {
+                    // The gamepad's highlight: a gold ring just outside the control.
+                    constexpr float kGap = 10.0f;
+                    constexpr float kThick = 8.0f;
+                    const Color ring = Color::Bytes(255, 214, 90);
+                    const Vec2 outer{half.x + kGap + kThick, half.y + kGap + kThick};
+                    AddBox({0.0f, outer.y - kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
+                    AddBox({0.0f, -outer.y + kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
+                    AddBox({-outer.x + kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
+                    AddBox({outer.x - kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
+                }
+                return;
             }
-        } else if (auto* slider = dynamic_cast<Slider*>(&widget)) {
-            if (!slider->enabled()) return;
-            AddBox({}, half, local, slider->background);
-            const float fraction = slider->Fraction();
-            const Vec2 inner{half.x - 6.0f, half.y - 6.0f};
-            AddBox({-inner.x + inner.x * fraction, 0.0f}, {inner.x * fraction, inner.y}, local, slider->fill);
-        } else if (auto* text = dynamic_cast<Text*>(&widget)) {
-            if (!text->enabled() || text->text.empty()) return;
-            const Vec2 scale = local.AxisScale();
-            Item item;
-            item.kind = Item::Kind::Text;
-            item.center = local.Apply({});
-            item.half = {widget.size.x * scale.x, widget.size.y * scale.y};
-            item.pixelSize = text->fontSize * scale.y;
-            item.color = text->color;
-            item.align = text->align;
-            item.outline = text->outline;
-            item.text = static_cast<std::uint32_t>(textCount_);
-            // A text stays in its box, but its rim and a line's full height reach
-            // past the box's edges by a part of the font's size.
-            const Vec2 margin{item.pixelSize + kEdgePixels, item.pixelSize * 0.5f + kEdgePixels};
-            item.bounds = BoundsOf({}, item.center - item.half * 0.5f, item.center + item.half * 0.5f, margin);
-            // The strings keep their memory from frame to frame: steady frames allocate nothing.
-            if (textCount_ == texts_.size()) texts_.emplace_back();
-            texts_[textCount_++].assign(text->text);
-            items_.push_back(item);
+            case WidgetKind::Slider: {
+                const auto* slider = static_cast<const Slider*>(&widget);
+                if (!slider->enabled()) return;
+                AddBox({}, half, local, slider->background);
+                const float fraction = slider->Fraction();
+                const Vec2 inner{half.x - 6.0f, half.y - 6.0f};
+                AddBox({-inner.x + inner.x * fraction, 0.0f}, {inner.x * fraction, inner.y}, local, slider->fill);
+                return;
+            }
+            case WidgetKind::Text: {
+                const auto* text = static_cast<const Text*>(&widget);
+                if (!text->enabled() || text->text.empty()) return;
+                const Vec2 scale = local.AxisScale();
+                Item item;
+                item.kind = Item::Kind::Text;
+                item.center = local.Apply({});
+                item.half = {widget.size.x * scale.x, widget.size.y * scale.y};
+                item.pixelSize = text->fontSize * scale.y;
+                item.color = text->color;
+                item.align = text->align;
+                item.outline = text->outline;
+                item.text = static_cast<std::uint32_t>(textCount_);
+                // A text stays in its box, but its rim and a line's full height reach
+                // past the box's edges by a part of the font's size.
+                const Vec2 margin{item.pixelSize + kEdgePixels, item.pixelSize * 0.5f + kEdgePixels};
+                item.bounds = BoundsOf({}, item.center - item.half * 0.5f, item.center + item.half * 0.5f, margin);
+                // The strings keep their memory from frame to frame: steady frames allocate nothing.
+                if (textCount_ == texts_.size()) texts_.emplace_back();
+                texts_[textCount_++].assign(text->text);
+                items_.push_back(item);
+                return;
+            }
         }
     });
 }

@@ -7,6 +7,8 @@ namespace engine {
 // A horizontal bar showing a value between `minValue` and `maxValue`.
 class Slider final : public Widget {
 public:
+    Slider() : Widget(WidgetKind::Slider) {}
+
     float value = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;

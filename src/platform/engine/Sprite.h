@@ -21,6 +21,7 @@ public:
     // their body (a weapon, a marker over a blinking enemy) without a frame's lag.
     const Sprite* visibleWith = nullptr;
 
+    const Sprite* AsSprite() const override { return this; }
     bool visible() const { return enabled(); }
     bool Shown() const { return enabled() && (visibleWith == nullptr || visibleWith->enabled()); }
     void SetVisible(bool visible) { SetEnabled(visible); }

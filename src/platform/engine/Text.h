@@ -11,8 +11,9 @@ enum class TextAlign { Left, Center, Right };
 // A text display. Sizes are in reference pixels.
 class Text final : public Widget {
 public:
-    Text() = default;
-    explicit Text(std::string content, float pixels = 64.0f) : text(std::move(content)), fontSize(pixels) {}
+    Text() : Widget(WidgetKind::Text) {}
+    explicit Text(std::string content, float pixels = 64.0f)
+        : Widget(WidgetKind::Text), text(std::move(content)), fontSize(pixels) {}
 
     std::string text;
     float fontSize = 64.0f;

@@ -9,6 +9,8 @@ namespace engine {
 // An on/off switch; a press flips it and reports the new value.
 class Toggle final : public Selectable {
 public:
+    Toggle() : Selectable(WidgetKind::Toggle) {}
+
     std::function<void(bool)> onValueChanged;
     Color onColor = Color::Bytes(120, 200, 90);
     Color offColor = Color::Bytes(90, 90, 90);

@@ -27,7 +27,7 @@ void VisitWidgetsIn(GameObject& object, const std::function<void(Widget&, const 
     if (!object.activeInHierarchy()) return;
     const Affine matrix = object.WorldMatrix();
     for (const auto& component : object.components()) {
-        if (auto* widget = dynamic_cast<Widget*>(component.get())) visit(*widget, matrix);
+        if (Widget* widget = component->AsWidget()) visit(*widget, matrix);
     }
     for (std::size_t index = 0; index < object.ChildCount(); ++index) VisitWidgetsIn(object.Child(index), visit);
 }

@@ -5,14 +5,23 @@
 
 namespace engine {
 
+// What a widget is, for the drawing that runs over every widget each frame.
+enum class WidgetKind { Image, Text, Slider, Control, Toggle };
+
 // A user-interface element: a box of `size` reference pixels centred on its object.
 // UI objects live under a canvas, whose reference resolution is 1080 × 1920.
 class Widget : public Component {
 public:
     Vec2 size{200.0f, 100.0f};
 
+    WidgetKind kind() const { return kind_; }
+    Widget* AsWidget() final { return this; }
+
 protected:
-    Widget() = default;
+    explicit Widget(WidgetKind kind) : kind_(kind) {}
+
+private:
+    WidgetKind kind_;
 };
 
 // A widget a finger can press. `interactable` greys it out and refuses presses while
@@ -29,7 +38,7 @@ public:
     Selectable* AsSelectable() final { return this; }
 
 protected:
-    Selectable() = default;
+    explicit Selectable(WidgetKind kind = WidgetKind::Control) : Widget(kind) {}
 };
 
 }  // namespace engine
