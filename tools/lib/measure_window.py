@@ -1,17 +1,21 @@
 """Measures the windowed game the way a player meets it; run through tools/measure-window.
 
 A private virtual display is started on one core and the game on another. The game
-is not changed: a small preloaded wrapper of SDL_RenderPresent (present-stamp.c)
-writes the steady clock's time at each present. Figures, each the median of the
-launches after one warm-up:
+is not changed: a small preloaded library (present-stamp.c) writes the steady
+clock's time at each present and at each frame's reading of its events. Figures,
+each the median of the launches after one warm-up:
 
   first frame     from just before exec to the return of the first present
   menu CPU        utime+stime of the whole process over 10 s, from 2 s after the
                   first frame, on the main menu
   menu presents   frames shown a second meanwhile (only frames that changed are shown)
   field           a windowed run played by the built-in player (perfect, seed 98):
-                  presents a second, CPU, and the intervals between presents over
-                  16.7 ms and over 20 ms
+                  frames and presents a second, CPU, and the intervals between
+                  presents over 16.7 ms and over 20 ms. A frame in which nothing
+                  on screen changed is not presented (the picture stays); such
+                  frames are counted as kept, and an interval that spans them is
+                  judged per frame it stands for (two frames in 33.4 ms are two
+                  of 16.7 ms)
   peak memory     VmHWM of the process at the end of each launch
   headless        whole-process CPU of --headless --autoplay over 36,000 frames
                   (seeds 98 and 99, which the perfect player survives), per frame,
@@ -66,12 +70,17 @@ def peak_memory_mb(pid):
     return float("nan")
 
 
-def presents(log):
+def stamps_of(log, kind):
+    """The times of one kind of stamp: "P" for presents, "F" for frames."""
     try:
         with open(log) as lines:
-            return [int(line) for line in lines if line.strip()]
+            return [int(line[2:]) for line in lines if line.startswith(kind + " ")]
     except FileNotFoundError:
         return []
+
+
+def presents(log):
+    return stamps_of(log, "P")
 
 
 def sleep_until(monotonic_ns):
@@ -126,9 +135,9 @@ class Launch:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        stamps = presents(self.log)
+        stamps, frames = presents(self.log), stamps_of(self.log, "F")
         shutil.rmtree(self.work, ignore_errors=True)
-        return peak, stamps
+        return peak, stamps, frames
 
 
 def window_stamps(stamps, start_ns, end_ns):
@@ -141,7 +150,7 @@ def measure_menu(options, display):
     start = launch.first + 2 * 10**9
     end = start + options.menu_seconds * 10**9
     cpu = launch.cpu_between(start, end)
-    peak, stamps = launch.finish()
+    peak, stamps, _ = launch.finish()
     shown = len(window_stamps(stamps, start, end)) / options.menu_seconds
     return {"first frame ms": first_frame, "menu CPU %": cpu * 100.0, "menu presents/s": shown,
             "menu peak MB": peak}
@@ -152,14 +161,28 @@ def measure_field(options, display):
     start = launch.first + 2 * 10**9
     end = start + options.field_seconds * 10**9
     cpu = launch.cpu_between(start, end)
-    peak, stamps = launch.finish()
+    peak, stamps, frame_stamps = launch.finish()
     shown = window_stamps(stamps, start, end)
-    intervals = [(later - earlier) / 1e6 for earlier, later in zip(shown, shown[1:])]
-    if not intervals:
+    frames = window_stamps(frame_stamps, shown[0], shown[-1]) if shown else []
+    if len(shown) < 2 or not frames:
         sys.exit("measure-window: the field showed no frames")
-    rate = len(intervals) / ((shown[-1] - shown[0]) / 1e9)
-    return {"field fps": rate, "field CPU %": cpu * 100.0, "field peak MB": peak,
-            "field intervals": len(intervals),
+    # Each interval between presents, per frame it stands for: the frames that read
+    # their events within it (the presented one's among them).
+    intervals, kept, at = [], 0, 0
+    for earlier, later in zip(shown, shown[1:]):
+        while at < len(frames) and frames[at] <= earlier:
+            at += 1
+        spanned = 0
+        while at < len(frames) and frames[at] < later:
+            spanned += 1
+            at += 1
+        spanned = max(spanned, 1)
+        kept += spanned - 1
+        intervals += [(later - earlier) / 1e6 / spanned] * spanned
+    seconds = (shown[-1] - shown[0]) / 1e9
+    return {"field frames/s": len(intervals) / seconds, "field presents/s": (len(shown) - 1) / seconds,
+            "field CPU %": cpu * 100.0, "field peak MB": peak,
+            "field frames": len(intervals), "field kept frames": kept,
             "field over 16.7 ms": sum(1 for interval in intervals if interval > 16.7),
             "field over 17.5 ms": sum(1 for interval in intervals if interval > 17.5),
             "field over 20 ms": sum(1 for interval in intervals if interval > 20.0),

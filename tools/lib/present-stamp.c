@@ -1,6 +1,8 @@
 /* Loaded into the game by tools/measure-window (LD_PRELOAD): writes the steady
- * clock's time, in nanoseconds, each time SDL_RenderPresent returns, one line per
- * present, to the file named by PARRY_PRESENT_LOG. The game itself is unchanged. */
+ * clock's time, in nanoseconds, to the file named by PARRY_PRESENT_LOG, one line
+ * each time SDL_RenderPresent returns ("P <time>") and one each time a frame has
+ * read all its events ("F <time>": SDL_PollEvent found none left, which the game
+ * asks once a frame, presented or not). The game itself is unchanged. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -10,24 +12,37 @@
 #include <unistd.h>
 
 typedef struct SDL_Renderer SDL_Renderer;
+typedef union SDL_Event SDL_Event;
 
-void SDL_RenderPresent(SDL_Renderer *renderer) {
-    static void (*real)(SDL_Renderer *) = NULL;
+static void stamp(char kind) {
     static int log = -2;
-    if (real == NULL) real = (void (*)(SDL_Renderer *))dlsym(RTLD_NEXT, "SDL_RenderPresent");
     if (log == -2) {
         const char *path = getenv("PARRY_PRESENT_LOG");
         log = path != NULL ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0644) : -1;
     }
-    real(renderer);
-    if (log >= 0) {
-        struct timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char line[32];
-        const int length = snprintf(line, sizeof line, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-        if (write(log, line, (size_t)length) != length) {
-            close(log);
-            log = -1;
-        }
+    if (log < 0) return;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[40];
+    const int length =
+        snprintf(line, sizeof line, "%c %lld\n", kind, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    if (write(log, line, (size_t)length) != length) {
+        close(log);
+        log = -1;
     }
+}
+
+void SDL_RenderPresent(SDL_Renderer *renderer) {
+    static void (*real)(SDL_Renderer *) = NULL;
+    if (real == NULL) real = (void (*)(SDL_Renderer *))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real(renderer);
+    stamp('P');
+}
+
+int SDL_PollEvent(SDL_Event *event) {
+    static int (*real)(SDL_Event *) = NULL;
+    if (real == NULL) real = (int (*)(SDL_Event *))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    const int pending = real(event);
+    if (pending == 0) stamp('F');
+    return pending;
 }
