@@ -1,8 +1,10 @@
 /* Loaded into the game by tools/measure-window (LD_PRELOAD): writes the steady
  * clock's time, in nanoseconds, to the file named by PARRY_PRESENT_LOG, one line
- * each time SDL_RenderPresent returns ("P <time>") and one each time a frame has
- * read all its events ("F <time>": SDL_PollEvent found none left, which the game
- * asks once a frame, presented or not). The game itself is unchanged. */
+ * each time a frame has been handed to the display ("P <time>": SDL_RenderPresent,
+ * or for the window's own pixels SDL_UpdateWindowSurface or ..Rects, returned) and
+ * one each time a frame has read all its events ("F <time>": SDL_PollEvent found
+ * none left, which the game asks once a frame, presented or not). The game itself
+ * is unchanged. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,6 +15,8 @@
 
 typedef struct SDL_Renderer SDL_Renderer;
 typedef union SDL_Event SDL_Event;
+typedef struct SDL_Window SDL_Window;
+typedef struct SDL_Rect SDL_Rect;
 
 static void stamp(char kind) {
     static int log = -2;
@@ -37,6 +41,24 @@ void SDL_RenderPresent(SDL_Renderer *renderer) {
     if (real == NULL) real = (void (*)(SDL_Renderer *))dlsym(RTLD_NEXT, "SDL_RenderPresent");
     real(renderer);
     stamp('P');
+}
+
+int SDL_UpdateWindowSurface(SDL_Window *window) {
+    static int (*real)(SDL_Window *) = NULL;
+    if (real == NULL) real = (int (*)(SDL_Window *))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+    const int result = real(window);
+    stamp('P');
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window *window, const SDL_Rect *rects, int count) {
+    static int (*real)(SDL_Window *, const SDL_Rect *, int) = NULL;
+    if (real == NULL) {
+        real = (int (*)(SDL_Window *, const SDL_Rect *, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    }
+    const int result = real(window, rects, count);
+    stamp('P');
+    return result;
 }
 
 int SDL_PollEvent(SDL_Event *event) {

@@ -347,6 +347,21 @@ void SdlBackend::Present() {
         SDL_RenderFlush(sdlRenderer_);
         pacer_->PresentDue();
     }
+    if (window_ != nullptr && rendererName_ == "software") {
+        // The window's own pixels: only the areas the frame repainted go to the
+        // display, not the whole window each time a cloud moves. The queued drawing
+        // is done (the flush above), which is all the software renderer's present
+        // does besides sending every pixel.
+        SDL_RenderFlush(sdlRenderer_);
+        if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+        renderer_->RepaintedRects(repainted_);
+        if (repainted_.empty()) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_, repainted_.data(), static_cast<int>(repainted_.size()));
+        }
+        return;
+    }
     SDL_RenderPresent(sdlRenderer_);
 }
 

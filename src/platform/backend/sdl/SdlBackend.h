@@ -97,6 +97,7 @@ private:
     bool lostFrame_ = false;
     std::string rendererName_;
     std::unique_ptr<FramePacer> pacer_;
+    std::vector<SDL_Rect> repainted_;  // the window's pixels the frame being presented changed
 };
 
 // Starts SDL and opens the window (or the offscreen target). Returns nullptr with a

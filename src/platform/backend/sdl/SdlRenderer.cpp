@@ -83,6 +83,11 @@ void SdlRenderer::SetField(SDL_Rect field) {
     SDL_RenderSetViewport(renderer_, &field_);
 }
 
+void SdlRenderer::RepaintedRects(std::vector<SDL_Rect>& rects) const {
+    rects.clear();
+    for (const SDL_Rect& area : areas_) rects.push_back({area.x + field_.x, area.y + field_.y, area.w, area.h});
+}
+
 void SdlRenderer::Redraw() {
     const auto clearWhole = [this](SoftwareRaster& raster, const SDL_Rect& field) {
         // The bars beside the field, then the field itself.

@@ -44,6 +44,9 @@ public:
     void Redraw();
     // Where the field lies on the target (pixels); the rest is drawn as bars.
     void SetField(SDL_Rect field);
+    // The target's pixels that the frame recorded last repaints: its areas, where the
+    // field lies; none when it is drawn whole.
+    void RepaintedRects(std::vector<SDL_Rect>& rects) const;
 
     SdlTextCache& textCache() { return textCache_; }
 
