@@ -266,6 +266,13 @@ Opened OpenForWriting(const fs::path& file) {
     bool needsStamp = false;
     if (auto failure = Inspect(connection, needsTable, needsStamp)) return Fail(connection, *failure);
 
+    // Durability: with the write-ahead log, NORMAL makes each commit a write() into the
+    // log, which the kernel keeps once the call returns, so a commit survives the game
+    // being killed or crashing at any point. It does not fsync each commit, so a power
+    // cut may lose the last moments of progress (never the file's consistency). A new
+    // file's table is made so too: a power cut that loses it leaves an empty file,
+    // which the next start fills in again.
+    if (auto failure = Run(connection, "PRAGMA synchronous = NORMAL")) return Fail(connection, *failure);
     std::string journalMode;
     if (auto failure = Run(connection, "PRAGMA journal_mode = WAL",
                            [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); })) {
@@ -281,11 +288,6 @@ Opened OpenForWriting(const fs::path& file) {
                                    "; PRAGMA application_id = " + std::to_string(kApplicationId) + "; COMMIT";
         if (auto failure = RunAll(connection, create)) return Fail(connection, *failure);
     }
-    // Durability: with the write-ahead log, NORMAL makes each commit a write() into the
-    // log, which the kernel keeps once the call returns, so a commit survives the game
-    // being killed or crashing at any point. It does not fsync each commit, so a power
-    // cut may lose the last moments of progress (never the file's consistency).
-    if (auto failure = Run(connection, "PRAGMA synchronous = NORMAL")) return Fail(connection, *failure);
     // Checkpoints run inside the writer thread's commits, never on the frame thread.
     sqlite3_wal_autocheckpoint(connection, kCheckpointPages);
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
