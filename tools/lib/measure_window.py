@@ -19,7 +19,7 @@ each the median of the launches after one warm-up:
   peak memory     VmHWM of the process at the end of each launch
   headless        whole-process CPU of --headless --autoplay over 36,000 frames
                   (seeds 98 and 99, which the perfect player survives), per frame,
-                  and of a start-up alone (one frame)
+                  and of a start-up alone (one frame, with a new progress file)
 """
 
 import argparse
@@ -192,8 +192,15 @@ def measure_field(options, display):
 def headless_cpu(options, arguments):
     work = tempfile.mkdtemp(prefix="parry-measure-")
     command = [options.binary, "--headless", "--data-dir", os.path.join(work, "data")] + arguments
-    process = subprocess.Popen(command, preexec_fn=pinned(options.game_core),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The child takes this process's core with it. Pinning it in a preexec_fn instead
+    # would make Python fork rather than vfork, and the copied pages of the fork
+    # (some milliseconds) would count as the game's start-up.
+    own = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {options.game_core})
+    try:
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.sched_setaffinity(0, own)
     _, status, usage = os.wait4(process.pid, 0)
     shutil.rmtree(work, ignore_errors=True)
     if status != 0:
