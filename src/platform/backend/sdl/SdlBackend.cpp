@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -157,7 +158,10 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             return false;
         }
         SDL_RendererInfo info;
-        vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The window's own pixels are handed to the display at once, whatever the
+        // software renderer claims: only another renderer's vsync is worth trying.
+        vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                 (info.name == nullptr || std::string_view(info.name) != "software");
 #if defined(__linux__)
         // Sleeps end within microseconds of when they were asked to, not 50 later.
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
