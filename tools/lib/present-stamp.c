@@ -18,8 +18,35 @@ typedef union SDL_Event SDL_Event;
 typedef struct SDL_Window SDL_Window;
 typedef struct SDL_Rect SDL_Rect;
 
+/* Stamps are kept in memory and written a few thousand at a time (and when the game
+ * exits), so that measuring costs the game next to nothing; only the first present
+ * is written at once, for the time to the first frame. */
+enum { kKept = 4096 };
+static struct {
+    char kind;
+    long long time;
+} kept[kKept];
+static int keptCount = 0;
+static int log = -2;
+static int presentsSeen = 0;
+
+static void write_kept(void) {
+    if (log < 0) return;
+    static char text[kKept * 24];
+    int length = 0;
+    for (int i = 0; i < keptCount; ++i) {
+        length += snprintf(text + length, sizeof text - (size_t)length, "%c %lld\n", kept[i].kind, kept[i].time);
+    }
+    keptCount = 0;
+    if (write(log, text, (size_t)length) != length) {
+        close(log);
+        log = -1;
+    }
+}
+
+__attribute__((destructor)) static void write_rest(void) { write_kept(); }
+
 static void stamp(char kind) {
-    static int log = -2;
     if (log == -2) {
         const char *path = getenv("PARRY_PRESENT_LOG");
         log = path != NULL ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0644) : -1;
@@ -27,13 +54,11 @@ static void stamp(char kind) {
     if (log < 0) return;
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    char line[40];
-    const int length =
-        snprintf(line, sizeof line, "%c %lld\n", kind, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-    if (write(log, line, (size_t)length) != length) {
-        close(log);
-        log = -1;
-    }
+    kept[keptCount].kind = kind;
+    kept[keptCount].time = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    ++keptCount;
+    const int first = kind == 'P' && presentsSeen++ == 0;
+    if (first || keptCount == kKept) write_kept();
 }
 
 void SDL_RenderPresent(SDL_Renderer *renderer) {
