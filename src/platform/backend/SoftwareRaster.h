@@ -9,8 +9,8 @@ namespace backend {
 
 // Thirty-two bit pixels in memory, as a window's or an offscreen surface's are laid
 // out, and where each channel sits in a pixel: a byte each, at a shift of 0, 8, 16
-// or 24. A target without an alpha channel
-// has `alphaMask` 0 and leaves those bits alone.
+// or 24. A target without an alpha channel has `alphaMask` 0 and leaves those bits
+// alone.
 struct PixelTarget {
     std::uint32_t* pixels = nullptr;
     int pitch = 0;  // pixels from one row to the next

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -157,23 +156,29 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             error = std::string("cannot draw in the window (") + SDL_GetError() + "); " + kWithoutDisplay;
             return false;
         }
+        SDL_SetWindowMinimumSize(window_, kSmallestWindow.x, kSmallestWindow.y);
+        windowedSize_ = size;
+    }
+    bool vsyncClaimed = false;
+    {
         SDL_RendererInfo info;
-        // The window's own pixels are handed to the display at once, whatever the
-        // software renderer claims: only another renderer's vsync is worth trying.
-        vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-                 (info.name == nullptr || std::string_view(info.name) != "software");
+        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
+            if (info.name != nullptr) rendererName_ = info.name;
+            vsyncClaimed = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        }
+    }
+    if (window_ != nullptr) {
+        // The software renderer's pixels are the window's own, and the backend hands
+        // them to the display itself, at once: whatever that renderer claims, only
+        // another renderer's vsync is worth trying.
+        sendsWindowPixels_ = rendererName_ == "software";
+        vsync_ = vsyncClaimed && !sendsWindowPixels_;
 #if defined(__linux__)
         // Sleeps end within microseconds of when they were asked to, not 50 later.
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
         pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(),
                                               BusySpin());
-        SDL_SetWindowMinimumSize(window_, kSmallestWindow.x, kSmallestWindow.y);
-        windowedSize_ = size;
-    }
-    {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && info.name != nullptr) rendererName_ = info.name;
     }
 
     // SDL's software renderer draws into a surface (the window's, or the offscreen
@@ -351,12 +356,11 @@ void SdlBackend::Present() {
         SDL_RenderFlush(sdlRenderer_);
         pacer_->PresentDue();
     }
-    if (window_ != nullptr && rendererName_ == "software") {
-        // The window's own pixels: only the areas the frame repainted go to the
-        // display, not the whole window each time a cloud moves. The queued drawing
-        // is done (the flush above), which is all the software renderer's present
+    if (sendsWindowPixels_) {
+        // Only the areas the frame repainted go to the display, not the whole window
+        // each time a cloud moves. The queued drawing is done (the flush above, as a
+        // window always has a pacer), which is all the software renderer's present
         // does besides sending every pixel.
-        SDL_RenderFlush(sdlRenderer_);
         if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;
         renderer_->RepaintedRects(repainted_);
         if (repainted_.empty()) {

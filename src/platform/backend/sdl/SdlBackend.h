@@ -93,6 +93,7 @@ private:
     bool videoStarted_ = false;
     bool textStarted_ = false;
     bool vsync_ = false;
+    bool sendsWindowPixels_ = false;  // a window drawn by the software renderer: the backend presents its pixels
     bool closed_ = false;
     bool lostFrame_ = false;
     std::string rendererName_;

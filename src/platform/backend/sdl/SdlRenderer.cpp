@@ -14,6 +14,14 @@ constexpr SDL_Color kBars{8, 14, 26, 255};
 
 SDL_Color ToSdl(engine::Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
+// Whether the raster can fill these pixels: four bytes, a whole byte a channel (not
+// ten-bit channels).
+bool HasByteChannels(const SDL_PixelFormat& format) {
+    const auto whole = [](Uint8 loss, Uint8 shift) { return loss == 0 && shift % 8 == 0; };
+    return format.BytesPerPixel == 4 && whole(format.Rloss, format.Rshift) && whole(format.Gloss, format.Gshift) &&
+           whole(format.Bloss, format.Bshift) && (format.Amask == 0 || whole(format.Aloss, format.Ashift));
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
@@ -153,13 +161,7 @@ void SdlRenderer::Redraw() {
 bool SdlRenderer::FillIntoTarget(const SDL_Rect* clip,
                                  const std::function<void(SoftwareRaster&, const SDL_Rect&)>& fill) {
     SDL_Surface* surface = keptTarget_();
-    // The raster knows pixels of four bytes, a byte a channel (not ten-bit channels).
-    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rloss != 0 ||
-        surface->format->Gloss != 0 || surface->format->Bloss != 0 || surface->format->Rshift % 8 != 0 ||
-        surface->format->Gshift % 8 != 0 || surface->format->Bshift % 8 != 0 ||
-        (surface->format->Amask != 0 && (surface->format->Aloss != 0 || surface->format->Ashift % 8 != 0))) {
-        return false;
-    }
+    if (surface == nullptr || !HasByteChannels(*surface->format)) return false;
     // What SDL has queued (texts) lands first, in order.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
