@@ -321,7 +321,9 @@ int main(int argc, char** argv) {
     } else {
         http = platform::CreateCurlHttpClient();
     }
-    const app::Surroundings surroundings{&settings, links.get(), http.get()};
+    const app::Surroundings surroundings{
+        &settings, links.get(), http.get(),
+        unattended ? app::AdvertEvents::FromTheFrameLoop : app::AdvertEvents::OnTheirOwnThread};
 
     EndOnTerminationSignals();
     const std::filesystem::path windowSizeFile = app::WindowSizeFile(dataDir);

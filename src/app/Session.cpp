@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <memory>
+
 #include "app/GameApp.h"
 #include "app/Replayer.h"
 #include "content/DeveloperTools.h"
@@ -28,6 +30,11 @@ void ShowReplayBanner(engine::World& world) {
     world.KeepAcrossLoads(canvas);
 }
 
+std::unique_ptr<platform::AdvertEventThread> AdvertThreadFor(AdvertEvents events) {
+    if (events == AdvertEvents::FromTheFrameLoop) return nullptr;
+    return std::make_unique<platform::AdvertEventThread>();
+}
+
 }  // namespace
 
 SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed,
@@ -35,7 +42,8 @@ SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t s
     : gameRandom_(seed),
       cosmeticRandom_(platform::CosmeticSeed(seed)),
       mobile_(store),
-      adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt),
+      adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt,
+               AdvertThreadFor(surroundings.advertEvents)),
       previous_(platform::Services::Installed()) {
     installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,  &mobile_,
                   &adverts_, surroundings.settings, surroundings.links, surroundings.http};

@@ -28,18 +28,27 @@ struct GameSettings;
 
 namespace app {
 
+// How the stand-in advert network's events reach the game: handed out by the frame
+// loop itself (the page, headless and offscreen runs, replays: each event in the frame
+// its time comes), or through a thread of their own first, as a phone's advertising
+// package raises them (a desktop window: the frame after, or later when that thread
+// falls behind).
+enum class AdvertEvents { FromTheFrameLoop, OnTheirOwnThread };
+
 // What every session of a process shares: the settings file's values and the ways
-// out to the desktop and the network.
+// out to the desktop (or the page) and the network.
 struct Surroundings {
     const platform::GameSettings* settings = nullptr;
     platform::LinkOpener* links = nullptr;
     platform::HttpClient* http = nullptr;
+    AdvertEvents advertEvents = AdvertEvents::FromTheFrameLoop;
 };
 
 // What one session of play stands on, installed for as long as it lives: the store,
 // the game's random stream and the cosmetic one, both from the session's seed, fresh
 // local mobile services and a stand-in advert network of its own on a stream drawn
-// from the same seed. A replay builds the same from the recording.
+// from the same seed. The desktop's sessions, its replays and the page are all wired
+// here; a replay builds the same from the recording.
 class SessionServices final {
 public:
     SessionServices(platform::KeyValueStore& store, std::uint64_t seed, const Surroundings& surroundings);
@@ -49,6 +58,8 @@ public:
 
     // Who plays the last run again when the end panel asks.
     void OfferReplays(platform::RunReplays* replays);
+
+    platform::LocalRewardedVideoService& adverts() { return adverts_; }
 
 private:
     platform::Random gameRandom_;
