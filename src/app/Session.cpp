@@ -1,7 +1,5 @@
 #include "app/Session.h"
 
-#include <memory>
-
 #include "app/GameApp.h"
 #include "app/Replayer.h"
 #include "content/DeveloperTools.h"
@@ -30,11 +28,6 @@ void ShowReplayBanner(engine::World& world) {
     world.KeepAcrossLoads(canvas);
 }
 
-std::unique_ptr<platform::AdvertEventThread> AdvertThreadFor(AdvertEvents events) {
-    if (events == AdvertEvents::FromTheFrameLoop) return nullptr;
-    return std::make_unique<platform::AdvertEventThread>();
-}
-
 }  // namespace
 
 SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed,
@@ -43,7 +36,7 @@ SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t s
       cosmeticRandom_(platform::CosmeticSeed(seed)),
       mobile_(store),
       adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt,
-               AdvertThreadFor(surroundings.advertEvents)),
+               surroundings.advertThread ? surroundings.advertThread() : nullptr),
       previous_(platform::Services::Installed()) {
     installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,  &mobile_,
                   &adverts_, surroundings.settings, surroundings.links, surroundings.http};
@@ -85,7 +78,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     settings.adverts = recording.adverts;
     platform::LoggingLinkOpener links;
     platform::OfflineHttpClient http;
-    SessionServices services(store, recording.seed, {&settings, &links, &http});
+    SessionServices services(store, recording.seed, {&settings, &links, &http, {}});
     GameApp game(backend, clock, store, recording.size);
     services.OfferReplays(&game);
     Replayer replayer(recording);

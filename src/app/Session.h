@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,20 +30,18 @@ struct GameSettings;
 
 namespace app {
 
-// How the stand-in advert network's events reach the game: handed out by the frame
-// loop itself (the page, headless and offscreen runs, replays: each event in the frame
-// its time comes), or through a thread of their own first, as a phone's advertising
-// package raises them (a desktop window: the frame after, or later when that thread
-// falls behind).
-enum class AdvertEvents { FromTheFrameLoop, OnTheirOwnThread };
-
-// What every session of a process shares: the settings file's values and the ways
-// out to the desktop (or the page) and the network.
+// What every session of a process shares: the settings file's values, the ways out
+// to the desktop (or the page) and the network, and how the stand-in advert network's
+// events reach the game. Without `advertThread` the frame loop hands them out itself,
+// each in the frame its time comes (the page, headless and offscreen runs, replays);
+// with it, each session's events go through a thread it makes, as a phone's
+// advertising package raises them (a desktop window: the frame after, or later when
+// that thread falls behind).
 struct Surroundings {
     const platform::GameSettings* settings = nullptr;
     platform::LinkOpener* links = nullptr;
     platform::HttpClient* http = nullptr;
-    AdvertEvents advertEvents = AdvertEvents::FromTheFrameLoop;
+    std::function<std::unique_ptr<platform::AdvertEventThread>()> advertThread;
 };
 
 // What one session of play stands on, installed for as long as it lives: the store,

@@ -15,14 +15,15 @@
 #include "app/Recorder.h"
 #include "app/Recording.h"
 #include "app/Session.h"
+#include "platform/GameSettings.h"
 #include "platform/Log.h"
-#include "platform/Services.h"
 #include "platform/adverts/AdvertEventThread.h"
-#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/console/Console.h"
+#include "platform/http/HttpClient.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/engine/Time.h"
-#include "platform/store/KeyValueStore.h"
+#include "platform/store/MemoryStore.h"
 #include "support/ThreadGate.h"
 
 namespace {
@@ -64,15 +65,19 @@ void RunScript(console::Console& console, const std::string& script) {
 // of it comes back.
 std::string RecordAWindowsSession(testsupport::ThreadGate& gate, bool& watchdogOpened) {
     platform::Log::Capture quiet;
-    platform::ScopedServices services(kSeed);
-    services.store().Write("consentAsked", 1);
-    services.store().Write("gold", 20);
-    const platform::AdvertSettings network;
-    platform::LocalRewardedVideoService adverts(network, kSeed ^ platform::LocalRewardedVideoService::kSeedSalt,
-                                                std::make_unique<platform::AdvertEventThread>([&gate] { gate.Wait(); }));
-    platform::ServiceSet installed = platform::Services::Installed();
-    installed.adverts = &adverts;
-    platform::Services::Install(installed);
+    platform::MemoryStore store;
+    store.Write("consentAsked", 1);
+    store.Write("gold", 20);
+    const platform::GameSettings settings;
+    platform::LoggingLinkOpener links;
+    platform::OfflineHttpClient http;
+    // The session as main wires a window's, but for the thread's gate.
+    const app::Surroundings surroundings{&settings, &links, &http, [&gate] {
+                                             return std::make_unique<platform::AdvertEventThread>(
+                                                 [&gate] { gate.Wait(); });
+                                         }};
+    app::SessionServices services(store, kSeed, surroundings);
+    EXPECT_TRUE(services.adverts().RaisesOnItsOwnThread());
     // Were a frame to wait for the held thread, it would be let go after this long and
     // the test fail on it.
     std::thread watchdog([&] { watchdogOpened = gate.OpenedByWatchdog(20.0); });
@@ -81,12 +86,12 @@ std::string RecordAWindowsSession(testsupport::ThreadGate& gate, bool& watchdogO
     {
         backend::HeadlessBackend backend(kScreen);
         engine::FixedClock clock;
-        app::GameApp game(backend, clock, services.store(), kScreen);
+        app::GameApp game(backend, clock, store, kScreen);
         app::SessionStart start;
         start.seed = kSeed;
         start.screen = kScreen;
-        start.adverts = network;
-        app::Recorder recorder(app::StartingPoint(kVersion, start, services.store()), game.world());
+        start.adverts = settings.adverts;
+        app::Recorder recorder(app::StartingPoint(kVersion, start, store), game.world());
         game.SetRecorder(&recorder);
         game.Start(0);
         std::ostringstream replies;

@@ -32,7 +32,7 @@ constexpr std::size_t kFramesMeasured = 600;
 struct Page {
     explicit Page(std::uint64_t seed)
         : store(platform::OpenProgressStore({})),
-          services(*store, seed, {&settings, &links, &http, app::AdvertEvents::FromTheFrameLoop}),
+          services(*store, seed, {&settings, &links, &http, {}}),
           game(backend, clock, *store, backend.ScreenSize()),
           console(game, replies) {}
 
