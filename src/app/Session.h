@@ -47,8 +47,8 @@ struct Surroundings {
 // What one session of play stands on, installed for as long as it lives: the store,
 // the game's random stream and the cosmetic one, both from the session's seed, fresh
 // local mobile services and a stand-in advert network of its own on a stream drawn
-// from the same seed. The desktop's sessions, its replays and the page are all wired
-// here; a replay builds the same from the recording.
+// from the same seed. The desktop's sessions and replays and the page's game are all
+// wired here; a replay builds it from the recording.
 class SessionServices final {
 public:
     SessionServices(platform::KeyValueStore& store, std::uint64_t seed, const Surroundings& surroundings);
