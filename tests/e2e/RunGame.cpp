@@ -25,9 +25,10 @@ TempDataDir::~TempDataDir() {
 }
 
 namespace {
-// How long one run of the game may take, its slowest (a soak under the sanitizers)
-// with room to spare: past it the run fails, saying what it ran.
-constexpr std::chrono::seconds kRunLimit{100};
+// How long one run of the game may take: the slowest takes well under a second under
+// the sanitizers. Past it the run fails saying what it ran, before the test's own
+// limit in ctest (60 s) ends the whole test without a word.
+constexpr std::chrono::seconds kRunLimit{45};
 
 // A run of `binary` with `arguments`, given `script` as a script file and `input` as
 // what is typed into its console (each left out when empty), its environment
