@@ -47,10 +47,9 @@ Round PlayAndKill(const std::string& dataDir, int seed, std::chrono::millisecond
     for (const char* key : kKeys) block += std::string("stored ") + key + "\n";
     testsupport::ChildProgram::Options quiet;
     quiet.keepErrors = false;
-    testsupport::ChildProgram game("the game", PARRY_PIRATE_BINARY,
-                                   {"--headless", "--console", "--autoplay", "--seed", std::to_string(seed), "--data-dir",
-                                    dataDir},
-                                   quiet);
+    testsupport::ChildProgram game(
+        "the game", PARRY_PIRATE_BINARY,
+        {"--headless", "--console", "--autoplay", "--seed", std::to_string(seed), "--data-dir", dataDir}, quiet);
     Round round;
     EXPECT_TRUE(game.Started());
     // Fed a block at a time as the game reads, so it plays until it is killed.
@@ -59,7 +58,8 @@ Round PlayAndKill(const std::string& dataDir, int seed, std::chrono::millisecond
     for (;;) {
         input.remove_prefix(game.Offer(input));
         if (input.empty()) input = block;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         const std::optional<std::string> line = game.ReadLine(std::min(left, std::chrono::milliseconds(5)));
         if (!line) {

@@ -4,19 +4,18 @@
 // it is given in order and prints a line for each once it has returned, then every
 // new log line as "log: TEXT":
 //
-//   as-nobody                  run as the account "nobody" when started as root
-//                                                       -> "running as uid N"
-//   open FILE                  SqliteStore::Open          -> "store sqlite" | "store none"
-//   open-progress DIR          OpenProgressStore          -> "store sqlite" | "store memory"
-//   write KEY VALUE            one write                  -> "wrote KEY VALUE"
-//   write-each KEY FIRST LAST  the values FIRST..LAST in turn, a line for each
-//   find KEY                                              -> "found KEY VALUE" | "found KEY nothing"
-//   saved KEY                                             -> "saved KEY yes" | "saved KEY no"
-//   committed-within MS        WaitUntilCommitted          -> "committed yes" | "committed no"
-//   file-size-limit BYTES|none as a full disk would refuse -> "file-size-limit BYTES|none"
-//   close                      closes the store            -> "closed"
-//   wait-for-go                prints "waiting", then reads a line from standard input
-//   hold                       prints "holding", then waits for standard input to end
+//   as-nobody                   becomes "nobody" when started as root: "running as uid N"
+//   open FILE                   SqliteStore::Open: "store sqlite" or "store none"
+//   open-progress DIR           OpenProgressStore: "store sqlite" or "store memory"
+//   write KEY VALUE             one write: "wrote KEY VALUE"
+//   write-each KEY FIRST LAST   the values FIRST to LAST in turn, a "wrote" line each
+//   find KEY                    "found KEY VALUE" or "found KEY nothing"
+//   saved KEY                   "saved KEY yes" or "saved KEY no"
+//   committed-within MS         WaitUntilCommitted: "committed yes" or "committed no"
+//   file-size-limit BYTES|none  writes past BYTES fail as on a full disk: "file-size-limit BYTES"
+//   close                       closes the store: "closed"
+//   wait-for-go                 prints "waiting", then reads a line from standard input
+//   hold                        prints "holding", then waits for standard input to end
 //
 // Exit code 0 once every command ran, 2 for a command it cannot run (said on
 // standard error).
@@ -62,7 +61,8 @@ public:
 private:
     void Run(const std::string& command) {
         if (command == "as-nobody") {
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
                 Refuse("could not become nobody");
             }
             // Changing user makes the process undumpable, which would keep the leak
@@ -104,7 +104,8 @@ private:
             const std::string bytes = Take();
             // Past the limit a write fails instead of ending the program.
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{bytes == "none" ? RLIM_INFINITY : static_cast<rlim_t>(std::stoull(bytes)), RLIM_INFINITY};
+            const rlimit limit{bytes == "none" ? RLIM_INFINITY : static_cast<rlim_t>(std::stoull(bytes)),
+                               RLIM_INFINITY};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) Refuse("could not set the file size limit");
             Say("file-size-limit " + bytes);
         } else if (command == "close") {

@@ -110,7 +110,8 @@ TEST_P(UnopenableFileTest, IsLeftWhereItIsWithAdvice) {
     if (!row.prepare(File())) GTEST_SKIP() << "this machine cannot make the case";
     const std::string before = ReadBytes(File());
     StoreHelperRun run;
-    ASSERT_TRUE(RunStoreHelper(AsTheRunner(row, {"open-progress", Directory().string(), "write", "gold", "5", "saved", "gold"}), run));
+    ASSERT_TRUE(RunStoreHelper(
+        AsTheRunner(row, {"open-progress", Directory().string(), "write", "gold", "5", "saved", "gold"}), run));
     EXPECT_TRUE(run.Replied("store memory")) << "a store on an unopenable file; " << run.transcript;
     EXPECT_TRUE(run.Logged(row.advice)) << "no advice \"" << row.advice << "\"; " << run.transcript;
     EXPECT_TRUE(run.Logged("progress will not be saved")) << "no word that progress is not saved; " << run.transcript;
@@ -306,7 +307,8 @@ TEST(StoreRaceTest, TwoCopiesStartingOnAFreshFolderNeverMoveEachOthersFile) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << testsupport::DescribeStatus(status) << "; " << copy.Transcript();
             const std::vector<std::string>& lines = copy.Lines();
-            const bool saved = std::find(lines.begin(), lines.end(), std::string("saved ") + keys[index] + " yes") != lines.end();
+            const std::string savedLine = std::string("saved ") + keys[index] + " yes";
+            const bool saved = std::find(lines.begin(), lines.end(), savedLine) != lines.end();
             const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
                 return line.rfind("log: ", 0) == 0 && line.find("already running") != std::string::npos;
             });

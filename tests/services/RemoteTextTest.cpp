@@ -116,7 +116,8 @@ TEST_P(RemoteText, ShowsOnlyAUsableAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteText,
     testing::Values(FetchRow{"BodyShownAsItIs", Host::TheTestsServer, "/news", "Ahoy! New crew in port.", nullptr},
-                    FetchRow{"ErrorStatusKeepsTheSceneText", Host::TheTestsServer, "/missing", kSceneText, "status 404"},
+                    FetchRow{"ErrorStatusKeepsTheSceneText", Host::TheTestsServer, "/missing", kSceneText,
+                             "status 404"},
                     FetchRow{"RefusedConnectionKeepsTheSceneText", Host::NobodyListening, "", kSceneText, "not shown"},
                     FetchRow{"BodyOverTheCapKeepsTheSceneText", Host::TheTestsServer, "/huge", kSceneText,
                              "larger than 4096 bytes"},

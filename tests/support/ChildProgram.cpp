@@ -67,7 +67,8 @@ ChildProgram::ChildProgram(std::string name, const std::filesystem::path& progra
     for (char** variable = environ; *variable != nullptr; ++variable) {
         bool removed = false;
         for (const std::string& name : options.unset) {
-            removed = removed || (std::strncmp(*variable, name.c_str(), name.size()) == 0 && (*variable)[name.size()] == '=');
+            const bool named = std::strncmp(*variable, name.c_str(), name.size()) == 0;
+            removed = removed || (named && (*variable)[name.size()] == '=');
         }
         if (!removed) envp.push_back(*variable);
     }
@@ -77,7 +78,8 @@ ChildProgram::ChildProgram(std::string name, const std::filesystem::path& progra
     int fromChild[2] = {-1, -1};
     int errorsFromChild[2] = {-1, -1};
     const bool pipeInput = options.inputFile.empty();
-    if ((pipeInput && !MakePipe(toChild)) || !MakePipe(fromChild) || (options.keepErrors && !MakePipe(errorsFromChild))) {
+    if ((pipeInput && !MakePipe(toChild)) || !MakePipe(fromChild) ||
+        (options.keepErrors && !MakePipe(errorsFromChild))) {
         startFailure_ = std::string("could not make a pipe: ") + std::strerror(errno);
         for (int* ends : {toChild, fromChild, errorsFromChild}) {
             CloseIfOpen(ends[0]);
@@ -177,7 +179,9 @@ std::size_t ChildProgram::Offer(std::string_view text) {
 ::testing::AssertionResult ChildProgram::Send(std::string_view text, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     while (!text.empty()) {
-        if (input_ < 0) return ::testing::AssertionFailure() << name_ << " closed its input before taking it all; " << Transcript();
+        if (input_ < 0) {
+            return ::testing::AssertionFailure() << name_ << " closed its input before taking it all; " << Transcript();
+        }
         text.remove_prefix(Offer(text));
         if (text.empty()) break;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -263,11 +267,6 @@ void ChildProgram::Signal(int signal) const {
     if (pid_ >= 0 && !exited_) ::kill(pid_, signal);
 }
 
-void ChildProgram::Reap(int status) {
-    exited_ = true;
-    status_ = status;
-}
-
 ::testing::AssertionResult ChildProgram::WaitForExit(std::chrono::milliseconds limit, int& status) {
     if (pid_ < 0) return Started();
     const auto deadline = Clock::now() + limit;
@@ -275,10 +274,13 @@ void ChildProgram::Reap(int status) {
         int got = 0;
         const pid_t reaped = ::waitpid(pid_, &got, WNOHANG);
         if (reaped == pid_) {
-            Reap(got);
+            exited_ = true;
+            status_ = got;
             break;
         }
-        if (reaped < 0 && errno != EINTR) return ::testing::AssertionFailure() << "could not wait for " << name_ << ": " << std::strerror(errno);
+        if (reaped < 0 && errno != EINTR) {
+            return ::testing::AssertionFailure() << "could not wait for " << name_ << ": " << std::strerror(errno);
+        }
         if (Clock::now() >= deadline) return TimedOut("to exit", limit);
         // Its output is read meanwhile, so that it never waits on a full pipe.
         Pump(std::min(deadline, Clock::now() + std::chrono::milliseconds(5)));
@@ -305,9 +307,8 @@ std::string ChildProgram::Transcript() const {
     if (lines_.empty() && partial_.empty()) text += " nothing";
     if (lines_.size() > kShownLines) text += " (last " + std::to_string(kShownLines) + " lines)";
     text += ":";
-    for (std::size_t index = lines_.size() > kShownLines ? lines_.size() - kShownLines : 0; index < lines_.size(); ++index) {
-        text += "\n  " + lines_[index];
-    }
+    const std::size_t first = lines_.size() > kShownLines ? lines_.size() - kShownLines : 0;
+    for (std::size_t index = first; index < lines_.size(); ++index) text += "\n  " + lines_[index];
     if (!partial_.empty()) text += "\n  " + partial_ + " (no end of line)";
     if (!errors_.empty()) {
         text += "\nstandard error";

@@ -71,7 +71,6 @@ private:
     // Reads what both pipes hold, waiting until `deadline` for something to come.
     void Pump(std::chrono::steady_clock::time_point deadline);
     ::testing::AssertionResult TimedOut(const std::string& waitedFor, std::chrono::milliseconds limit) const;
-    void Reap(int status);
 
     std::string name_;
     int pid_ = -1;
