@@ -80,20 +80,24 @@ void PlayCharacterBackupScript::OnFrame() {
     GameManager& state = State();
     if (state.fatigue > 0.0f) state.fatigue -= static_cast<float>(fatigueRegen) * world().DeltaTime();
     const engine::Input& input = world().input();
-    if (input.KeyDown(engine::Key::LeftAlt) && !dazed) Attack();
-    if (input.KeyDown(engine::Key::LeftControl) && !dazed) Block();
+    if (input.KeyDown(engine::Key::LeftAlt) && CanAct()) Attack();
+    if (input.KeyDown(engine::Key::LeftControl) && CanAct()) Block();
     if (health <= 0) Death();
-    if (state.fatigue >= kExhaustedAt) StartSequence("Exhausted", Exhausted());
+    // One exhaustion at a time: while game time stands still the meter never drains,
+    // and a new one every frame would pile up without end.
+    if (state.fatigue >= kExhaustedAt && !IsSequenceRunning("Exhausted")) StartSequence("Exhausted", Exhausted());
 }
 
+bool PlayCharacterBackupScript::CanAct() const { return !dazed && !State().gamePaused && health >= 1; }
+
 void PlayCharacterBackupScript::AttackButton() {
-    if (dazed) return;
+    if (!CanAct()) return;
     Attack();
     StartSequence("ButtonDrop", State().ButtonDrop(atkBtn, 0.15f));
 }
 
 void PlayCharacterBackupScript::BlockButton() {
-    if (dazed) return;
+    if (!CanAct()) return;
     Block();
     StartSequence("ButtonDrop", State().ButtonDrop(pryBtn, 0.15f));
 }

@@ -36,7 +36,8 @@ public:
     engine::GameObject* atkBtn = nullptr;
     engine::GameObject* pryBtn = nullptr;
 
-    // The on-screen buttons: the action and the button's press movement, unless dazed.
+    // The on-screen buttons: the action and the button's press movement, or nothing at
+    // all while the action is refused.
     void AttackButton();
     void BlockButton();
 
@@ -51,6 +52,9 @@ public:
     engine::Sequence Dazed();      // 1 s of game time without actions, the indicator shown
     engine::Sequence Exhausted();  // 1 s of game time without actions
 
+    // Whether an action would be taken now, by key or button: not while dazed or
+    // exhausted, paused, or dead (there is no recovery delay here).
+    bool CanAct() const;
     bool IsDazed() const { return dazed; }
 
 protected:
@@ -59,8 +63,9 @@ protected:
     // Run start: the character and its animation controller, the run's score and
     // one point of health.
     void OnFirstEnable() override;
-    // Every frame: fatigue drains; Left Alt attacks and Left Control parries unless
-    // dazed; death while health is 0; exhaustion while fatigue is 100 or more.
+    // Every frame: fatigue drains; Left Alt attacks and Left Control parries when an
+    // action is allowed; death while health is 0; exhaustion when fatigue is 100 or
+    // more and none is running.
     void OnFrame() override;
 
 private:

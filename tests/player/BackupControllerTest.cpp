@@ -45,6 +45,11 @@ struct BackupRun {
 
 bool Blocked(engine::GameObject& enemy) { return enemy.Get<game::Staggerable>()->StaggerFlag(); }
 
+long ExhaustionsBegun(const platform::Log::Capture& log) {
+    const auto lines = log.Lines();
+    return static_cast<long>(std::count(lines.begin(), lines.end(), "Exhaused"));
+}
+
 TEST(BackupController, TwoMissesTireAndAThirdExhaustsUntilTheMeterDrainsBelowAHundred) {
     BackupRun run;
     PlayCharacterBackupScript& controller = run.Controller();
@@ -61,25 +66,94 @@ TEST(BackupController, TwoMissesTireAndAThirdExhaustsUntilTheMeterDrainsBelowAHu
     controller.Block();
     EXPECT_NEAR(run.Fatigue(), 140.0f, 0.01f);
 
-    // From the next frame on, every frame at 100 or more starts another exhaustion.
+    // The next frame starts the exhaustion, and no other starts while it runs.
     int frames = 0;
     while (run.Fatigue() >= 100.0f && frames < 120) {
         run.game.Frames(1);
         ++frames;
     }
     EXPECT_NEAR(frames * flow::kStep, 0.8, 2 * flow::kStep);
-    const auto lines = log.Lines();
-    const auto exhausted = std::count(lines.begin(), lines.end(), "Exhaused");
-    EXPECT_NEAR(static_cast<double>(exhausted), frames, 1.0);
+    EXPECT_EQ(ExhaustionsBegun(log), 1);
     EXPECT_TRUE(controller.IsDazed());
 
-    // Each clears the flag 1 s of game time after it began: the first one frees the
-    // player, as the meter is below 100 by then.
+    // It clears the flag 1 s of game time after it began, and frees the player, as
+    // the meter is below 100 by then.
     run.game.Frames(57 - frames);
     EXPECT_TRUE(controller.IsDazed());
     run.game.Frames(4);
     EXPECT_FALSE(controller.IsDazed());
     EXPECT_TRUE(log.Contains("Not Exhaused"));
+}
+
+TEST(BackupController, OneExhaustionRunsAtATimeWhileGameTimeStandsStill) {
+    BackupRun run;
+    PlayCharacterBackupScript& controller = run.Controller();
+    platform::Log::Capture log;
+    run.game.State().fatigue = 120.0f;  // tired out right before the pause
+    run.game.Screens().PauseMenu();
+    ASSERT_EQ(run.game.world.timeScale(), 0.0);
+    run.game.Frames(1);
+    const std::size_t running = run.game.world.sequences().RunningCount();
+    run.game.Frames(600);
+    EXPECT_EQ(ExhaustionsBegun(log), 1) << "the meter never drains at time scale 0";
+    EXPECT_EQ(run.game.world.sequences().RunningCount(), running);
+    EXPECT_TRUE(controller.IsDazed());
+
+    // Play resumes: the meter drains below 100 while the one exhaustion runs out.
+    run.game.Screens().closePauseMenu();
+    run.game.RealSeconds(1.5 + 1.0 + 0.1);
+    EXPECT_FALSE(controller.IsDazed());
+    EXPECT_LT(run.Fatigue(), 100.0f);
+    EXPECT_EQ(ExhaustionsBegun(log), 1);
+}
+
+TEST(BackupController, TakesNoActionWhilePausedOrAfterTheFatalHit) {
+    enum class Moment { Paused, Dead };
+    enum class Press { LeftAltKey, AttackButton, LeftControlKey, BlockButton };
+    struct Case {
+        const char* name;
+        Moment moment;
+        Press press;
+    };
+    const Case cases[] = {
+        {"Left Alt while paused", Moment::Paused, Press::LeftAltKey},
+        {"the attack button while paused", Moment::Paused, Press::AttackButton},
+        {"Left Control while paused", Moment::Paused, Press::LeftControlKey},
+        {"Left Alt after the fatal hit", Moment::Dead, Press::LeftAltKey},
+        {"the attack button after the fatal hit", Moment::Dead, Press::AttackButton},
+        {"the parry button after the fatal hit", Moment::Dead, Press::BlockButton},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BackupRun run;
+        if (testCase.moment == Moment::Paused) {
+            run.game.Screens().PauseMenu();
+            ASSERT_TRUE(run.game.State().gamePaused);
+        } else {
+            ASSERT_TRUE(run.game.DieInTheRun());
+        }
+        run.game.Frames(1);
+        run.InReach("Enemy");
+        const game::GameManager& state = run.game.State();
+        const int score = state.score;
+        const int kills = state.basic_Killed;
+        const int gold = state.gold;
+        const float fatigue = state.fatigue;
+        const int storedBest = run.game.Store().Read("highscore");
+        switch (testCase.press) {
+            case Press::LeftAltKey: run.game.world.input().QueueKeyDown(engine::Key::LeftAlt); break;
+            case Press::LeftControlKey: run.game.world.input().QueueKeyDown(engine::Key::LeftControl); break;
+            case Press::AttackButton: run.Controller().AttackButton(); break;
+            case Press::BlockButton: run.Controller().BlockButton(); break;
+        }
+        run.game.Frames(30);
+        EXPECT_EQ(state.score, score);
+        EXPECT_EQ(state.basic_Killed, kills);
+        EXPECT_EQ(state.gold, gold);
+        EXPECT_EQ(run.game.Store().Read("highscore"), storedBest);
+        EXPECT_EQ(state.fatigue, fatigue) << "no miss counted either";
+        EXPECT_FALSE(run.Controller().IsDazed()) << "a parry would have dazed";
+    }
 }
 
 TEST(BackupController, EachRunStartsRestedWithOnePointOfHealthAndTheRunsOwnGold) {
