@@ -11,8 +11,10 @@
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Image.h"
+#include "enemies/Enemy1.h"
 #include "player/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
+#include "player/PlayerCombat.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "support/FlowFixture.h"
@@ -22,17 +24,25 @@ namespace {
 using flow::Game;
 using game::PlayCharacterBackupScript;
 
-// A run scene with the older controller, before the spawner's first release.
+// A run scene with the older controller (or, to compare, the main one), before the
+// spawner's first release.
 struct BackupRun {
     Game game;
 
-    explicit BackupRun(std::initializer_list<std::pair<const char*, int>> stored = {}) : game(stored) {
-        game.State().useBackupController = true;
+    explicit BackupRun(std::initializer_list<std::pair<const char*, int>> stored = {}, bool backup = true)
+        : game(stored) {
+        game.State().useBackupController = backup;
         game.Load(game::BuildIndex(game::Scene::Game));
     }
 
     PlayCharacterBackupScript& Controller() {
         return *game.world.Find("PlayerController")->Get<PlayCharacterBackupScript>();
+    }
+    // Whichever controller the run has.
+    game::PlayerCombat& Side() { return *game.world.Find("PlayerController")->Get<game::PlayerCombat>(); }
+    void Press(engine::Key key) {
+        game.world.input().QueueKeyDown(key);
+        game.Frames(1);
     }
     float Fatigue() { return game.State().fatigue; }
     // An enemy from its pool, standing still within the reach of the player's ray and
@@ -153,6 +163,55 @@ TEST(BackupController, TakesNoActionWhilePausedOrAfterTheFatalHit) {
         EXPECT_EQ(run.game.Store().Read("highscore"), storedBest);
         EXPECT_EQ(state.fatigue, fatigue) << "no miss counted either";
         EXPECT_FALSE(run.Controller().IsDazed()) << "a parry would have dazed";
+    }
+}
+
+// Where the older controller parts from the main one in a fight, each case played
+// with both.
+TEST(BackupController, FightsAsTheMainControllerDoesSaveWhereItsStyleSays) {
+    struct Side {
+        const char* name;
+        bool backup;
+        engine::Key attack;
+        engine::Key parry;
+    };
+    const Side sides[] = {{"main controller", false, engine::Key::X, engine::Key::Z},
+                          {"backup controller", true, engine::Key::LeftAlt, engine::Key::LeftControl}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        {
+            SCOPED_TRACE("a parry on a skeleton: a hit that kills nothing");
+            BackupRun run({}, side.backup);
+            run.InReach("Enemy");
+            run.Press(side.parry);
+            EXPECT_TRUE(run.Side().IsSequenceRunning("Dazed"));
+            EXPECT_EQ(run.Side().IsSequenceRunning("CamShake"), !side.backup) << "the older one shakes at kills only";
+        }
+        {
+            SCOPED_TRACE("a skeleton killed late in its wind-up");
+            BackupRun run({}, side.backup);
+            engine::GameObject& skeleton = run.InReach("Enemy");
+            skeleton.SetPosition({-0.8f, -1.0f});  // within its own reach too
+            run.game.Frames(1);
+            ASSERT_TRUE(skeleton.Get<game::Enemy1>()->IsSequenceRunning("AttackPlayer"));
+            run.game.Frames(8);  // 0.15 s of its 0.2 s
+            const int health = run.Side().health;
+            run.Press(side.attack);
+            EXPECT_EQ(run.game.State().score, 1);
+            EXPECT_TRUE(run.Side().IsSequenceRunning("CamShake"));
+            run.game.Frames(30);
+            EXPECT_EQ(run.Side().health, side.backup ? health - 1 : health) << "the older one lets the hit land";
+        }
+        {
+            SCOPED_TRACE("a second attack on a staggered ghoul");
+            BackupRun run({}, side.backup);
+            engine::GameObject& ghoul = run.InReach("Arrow2");
+            ghoul.Get<game::Staggerable>()->StaggerFlag() = true;
+            run.Press(side.attack);
+            EXPECT_EQ(run.Side().IsSequenceRunning("Exhausted"), !side.backup);
+            EXPECT_EQ(run.Side().IsSequenceRunning("Blocked"), side.backup) << "the older one staggers it again";
+            EXPECT_TRUE(Blocked(ghoul));
+        }
     }
 }
 
