@@ -314,7 +314,7 @@ int main(int argc, char** argv) {
     if (unattended) {
         links = std::make_unique<platform::LoggingLinkOpener>();
     } else {
-        links = std::make_unique<platform::DesktopLinkOpener>();
+        links = std::make_unique<platform::DesktopLinkOpener>(platform::ReadWithCurl);
     }
     std::unique_ptr<platform::HttpClient> http;
     if (unattended && !options.network) {
