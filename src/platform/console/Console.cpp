@@ -166,6 +166,8 @@ bool Console::Execute(std::string_view line) {
         Until(words, false);
     } else if (verb == "key") {
         PressKey(words);
+    } else if (verb == "press") {
+        PressMachineKey(words);
     } else if (verb == "tap") {
         Tap(words, false);
     } else if (verb == "toggle") {
@@ -366,6 +368,15 @@ void Console::PressKey(const std::vector<std::string>& words) {
     host_.world().input().QueueKeyDown(*key);
     JsonWriter json;
     json.BeginObject().Field("key", words[1]).EndObject();
+    Reply(json);
+}
+
+void Console::PressMachineKey(const std::vector<std::string>& words) {
+    const auto code = words.size() == 2 ? engine::KeyCode::FromConsoleName(words[1]) : std::nullopt;
+    if (!code) return Fail("usage: press KEY (a letter, digit or sign, Space, Enter, Escape, Left, PadA, PadStart...)");
+    host_.world().input().QueuePressed(*code);
+    JsonWriter json;
+    json.BeginObject().Field("press", engine::KeyCode::ConsoleName(*code)).EndObject();
     Reply(json);
 }
 

@@ -220,7 +220,7 @@ void SceneRenderer::Collect(const World& world) {
                 item.kind = Item::Kind::Text;
                 item.center = local.Apply({});
                 item.half = {widget.size.x * scale.x, widget.size.y * scale.y};
-                item.pixelSize = text->fontSize * scale.y;
+                item.pixelSize = text->fontSize * scale.y * world.textScale();
                 item.color = text->color;
                 item.align = text->align;
                 item.outline = text->outline;

@@ -88,6 +88,11 @@ void World::DispatchPad() {
         focused_->Activate();
     }
     framePad_.clear();
+    input_.TakeLitOnlyMoves(framePad_);
+    for (const PadCommand command : framePad_) {
+        if (focused_ != nullptr && ReachableAtItsCentre(*this, *focused_)) focused_ = NextFocus(*this, focused_, command);
+    }
+    framePad_.clear();
 }
 
 const Selectable* World::Focused() const {

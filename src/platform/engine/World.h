@@ -76,6 +76,10 @@ public:
     const Time& time() const { return time_; }
     void SetTimeScale(double scale) { time_.timeScale = scale; }
     double timeScale() const { return time_.timeScale; }
+    // How much larger than asked every text is drawn (each still fitted into its
+    // box); only the drawing reads it.
+    void SetTextScale(float scale) { textScale_ = scale; }
+    float textScale() const { return textScale_; }
     float DeltaTime() const { return static_cast<float>(time_.deltaTime); }
     float UnscaledDeltaTime() const { return static_cast<float>(time_.unscaledDeltaTime); }
 
@@ -194,6 +198,7 @@ private:
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     ScreenSize screen_;
+    float textScale_ = 1.0f;
     Time time_;
     SequenceScheduler scheduler_;
     Input input_;

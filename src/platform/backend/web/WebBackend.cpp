@@ -19,7 +19,7 @@ constexpr std::size_t kMostEvents = 64;
 constexpr std::size_t kMostFittedTexts = 512;
 
 // What the page queues between frames, three numbers each: a tap (kind 1) at canvas
-// pixels x, y; a key (kind 2) going down, as engine::Key's number.
+// pixels x, y; a key (kind 2) going down, as engine::KeyCode's number.
 constexpr int kTapEvent = 1;
 constexpr int kKeyEvent = 2;
 
@@ -41,16 +41,24 @@ EM_JS(void, ParryCanvasStart, (), {
         queueTap(event.clientX, event.clientY);
     });
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
-    // Keys by the letter on them (event.key follows the keyboard's layout).
-    const keys = {x: 0, X: 0, ArrowRight: 0, z: 1, Z: 1, ArrowLeft: 1, Escape: 4};
+    // Keys by the letter on them (event.key follows the keyboard's layout), the
+    // modifiers by where they sit, as engine::KeyCode numbers them; the player's
+    // bindings make them the game's keys.
+    const named = {" ": 32, Enter: 256, Tab: 257, Backspace: 258, Escape: 259,
+                   ArrowLeft: 260, ArrowRight: 261, ArrowUp: 262, ArrowDown: 263};
+    const byPlace = {ShiftLeft: 264, ShiftRight: 265, ControlLeft: 266, ControlRight: 267,
+                     AltLeft: 268, AltRight: 269};
     window.addEventListener("keydown", (event) => {
         if (event.repeat) return;
-        let key = keys[event.key];
-        if (event.code === "AltLeft") key = 2;
-        if (event.code === "ControlLeft") key = 3;
-        if (key === undefined) return;
+        let code = byPlace[event.code];
+        if (code === undefined) code = named[event.key];
+        if (code === undefined && event.key.length === 1) {
+            const character = event.key.toUpperCase().charCodeAt(0);
+            if (character > 32 && character < 127) code = character;
+        }
+        if (code === undefined) return;
         event.preventDefault();
-        events.push(2, key, 0);
+        events.push(2, code, 0);
     });
 });
 
@@ -312,8 +320,7 @@ bool WebBackend::PumpEvents(engine::Input& input) {
         const float* event = &events_[static_cast<std::size_t>(index) * 3];
         const int kind = static_cast<int>(event[0]);
         if (kind == kKeyEvent) {
-            const int key = static_cast<int>(event[1]);
-            if (key >= 0 && key < static_cast<int>(engine::Key::Count)) input.QueueKeyDown(static_cast<engine::Key>(key));
+            input.QueuePressed(static_cast<int>(event[1]));
         } else if (kind == kTapEvent) {
             // The bars beside the field take no taps.
             const engine::Vec2 onField{event[1] - static_cast<float>(field_.x), event[2] - static_cast<float>(field_.y)};
