@@ -37,10 +37,10 @@ void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions&
     // The signs are drawn as large as the buttons allow.
     LabelOf(MakeFacedButton(card, name + "Down", "-", row + Vec2{-10.0f, 0.0f}, kStepButton,
                             [&options, music] { music ? options.MusicVolumeDown() : options.EffectsVolumeDown(); }))
-        ->fontSize = 56.0f;
+        ->fontSize = 44.0f;
     LabelOf(MakeFacedButton(card, name + "Up", "+", row + Vec2{310.0f, 0.0f}, kStepButton,
                             [&options, music] { music ? options.MusicVolumeUp() : options.EffectsVolumeUp(); }))
-        ->fontSize = 56.0f;
+        ->fontSize = 44.0f;
     (music ? options.musicLabel : options.effectsLabel) = &label;
     (music ? options.musicBar : options.effectsBar) = &bar;
 }

@@ -239,6 +239,17 @@ void SceneRenderer::Collect(const World& world) {
     });
 }
 
+void SceneRenderer::KeepLargerTextLarger(float textScale, Renderer& renderer) {
+    if (textScale <= 1.0f) return;
+    for (Item& item : items_) {
+        if (item.kind != Item::Kind::Text) continue;
+        TextDraw draw{texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align, item.outline};
+        const float larger = renderer.FittedPixelSize(draw);
+        draw.pixelSize = item.pixelSize / textScale;
+        if (larger < renderer.FittedPixelSize(draw)) item.pixelSize = draw.pixelSize;
+    }
+}
+
 bool SceneRenderer::Same(const Item& item, const Item& drawn) const {
     return item.SameAs(drawn) && (item.kind != Item::Kind::Text || texts_[item.text] == drawnTexts_[drawn.text]);
 }
@@ -344,6 +355,7 @@ void SceneRenderer::Emit(Renderer& renderer, bool partial) {
 
 bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
     Collect(world);
+    KeepLargerTextLarger(world.textScale(), renderer);
     bool partial = false;
     if (!force && drawnOnce_ && clear_ == drawnClear_ && screen_.width == drawnScreen_.width &&
         screen_.height == drawnScreen_.height) {

@@ -49,6 +49,9 @@ private:
     };
 
     void Collect(const World& world);
+    // With larger text, a text that would come out smaller than at its own size once
+    // fitted (broken into more lines, say) keeps its own size.
+    void KeepLargerTextLarger(float textScale, Renderer& renderer);
     void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
     bool Same(const Item& item, const Item& drawn) const;
