@@ -376,6 +376,11 @@ void BuildMainMenuScene(engine::World& world) {
 
     // The advert choice is reopened from the options panel, so it lies above it.
     engine::Button& advertChoice = BuildSettings(overlays, screens, store);
+    // The tagline names the keys as the player has them.
+    engine::Text& tagline = *canvas.FindDescendant("Tagline")->Get<engine::Text>();
+    screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline] {
+        tagline.text = Tagline(tagline.world().input().keyNames());
+    };
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
     auto& consent = *consentPanel.Get<game::ConsentScript>();

@@ -143,6 +143,7 @@ void PlayerOptions::ResetKeys() {
     Settings().ResetKeys();
     Settings().ApplyTo(world());
     ShowKeys();
+    if (keysChanged) keysChanged();
     Write(keysNote, "Keys and buttons are back to X, Z, Escape and A, B, Start.");
 }
 
@@ -172,6 +173,7 @@ void PlayerOptions::OnFrame() {
     }
     settings.SetKey(choosing_, choosingPad_, code);
     settings.ApplyTo(world());
+    if (keysChanged) keysChanged();
     waiting_ = false;
     if (keyPrompt != nullptr) keyPrompt->SetActive(false);
     ShowKeys();

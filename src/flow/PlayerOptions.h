@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/KeyBindings.h"
@@ -39,6 +40,9 @@ public:
     // Shown while a key is being chosen, over the keys card, with what to press.
     engine::GameObject* keyPrompt = nullptr;
     engine::Text* keyPromptText = nullptr;
+    // Called once the keys have changed, for the texts that name them (the menu's
+    // tagline).
+    std::function<void()> keysChanged;
 
     void MusicVolumeDown();
     void MusicVolumeUp();

@@ -129,7 +129,8 @@ TEST(PlayerSettings, AChosenKeyPlaysAsTheKeyItStandsForAndIsRecordedSo) {
     e2e::TempDataDir data;
     const auto choose =
         RunGame(Launch(data), std::string(kOpenOptions) +
-                                  "tap OpenKeys\nframes 1\ntap ChooseAttackKey\nframes 1\npress Space\nframes 1\n");
+                                  "tap OpenKeys\nframes 1\ntap ChooseAttackKey\nframes 1\npress Space\nframes 1\n"
+                                  "expect text Tagline == \"SPACE ATTACKS  -  Z PARRIES\"\n");
     ASSERT_EQ(choose.exitCode, 0) << Transcript(choose);
 
     const std::string recording = (data.path() / "session.rec").string();

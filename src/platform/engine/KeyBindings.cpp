@@ -155,9 +155,17 @@ std::string KeyBindings::Refusal(BoundAction action, bool pad, int code) const {
     for (const KeptKey& kept : kKeptKeys) {
         if (kept.code == code) return name + " " + std::string(kept.use);
     }
-    const std::optional<Key> now = KeyFor(code);
-    if (!now || *now == KeyOf(action)) return {};
-    return name + " " + std::string(Doing(*now));
+    // What the key does besides: a fixed key's own action, or another action's.
+    for (const FixedKey& fixed : kFixedKeys) {
+        if (fixed.code == code && fixed.key != KeyOf(action)) return name + " " + std::string(Doing(fixed.key));
+    }
+    const auto& slots = pad ? gamepad : keyboard;
+    for (std::size_t other = 0; other < kBoundActionCount; ++other) {
+        if (other != static_cast<std::size_t>(action) && slots[other] == code) {
+            return name + " " + std::string(Doing(KeyOf(static_cast<BoundAction>(other))));
+        }
+    }
+    return {};
 }
 
 }  // namespace engine
