@@ -1,5 +1,6 @@
 #include "content/PlayerOptionsUi.h"
 
+#include <functional>
 #include <string>
 
 #include "content/ScreenArt.h"
@@ -35,12 +36,15 @@ void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions&
     bar.size = {180.0f, 44.0f};
     bar.background = Color::Bytes(40, 30, 20, 200);
     // The signs are drawn as large as the buttons allow.
-    LabelOf(MakeFacedButton(card, name + "Down", "-", row + Vec2{-10.0f, 0.0f}, kStepButton,
-                            [&options, music] { music ? options.MusicVolumeDown() : options.EffectsVolumeDown(); }))
-        ->fontSize = 44.0f;
-    LabelOf(MakeFacedButton(card, name + "Up", "+", row + Vec2{310.0f, 0.0f}, kStepButton,
-                            [&options, music] { music ? options.MusicVolumeUp() : options.EffectsVolumeUp(); }))
-        ->fontSize = 44.0f;
+    const auto stepButton = [&card, &row](std::string buttonName, const char* sign, float x, std::function<void()> step) {
+        engine::Text* label = LabelOf(MakeFacedButton(card, std::move(buttonName), sign, row + Vec2{x, 0.0f}, kStepButton,
+                                                      std::move(step)));
+        label->size.x = kStepButton.x - 20.0f;
+        label->fontSize = 56.0f;
+    };
+    stepButton(name + "Down", "-", -10.0f,
+               [&options, music] { music ? options.MusicVolumeDown() : options.EffectsVolumeDown(); });
+    stepButton(name + "Up", "+", 310.0f, [&options, music] { music ? options.MusicVolumeUp() : options.EffectsVolumeUp(); });
     (music ? options.musicLabel : options.effectsLabel) = &label;
     (music ? options.musicBar : options.effectsBar) = &bar;
 }
@@ -58,7 +62,7 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
     MakeFacedButton(card, "OpenKeys", "KEYS", rows.Next(120.0f, kOptionGap), {640.0f, 120.0f},
                     [&options] { options.OpenKeys(); });
 
-    constexpr Vec2 kCardSize{940.0f, 1240.0f};
+    constexpr Vec2 kCardSize{940.0f, 1120.0f};
     auto& shade = MakePanel(panel, "KeysPanel", {}, kReferenceScreen, palette::kShade);
     auto& keys = MakeCard(shade, "Card", {0.0f, 0.0f}, kCardSize);
     layout::CardRows lines(kCardSize);
