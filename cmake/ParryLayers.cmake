@@ -26,7 +26,7 @@
 set(PARRY_LAYER_platform platform platform/store platform/http platform/links platform/adverts)
 set(PARRY_LAYER_engine platform/engine platform/backend platform/backend/headless)
 set(PARRY_LAYER_console platform/console)
-set(PARRY_LAYER_game state flow player enemies spawning store presentation services content)
+set(PARRY_LAYER_game state combat presentation spawning enemies player flow store services tutorial content)
 set(PARRY_LAYER_app app)
 set(PARRY_LAYER_desktop platform/backend/desktop)
 set(PARRY_LAYER_sdl platform/backend/sdl)

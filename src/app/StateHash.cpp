@@ -8,7 +8,7 @@
 #include "platform/Services.h"
 #include "platform/engine/World.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "flow/SceneManagement.h"
-#include "flow/TutorialGuide.h"
+#include "tutorial/TutorialGuide.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
 #include "platform/adverts/LocalRewardedVideo.h"
@@ -14,8 +14,8 @@
 #include "platform/engine/Audio.h"
 #include "presentation/AudioManager.h"
 #include "platform/engine/World.h"
-#include "player/CombatContact.h"
-#include "player/PlayerSide.h"
+#include "combat/CombatContact.h"
+#include "combat/PlayerSide.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"

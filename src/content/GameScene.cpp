@@ -19,7 +19,7 @@
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile1.h"
 #include "enemies/Projectile2.h"
@@ -47,7 +47,7 @@
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace content {
 

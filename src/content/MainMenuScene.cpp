@@ -11,7 +11,7 @@
 #include "content/ServicesUi.h"
 #include "content/Sounds.h"
 #include "content/StoreScreen.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreenPages.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/engine/Animator.h"

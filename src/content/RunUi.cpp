@@ -13,7 +13,7 @@
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
-#include "player/PlayerSide.h"
+#include "combat/PlayerSide.h"
 #include "presentation/DeathPanelDisplay.h"
 #include "services/AdScript.h"
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 
 namespace engine {
 class Animator;

@@ -17,7 +17,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "flow/TrialsMode.h"
 #include "player/PlayerController.h"
-#include "player/PlayerSide.h"
+#include "combat/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
 #include "state/Saturating.h"

@@ -10,7 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "enemies/EnemyKinds.h"
-#include "player/PlayerSide.h"
+#include "combat/EnemyKinds.h"
+#include "combat/PlayerSide.h"
 #include "platform/engine/Sequence.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "state/Saturating.h"

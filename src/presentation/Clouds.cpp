@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
-#include "presentation/OwnAxisMove.h"
+#include "platform/engine/OwnAxisMove.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
-#include "player/PlayerSide.h"
+#include "combat/PlayerSide.h"
 #include "state/GameManager.h"
 
 namespace game {

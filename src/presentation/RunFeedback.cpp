@@ -6,7 +6,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
-#include "player/PlayerSide.h"
+#include "combat/PlayerSide.h"
 #include "presentation/CameraShake.h"
 
 namespace game {

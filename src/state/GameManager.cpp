@@ -8,9 +8,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "presentation/OwnAxisMove.h"
+#include "platform/engine/OwnAxisMove.h"
 #include "state/StoredKeys.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace game {
 

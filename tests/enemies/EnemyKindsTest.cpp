@@ -16,7 +16,7 @@
 #include "enemies/ShieldEnemy.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 #include "support/FieldFixture.h"
 #include "support/NamedRows.h"
 

@@ -6,10 +6,10 @@
 
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/BoxCollider.h"
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 #include "state/GameManager.h"
 #include "support/FieldFixture.h"
 #include "support/NamedRows.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/Behaviour.h"
@@ -14,7 +14,7 @@
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 #include "support/NamedRows.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 #include "support/NamedRows.h"
 
 namespace {

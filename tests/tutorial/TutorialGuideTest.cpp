@@ -8,7 +8,7 @@
 #include <string>
 
 #include "flow/Scene.h"
-#include "flow/TutorialGuide.h"
+#include "tutorial/TutorialGuide.h"
 #include "platform/engine/Ui.h"
 #include "support/FlowFixture.h"
 #include "support/NamedRows.h"

@@ -1,4 +1,4 @@
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 
 #include <array>
 

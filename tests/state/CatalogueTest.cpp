@@ -4,7 +4,7 @@
 
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace {
 
