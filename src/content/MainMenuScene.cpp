@@ -24,6 +24,7 @@
 #include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
+#include "services/StoreAdvert.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
@@ -359,6 +360,7 @@ void BuildMainMenuScene(engine::World& world) {
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
     store.adScript = &adverts.gameObject();
+    store.showRewardVideo = game::ShowStoreRewardVideo;
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);

@@ -9,7 +9,6 @@
 #include "platform/engine/Ui.h"
 #include "platform/store/KeyValueStore.h"
 #include "presentation/AudioManager.h"
-#include "services/StoreAdvert.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 #include "store/RackSlide.h"
@@ -228,7 +227,7 @@ void Store::BuyCharacter_WithAchievement() {
         }
         default:
             if (n == Catalogue::watchForGold.position) {
-                ShowNoVideo(!ShowStoreRewardVideo(adScript));
+                ShowNoVideo(showRewardVideo == nullptr || !showRewardVideo(adScript));
                 Write(StoreGoldText, std::to_string(state.gold));
             }
             break;

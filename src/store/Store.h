@@ -97,6 +97,10 @@ public:
     engine::GameObject* goldbuttonicon = nullptr;  // the coin beside a price
     float labelBesideCoin = 0.0f;                  // where the button's label stands beside the coin (x)
     engine::GameObject* adScript = nullptr;        // carries the advert glue
+    // Shows the store's rewarded video through the glue on `adScript` (its 50 gold
+    // arrive later, with the reward) and says whether a video was loaded and shown.
+    // The glue sits above the store, so the scene's content points this at it.
+    bool (*showRewardVideo)(engine::GameObject* adScript) = nullptr;
     // A line the store shows when the player asked for a video and none was there;
     // hidden again by the next refresh.
     engine::Text* videoNotice = nullptr;
