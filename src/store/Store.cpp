@@ -72,6 +72,36 @@ bool Store::TaskComplete(int character) const {
            taskComplete[static_cast<std::size_t>(character)] == 1;
 }
 
+Store::ItemRack Store::RackOf(int screen) {
+    if (screen == kWeaponScreen) {
+        return {.count = Catalogue::kWeaponCount,
+                .ownedFlags = weapon_Owned.data(),
+                .owned = &Store::WeaponOwned,
+                .name = [](int number) { return Catalogue::weapons[static_cast<std::size_t>(number)].name; },
+                .equipped = &GameManager::active_Weap_Num,
+                .equippedKey = StoredKeys::kActiveWeaponNumber,
+                .ownedKey = StoredKeys::WeaponOwnedKey,
+                .rack = weaponRack,
+                .tinted = TintedParts::FirstChildOnly,
+                .tasks = false};
+    }
+    return {.count = Catalogue::kCharacterCount,
+            .ownedFlags = character_Owned.data(),
+            .owned = &Store::CharacterOwned,
+            .name = [](int number) { return Catalogue::characters[static_cast<std::size_t>(number)].name; },
+            .equipped = &GameManager::active_Char_Num,
+            .equippedKey = StoredKeys::kActiveCharacterNumber,
+            .ownedKey = StoredKeys::CharacterOwnedKey,
+            .rack = characterRack,
+            .tinted = TintedParts::ItemAndFirstChild,
+            .tasks = true};
+}
+
+int Store::PriceOf(const ItemRack& items, int number) const {
+    if (items.tasks) return Catalogue::PriceOf(Catalogue::characters[static_cast<std::size_t>(number)], TaskComplete(number));
+    return Catalogue::weapons[static_cast<std::size_t>(number)].price;
+}
+
 // --- engine steps ---------------------------------------------------------------------------
 
 void Store::OnEnable() {
@@ -102,19 +132,14 @@ void Store::OnEnable() {
 
 void Store::LoadOwnedFlags() {
     const auto& saved = Saved();
-    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
-        character_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::CharacterOwnedKey(number));
-    }
-    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
-        weapon_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::WeaponOwnedKey(number));
-    }
-    // A wide window shows the neighbours of the item in the middle too: each is
-    // tinted as its flag says, not only the one the refresh tints.
-    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
-        TintRackItem(characterRack, number, TintedParts::ItemAndFirstChild, CharacterOwned(number));
-    }
-    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
-        TintRackItem(weaponRack, number, TintedParts::FirstChildOnly, WeaponOwned(number));
+    for (const int screen : {kCharacterScreen, kWeaponScreen}) {
+        const ItemRack items = RackOf(screen);
+        for (int number = 1; number < items.count; ++number) items.ownedFlags[number] = saved.Read(items.ownedKey(number));
+        // A wide window shows the neighbours of the item in the middle too: each is
+        // tinted as its flag says, not only the one the refresh tints.
+        for (int number = 1; number < items.count; ++number) {
+            TintRackItem(items.rack, number, items.tinted, (this->*items.owned)(number));
+        }
     }
 }
 
@@ -200,62 +225,38 @@ engine::Sequence Store::ResetRack(engine::GameObject* rack) {
 
 void Store::BuyCharacter_WithAchievement() {
     StartSequence("ButtonDrop", State().ButtonDrop(theButton, kButtonDrop));
-    GameManager& state = State();
     const int n = rackPosition;
-    switch (screenActive) {
-        case kCharacterScreen: {
-            if (!Catalogue::IsCharacter(n)) break;
-            if (CharacterOwned(n)) {
-                state.active_Char_Num = n;
-                Saved().Write(StoredKeys::kActiveCharacterNumber, n);
-                break;
-            }
-            const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
-            const int price = Catalogue::PriceOf(character, TaskComplete(n));
-            if (state.gold >= price) BuyCharacter(n, price);
-            break;
-        }
-        case kWeaponScreen: {
-            if (!Catalogue::IsWeapon(n)) break;
-            if (WeaponOwned(n)) {
-                state.active_Weap_Num = n;
-                Saved().Write(StoredKeys::kActiveWeaponNumber, n);
-                break;
-            }
-            if (state.gold >= Catalogue::weapons[static_cast<std::size_t>(n)].price) BuyWeapon(n);
-            break;
-        }
-        default:
-            if (n == Catalogue::watchForGold.position) {
-                ShowNoVideo(showRewardVideo == nullptr || !showRewardVideo(adScript));
-                Write(StoreGoldText, std::to_string(state.gold));
-            }
-            break;
+    if (screenActive == kCharacterScreen || screenActive == kWeaponScreen) {
+        BuyOrEquip(RackOf(screenActive), n);
+    } else if (n == Catalogue::watchForGold.position) {
+        ShowNoVideo(showRewardVideo == nullptr || !showRewardVideo(adScript));
+        Write(StoreGoldText, std::to_string(State().gold));
     }
     SetCharacterTexts();
 }
 
-void Store::BuyCharacter(int number, int price) {
+void Store::BuyOrEquip(const ItemRack& items, int number) {
+    if (number < 0 || number >= items.count) return;
     GameManager& state = State();
-    state.gold -= price;
-    character_Owned[static_cast<std::size_t>(number)] = 1;
-    state.active_Char_Num = number;
-    auto& saved = Saved();
-    saved.Write(StoredKeys::kActiveCharacterNumber, number);
-    saved.Write(StoredKeys::kGold, state.gold);
-    saved.Write(StoredKeys::CharacterOwnedKey(number), 1);
+    if ((this->*items.owned)(number)) {
+        state.*items.equipped = number;
+        Saved().Write(items.equippedKey, number);
+        return;
+    }
+    const int price = PriceOf(items, number);
+    if (state.gold >= price) Buy(items, number, price);
 }
 
-void Store::BuyWeapon(int number) {
+void Store::Buy(const ItemRack& items, int number, int price) {
     GameManager& state = State();
-    state.gold -= Catalogue::weapons[static_cast<std::size_t>(number)].price;
-    weapon_Owned[static_cast<std::size_t>(number)] = 1;
-    state.active_Weap_Num = number;
+    state.gold -= price;
+    items.ownedFlags[number] = 1;
+    state.*items.equipped = number;
     auto& saved = Saved();
-    saved.Write(StoredKeys::kActiveWeaponNumber, number);
+    saved.Write(items.equippedKey, number);
     saved.Write(StoredKeys::kGold, state.gold);
-    saved.Write(StoredKeys::WeaponOwnedKey(number), 1);
-    if (number == Catalogue::kBananaWeapon) {
+    saved.Write(items.ownedKey(number), 1);
+    if (!items.tasks && number == Catalogue::kBananaWeapon) {  // the weapon rack's banana
         taskComplete[Catalogue::kMonkeyCharacter] = 1;
         saved.Write(StoredKeys::kMonkeyTaskComplete, 1);
     }
@@ -266,58 +267,41 @@ void Store::BuyWeapon(int number) {
 void Store::SetCharacterTexts() {
     Write(StoreGoldText, std::to_string(State().gold));
     switch (screenActive) {
-        case kCharacterScreen: RefreshCharacter(rackPosition); break;
-        case kWeaponScreen: RefreshWeapon(rackPosition); break;
+        case kCharacterScreen:
+        case kWeaponScreen: RefreshItem(RackOf(screenActive), rackPosition); break;
         case kPurchaseableScreen: RefreshPurchaseable(); break;
         default: break;
     }
 }
 
-void Store::RefreshCharacter(int n) {
+void Store::RefreshItem(const ItemRack& items, int n) {
     SetShown(theButton, true);
     SetShown(theButtonBase, true);
-    if (!Catalogue::IsCharacter(n)) return;
-    const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
-    const bool equipped = State().active_Char_Num == n;
-    if (CharacterOwned(n)) {
-        Write(CharacterNameText, character.name);
+    if (n < 0 || n >= items.count) return;
+    if ((this->*items.owned)(n)) {
+        Write(CharacterNameText, items.name(n));
         Write(descText, "");
         Write(taskText, "");
-        SetBool(jailGate, "GateOpen", true);
-        if (n != Catalogue::kStartingItem) TintRackItem(characterRack, n, TintedParts::ItemAndFirstChild, true);
+        if (items.tasks) SetBool(jailGate, "GateOpen", true);
+        if (n != Catalogue::kStartingItem) TintRackItem(items.rack, n, items.tinted, true);
         ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
-        Write(BuyButton_Goldtext, EquipLabel(equipped));
+        Write(BuyButton_Goldtext, EquipLabel(State().*items.equipped == n));
         return;
     }
-    const bool taskDone = TaskComplete(n);
-    const int price = Catalogue::PriceOf(character, taskDone);
+    const int price = PriceOf(items, n);
     Write(CharacterNameText, Catalogue::kLockedName);
-    Write(descText, Catalogue::kLockedDescription);
-    SetBool(jailGate, "GateOpen", false);
-    TintRackItem(characterRack, n, TintedParts::ItemAndFirstChild, false);
+    TintRackItem(items.rack, n, items.tinted, false);
     ShowPriceLook(price);
-    Write(taskText, Catalogue::TaskLine(character, State(), taskDone));
     Write(BuyButton_Goldtext, std::to_string(price));
-}
-
-void Store::RefreshWeapon(int n) {
-    Write(taskText, "");
-    SetShown(theButton, true);
-    SetShown(theButtonBase, true);
-    if (!Catalogue::IsWeapon(n)) return;
-    const auto& weapon = Catalogue::weapons[static_cast<std::size_t>(n)];
-    Write(descText, "");
-    if (WeaponOwned(n)) {
-        Write(CharacterNameText, weapon.name);
-        if (n != Catalogue::kStartingItem) TintRackItem(weaponRack, n, TintedParts::FirstChildOnly, true);
-        ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
-        Write(BuyButton_Goldtext, EquipLabel(State().active_Weap_Num == n));
-        return;
+    if (items.tasks) {
+        const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
+        Write(descText, Catalogue::kLockedDescription);
+        Write(taskText, Catalogue::TaskLine(character, State(), TaskComplete(n)));
+        SetBool(jailGate, "GateOpen", false);
+    } else {
+        Write(descText, "");
+        Write(taskText, "");
     }
-    Write(CharacterNameText, Catalogue::kLockedName);
-    TintRackItem(weaponRack, n, TintedParts::FirstChildOnly, false);
-    ShowPriceLook(weapon.price);
-    Write(BuyButton_Goldtext, std::to_string(weapon.price));
 }
 
 void Store::RefreshPurchaseable() {
@@ -384,11 +368,9 @@ void Store::ResetCharacterPurchases() {
     saved.Write(StoredKeys::kActiveCharacterNumber, Catalogue::kStartingItem);
     saved.Write(StoredKeys::kActiveWeaponNumber, Catalogue::kStartingItem);
 
-    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
-        saved.Write(StoredKeys::CharacterOwnedKey(number), 0);
-    }
-    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
-        saved.Write(StoredKeys::WeaponOwnedKey(number), 0);
+    for (const int screen : {kCharacterScreen, kWeaponScreen}) {
+        const ItemRack items = RackOf(screen);
+        for (int number = 1; number < items.count; ++number) saved.Write(items.ownedKey(number), 0);
     }
 
     // Each task with the counter behind it; the last two have no stored counter.

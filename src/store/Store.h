@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -143,6 +144,29 @@ protected:
     void OnEnable() override;
 
 private:
+    enum class TintedParts { ItemAndFirstChild, FirstChildOnly };
+    // A rack of items for sale. The character rack and the weapon rack differ only
+    // in these; buying, equipping and the refresh are one path for both.
+    struct ItemRack {
+        int count;
+        int* ownedFlags;  // by catalogue number
+        bool (Store::*owned)(int number) const;
+        const char* (*name)(int number);
+        int GameManager::*equipped;  // the equipped number in the game state
+        const char* equippedKey;     // and where it is stored
+        std::string (*ownedKey)(int number);
+        engine::GameObject* rack;
+        TintedParts tinted;  // what shows a locked item as a silhouette
+        // Characters: a task halves the price, and a locked one shows its task line,
+        // the offer of half price and the closed gate.
+        bool tasks;
+    };
+    ItemRack RackOf(int screen);  // kCharacterScreen or kWeaponScreen
+    int PriceOf(const ItemRack& items, int number) const;
+    void BuyOrEquip(const ItemRack& items, int number);
+    void Buy(const ItemRack& items, int number, int price);
+    void RefreshItem(const ItemRack& items, int number);
+
     struct Tab {
         int screen;
         engine::GameObject* rack;
@@ -153,16 +177,11 @@ private:
     void MoveAlongRack(int step);
     void LoadOwnedFlags();
     void LoadTaskFlags();
-    void RefreshCharacter(int number);
-    void RefreshWeapon(int number);
     void RefreshPurchaseable();
     enum class CoinIcon { Hidden, Shown, AsItWas };
     void ShowButtonLook(const engine::ShapeRecipe* face, const engine::ShapeRecipe* base, CoinIcon icon);
     void ShowPriceLook(int price);
     void ShowNoVideo(bool shown);
-    void BuyCharacter(int number, int price);
-    void BuyWeapon(int number);
-    enum class TintedParts { ItemAndFirstChild, FirstChildOnly };
     void TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned);
 
     bool firstSwitchOnDone_ = false;
