@@ -23,21 +23,7 @@ void Click() {
     if (AudioManager::instance != nullptr) AudioManager::instance->Play("Click");
 }
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-
-void Write(engine::Text* display, const std::string& text) {
-    if (display != nullptr) display->text = text;
-}
-
-void SetBool(engine::Animator* controller, const char* name, bool value) {
-    if (controller != nullptr) controller->SetBool(name, value);
-}
-
-void SetBool(engine::GameObject* object, const char* name, bool value) {
-    if (object != nullptr) SetBool(object->Get<engine::Animator>(), name, value);
-}
+void SetGateOpen(engine::GameObject& jailGate, bool open) { jailGate.Get<engine::Animator>()->SetBool("GateOpen", open); }
 
 void Tint(engine::GameObject& object, engine::Color tint) {
     if (auto* sprite = object.Get<engine::Sprite>()) sprite->tint = tint;
@@ -102,23 +88,56 @@ int Store::PriceOf(const ItemRack& items, int number) const {
     return Catalogue::weapons[static_cast<std::size_t>(number)].price;
 }
 
+std::vector<const char*> Store::MissingReferences() const {
+    std::vector<const char*> missing;
+    auto need = [&missing](const void* reference, const char* name) {
+        if (reference == nullptr) missing.push_back(name);
+    };
+    need(characterRack, "characterRack");
+    need(sliderC, "sliderC");
+    need(weaponRack, "weaponRack");
+    need(purchaseableRack, "purchaseableRack");
+    need(Dog, "Dog");
+    need(characterBackground, "characterBackground");
+    need(WeaponBackground, "WeaponBackground");
+    need(jailGate, "jailGate");
+    if (jailGate != nullptr) need(jailGate->Get<engine::Animator>(), "jailGate's Animator");
+    need(BuyButton_Goldtext, "BuyButton_Goldtext");
+    need(StoreGoldText, "StoreGoldText");
+    need(CharacterNameText, "CharacterNameText");
+    need(descText, "descText");
+    need(taskText, "taskText");
+    need(characterTab, "characterTab");
+    need(weaponTab, "weaponTab");
+    need(purchaseablesTab, "purchaseablesTab");
+    need(goldButton, "goldButton");
+    need(goldButtonBase, "goldButtonBase");
+    need(purpleButton, "purpleButton");
+    need(purpleButtonBase, "purpleButtonBase");
+    need(theButton, "theButton");
+    if (theButton != nullptr) need(theButton->Get<engine::Button>(), "theButton's Button");
+    need(theButtonBase, "theButtonBase");
+    if (theButtonBase != nullptr) need(theButtonBase->Get<engine::Image>(), "theButtonBase's Image");
+    need(goldbuttonicon, "goldbuttonicon");
+    need(videoNotice, "videoNotice");
+    return missing;
+}
+
 // --- engine steps ---------------------------------------------------------------------------
 
 void Store::OnEnable() {
     // A press movement cut short by closing the screen left the face down; it starts
     // every opening where the scene put it.
-    if (theButton != nullptr) {
-        if (!firstSwitchOnDone_) buttonHome_ = theButton->localPosition;
-        theButton->localPosition = buttonHome_;
-    }
+    if (!firstSwitchOnDone_) buttonHome_ = theButton->localPosition;
+    theButton->localPosition = buttonHome_;
     screenActive = kCharacterScreen;
     activeRack = characterRack;
-    if (characterRack != nullptr) characterRack->SetPosition(kRackHome);
-    if (sliderC != nullptr) sliderC->value = 0.0f;
-    if (weaponRack != nullptr) weaponRack->SetPosition(kRackHome);
-    if (purchaseableRack != nullptr) purchaseableRack->SetPosition(kRackHome);
+    characterRack->SetPosition(kRackHome);
+    sliderC->value = 0.0f;
+    weaponRack->SetPosition(kRackHome);
+    purchaseableRack->SetPosition(kRackHome);
     rackPosition = 0;
-    SetShown(jailGate, true);
+    jailGate->SetActive(true);
     SetCharacterTexts();
     LoadOwnedFlags();
     ViewCharacters();
@@ -164,7 +183,7 @@ void Store::ViewCharacters() { ShowTab(kCharacterScreen); }
 void Store::ViewWeapons() { ShowTab(kWeaponScreen); }
 
 void Store::ViewPurchaseables() {
-    Write(descText, "");
+    descText->text = "";
     ShowTab(kPurchaseableScreen);
 }
 
@@ -176,22 +195,22 @@ void Store::ShowTab(int screen) {
     rackPosition = 0;
     activeRack = chosen.rack;
     for (const int other : {kCharacterScreen, kWeaponScreen, kPurchaseableScreen}) {
-        SetShown(TabFor(other).rack, other == screen);
+        TabFor(other).rack->SetActive(other == screen);
     }
-    if (sliderC != nullptr) sliderC->value = 0.0f;
+    sliderC->value = 0.0f;
 
     screenActive = screen;
     const bool characters = screen == kCharacterScreen;
-    SetShown(characterBackground, characters);
-    SetShown(WeaponBackground, !characters);
-    SetShown(Dog, characters);
-    SetShown(jailGate, characters);
+    characterBackground->SetActive(characters);
+    WeaponBackground->SetActive(!characters);
+    Dog->SetActive(characters);
+    jailGate->SetActive(characters);
     ShowNoVideo(false);
 
     SetCharacterTexts();
 
     for (const int other : {kCharacterScreen, kWeaponScreen, kPurchaseableScreen}) {
-        SetBool(TabFor(other).controller, "IsSelected", other == screen);
+        TabFor(other).controller->SetBool("IsSelected", other == screen);
     }
 }
 
@@ -207,7 +226,7 @@ void Store::MoveAlongRack(int step) {
         destinationPosition = {-kItemSpacing * static_cast<float>(next), kRackHome.y};
         StartSequence(step > 0 ? "LerpRight" : "LerpLeft", step > 0 ? LerpRight() : LerpLeft());
         rackPosition = next;
-        if (sliderC != nullptr) sliderC->value = static_cast<float>(next % kIndicatorPages);
+        sliderC->value = static_cast<float>(next % kIndicatorPages);
         ShowNoVideo(false);
     }
     SetCharacterTexts();
@@ -230,7 +249,7 @@ void Store::BuyCharacter_WithAchievement() {
         BuyOrEquip(RackOf(screenActive), n);
     } else if (n == Catalogue::watchForGold.position) {
         ShowNoVideo(showRewardVideo == nullptr || !showRewardVideo(adScript));
-        Write(StoreGoldText, std::to_string(State().gold));
+        StoreGoldText->text = std::to_string(State().gold);
     }
     SetCharacterTexts();
 }
@@ -265,7 +284,7 @@ void Store::Buy(const ItemRack& items, int number, int price) {
 // --- the refresh ---------------------------------------------------------------------------------------
 
 void Store::SetCharacterTexts() {
-    Write(StoreGoldText, std::to_string(State().gold));
+    StoreGoldText->text = std::to_string(State().gold);
     switch (screenActive) {
         case kCharacterScreen:
         case kWeaponScreen: RefreshItem(RackOf(screenActive), rackPosition); break;
@@ -275,58 +294,52 @@ void Store::SetCharacterTexts() {
 }
 
 void Store::RefreshItem(const ItemRack& items, int n) {
-    SetShown(theButton, true);
-    SetShown(theButtonBase, true);
+    theButton->SetActive(true);
+    theButtonBase->SetActive(true);
     if (n < 0 || n >= items.count) return;
     if ((this->*items.owned)(n)) {
-        Write(CharacterNameText, items.name(n));
-        Write(descText, "");
-        Write(taskText, "");
-        if (items.tasks) SetBool(jailGate, "GateOpen", true);
+        CharacterNameText->text = items.name(n);
+        descText->text = "";
+        taskText->text = "";
+        if (items.tasks) SetGateOpen(*jailGate, true);
         if (n != Catalogue::kStartingItem) TintRackItem(items.rack, n, items.tinted, true);
         ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
-        Write(BuyButton_Goldtext, EquipLabel(State().*items.equipped == n));
+        BuyButton_Goldtext->text = EquipLabel(State().*items.equipped == n);
         return;
     }
     const int price = PriceOf(items, n);
-    Write(CharacterNameText, Catalogue::kLockedName);
+    CharacterNameText->text = Catalogue::kLockedName;
     TintRackItem(items.rack, n, items.tinted, false);
     ShowPriceLook(price);
-    Write(BuyButton_Goldtext, std::to_string(price));
+    BuyButton_Goldtext->text = std::to_string(price);
     if (items.tasks) {
         const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
-        Write(descText, Catalogue::kLockedDescription);
-        Write(taskText, Catalogue::TaskLine(character, State(), TaskComplete(n)));
-        SetBool(jailGate, "GateOpen", false);
+        descText->text = Catalogue::kLockedDescription;
+        taskText->text = Catalogue::TaskLine(character, State(), TaskComplete(n));
+        SetGateOpen(*jailGate, false);
     } else {
-        Write(descText, "");
-        Write(taskText, "");
+        descText->text = "";
+        taskText->text = "";
     }
 }
 
 void Store::RefreshPurchaseable() {
     if (rackPosition != Catalogue::watchForGold.position) return;
-    Write(CharacterNameText, Catalogue::watchForGold.name);
-    Write(taskText, Catalogue::watchForGold.line);
-    Write(BuyButton_Goldtext, Catalogue::watchForGold.buttonLabel);
-    SetShown(theButton, true);
-    SetShown(theButtonBase, true);
+    CharacterNameText->text = Catalogue::watchForGold.name;
+    taskText->text = Catalogue::watchForGold.line;
+    BuyButton_Goldtext->text = Catalogue::watchForGold.buttonLabel;
+    theButton->SetActive(true);
+    theButtonBase->SetActive(true);
     ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::AsItWas);
 }
 
 void Store::ShowButtonLook(const engine::ShapeRecipe* face, const engine::ShapeRecipe* base, CoinIcon icon) {
-    if (theButton != nullptr) {
-        if (auto* button = theButton->Get<engine::Button>()) button->recipe = face;
-    }
-    if (theButtonBase != nullptr) {
-        if (auto* image = theButtonBase->Get<engine::Image>()) image->recipe = base;
-    }
-    if (icon != CoinIcon::AsItWas) SetShown(goldbuttonicon, icon == CoinIcon::Shown);
+    theButton->Get<engine::Button>()->recipe = face;
+    theButtonBase->Get<engine::Image>()->recipe = base;
+    if (icon != CoinIcon::AsItWas) goldbuttonicon->SetActive(icon == CoinIcon::Shown);
     // The label makes room for the coin when there is one, and stands in the middle of
     // the button when there is not.
-    if (BuyButton_Goldtext != nullptr && goldbuttonicon != nullptr) {
-        BuyButton_Goldtext->gameObject().localPosition.x = goldbuttonicon->activeSelf() ? labelBesideCoin : 0.0f;
-    }
+    BuyButton_Goldtext->gameObject().localPosition.x = goldbuttonicon->activeSelf() ? labelBesideCoin : 0.0f;
 }
 
 // A price within the player's gold shows in gold; one beyond it shows faded, so it
@@ -340,12 +353,10 @@ void Store::ShowPriceLook(int price) {
     }
 }
 
-void Store::ShowNoVideo(bool shown) {
-    if (videoNotice != nullptr) videoNotice->gameObject().SetActive(shown);
-}
+void Store::ShowNoVideo(bool shown) { videoNotice->gameObject().SetActive(shown); }
 
 void Store::TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned) {
-    if (rack == nullptr || number < 0 || static_cast<std::size_t>(number) >= rack->ChildCount()) return;
+    if (number < 0 || static_cast<std::size_t>(number) >= rack->ChildCount()) return;
     const engine::Color tint = owned ? engine::Color::White() : engine::Color::Black();
     engine::GameObject& item = rack->Child(static_cast<std::size_t>(number));
     if (parts == TintedParts::ItemAndFirstChild) Tint(item, tint);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -26,7 +27,7 @@ namespace game {
 // stored keys; every change it makes is written to its key at once.
 //
 // It sits on the store screen's object, which the menu switches on and off; every
-// reference is set by the scene.
+// reference is set by the scene, which checks them (`MissingReferences`).
 class Store final : public engine::Behaviour {
 public:
     // Where every rack stands when it shows its first item; item N is shown with
@@ -136,6 +137,12 @@ public:
 
     // The last position of each rack: 7, 18 and 0.
     static int LastPosition(int screen);
+
+    // The references above that the scene must set, by name, for those it did not:
+    // the scene's content checks them when it builds the store. `adScript` and
+    // `showRewardVideo` are left to the menu (without them there is no video), and
+    // the faded look of an unaffordable price is optional.
+    std::vector<const char*> MissingReferences() const;
 
 protected:
     // Every switch-on of the screen: back to character 0 with every rack home, the
