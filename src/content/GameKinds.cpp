@@ -1,7 +1,9 @@
-#include "combat/EnemyKinds.h"
+// The game's six kinds of enemy: the rows of the table of kinds, each bound to the
+// template that draws it.
 
 #include <array>
 
+#include "combat/EnemyKinds.h"
 #include "content/GameScene.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"

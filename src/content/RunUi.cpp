@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "combat/PlayerSide.h"
 #include "content/ScreenArt.h"
 #include "content/ServicesUi.h"
 #include "content/TrialsUi.h"
@@ -12,7 +13,6 @@
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
-#include "combat/PlayerSide.h"
 #include "presentation/DeathPanelDisplay.h"
 #include "services/AdScript.h"
 

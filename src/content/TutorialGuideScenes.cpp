@@ -9,11 +9,11 @@
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
-#include "tutorial/TutorialGuide.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
+#include "tutorial/TutorialGuide.h"
 
 namespace content {
 

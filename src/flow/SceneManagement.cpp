@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "combat/PlayerSide.h"
+#include "flow/TrialsMode.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
@@ -15,13 +17,11 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "flow/TrialsMode.h"
 #include "player/PlayerController.h"
-#include "combat/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
-#include "state/Saturating.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {
@@ -114,7 +114,8 @@ void SceneManagement::OnFrame() {
 
     // Escape is the pause button's key, and RESUME's while the pause overlay shows: it
     // works exactly when a tap on that button would.
-    if (inRun && world().input().KeyDown(engine::Key::Escape) && !world().Press(*pauseButton) && resumeButton != nullptr) {
+    if (inRun && world().input().KeyDown(engine::Key::Escape) && !world().Press(*pauseButton) &&
+        resumeButton != nullptr) {
         world().Press(*resumeButton);
     }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "combat/CombatContact.h"
 #include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "combat/CombatContact.h"
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"

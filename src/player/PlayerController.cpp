@@ -2,21 +2,21 @@
 
 #include <string>
 
+#include "combat/CombatContact.h"
 #include "enemies/Enemy1.h"
+#include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
-#include "platform/GameSettings.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "combat/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
-#include "state/Saturating.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {

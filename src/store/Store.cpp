@@ -23,7 +23,9 @@ void Click() {
     if (AudioManager::instance != nullptr) AudioManager::instance->Play("Click");
 }
 
-void SetGateOpen(engine::GameObject& jailGate, bool open) { jailGate.Get<engine::Animator>()->SetBool("GateOpen", open); }
+void SetGateOpen(engine::GameObject& jailGate, bool open) {
+    jailGate.Get<engine::Animator>()->SetBool("GateOpen", open);
+}
 
 void Tint(engine::GameObject& object, engine::Color tint) {
     if (auto* sprite = object.Get<engine::Sprite>()) sprite->tint = tint;
@@ -84,7 +86,9 @@ Store::ItemRack Store::RackOf(int screen) {
 }
 
 int Store::PriceOf(const ItemRack& items, int number) const {
-    if (items.tasks) return Catalogue::PriceOf(Catalogue::characters[static_cast<std::size_t>(number)], TaskComplete(number));
+    if (items.tasks) {
+        return Catalogue::PriceOf(Catalogue::characters[static_cast<std::size_t>(number)], TaskComplete(number));
+    }
     return Catalogue::weapons[static_cast<std::size_t>(number)].price;
 }
 

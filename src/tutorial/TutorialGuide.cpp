@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "combat/CombatContact.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
-#include "combat/CombatContact.h"
 #include "player/PlayerController.h"
 #include "spawning/ObjectPooler.h"
 #include "state/GameManager.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/CombatContact.h"
 #include "flow/Scene.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Image.h"
-#include "combat/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"

@@ -13,8 +13,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
-#include "state/GameManager.h"
 #include "state/Catalogue.h"
+#include "state/GameManager.h"
 #include "support/NamedRows.h"
 
 namespace {

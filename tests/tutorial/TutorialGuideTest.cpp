@@ -8,10 +8,10 @@
 #include <string>
 
 #include "flow/Scene.h"
-#include "tutorial/TutorialGuide.h"
 #include "platform/engine/Ui.h"
 #include "support/FlowFixture.h"
 #include "support/NamedRows.h"
+#include "tutorial/TutorialGuide.h"
 
 namespace {
 
