@@ -88,8 +88,7 @@ endfunction()
 # the header's path under src/ (<root>/engine/platform/engine/World.h), and nothing
 # else. Made again from the headers there are now, so a moved header leaves no link.
 function(parry_layer_include_folder outVar layer root)
-  set(repository "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
-  cmake_path(ABSOLUTE_PATH repository NORMALIZE)
+  get_filename_component(repository "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   set(folder "${root}/${layer}")
   file(REMOVE_RECURSE "${folder}")
   file(MAKE_DIRECTORY "${folder}")
