@@ -160,7 +160,7 @@ int ReplayFromCommandLine(const app::Options& options) {
 
 // The end panel's WATCH LAST RUN: the newest kept run, in the window (or, in a
 // scripted session without one, as fast as it goes). Nothing when none can be played.
-std::optional<app::ReplayOutcome> WatchLastRun(const app::RunArchive& archive, Machine& machine) {
+std::optional<app::ReplayOutcome> WatchLastRun(app::RunArchive& archive, Machine& machine) {
     const auto newest = archive.Newest();
     if (!newest) {
         platform::Log::Line("no run has been kept to watch");
@@ -205,9 +205,11 @@ SessionEnd PlaySession(const app::Options& options, bool first, std::uint64_t se
     game.OnRunEnded([&recorder, &archive](std::uint64_t runStart) {
         std::string text;
         std::string error;
-        if (!recorder.Compose(runStart, text, error) || !archive.Save(text, error)) {
+        if (!recorder.Compose(runStart, text, error)) {
             platform::Log::Line("this run's recording was not kept: " + error);
+            return;
         }
+        archive.Save(std::move(text));
     });
     std::unique_ptr<app::AutoPlayer> autoPlayer;
     if (first && options.autoplay) {
