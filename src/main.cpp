@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/Recorder.h"
+#include "app/ReapingHttpClient.h"
 #include "app/Recording.h"
 #include "app/RunArchive.h"
 #include "app/Session.h"
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
     if (unattended && !options.network) {
         http = std::make_unique<platform::OfflineHttpClient>();
     } else {
-        http = platform::CreateCurlHttpClient();
+        http = std::make_unique<app::ReapingHttpClient>(platform::CreateCurlHttpClient());
     }
     const app::Surroundings surroundings{&settings, links.get(), http.get()};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -62,45 +63,11 @@ void RemoveFromDisk(const std::filesystem::path& file, std::error_code& failure)
 RunArchive::RunArchive(std::filesystem::path folder, Remover remover)
     : folder_(std::move(folder)), remover_(remover ? std::move(remover) : Remover(RemoveFromDisk)) {}
 
-RunArchive::~RunArchive() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
-
 void RunArchive::Save(std::string text) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.push_back(std::move(text));
-        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-    }
-    changed_.notify_all();
-}
-
-void RunArchive::Work() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return closing_ || !waiting_.empty(); });
-        if (waiting_.empty()) return;
-        const std::string text = std::move(waiting_.front());
-        busy_ = true;
-        lock.unlock();
+    worker_.Post([this, text = std::move(text)] {
         Keep(text);
-        lock.lock();
-        // Written: the newest run can be looked for now, while the old ones go.
-        waiting_.pop_front();
-        changed_.notify_all();
-        if (!closing_) {
-            lock.unlock();
-            Prune();
-            lock.lock();
-        }
-        busy_ = false;
-        changed_.notify_all();
-    }
+        Prune();
+    });
 }
 
 void RunArchive::Keep(const std::string& text) {
@@ -120,31 +87,20 @@ void RunArchive::Keep(const std::string& text) {
 void RunArchive::Prune() {
     const auto kept = Kept(folder_);
     for (std::size_t index = 0; index + kKept < kept.size(); ++index) {
-        {
-            // Closing the game does not wait for a long prune; the next save goes on with it.
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (closing_) return;
-        }
+        // Closing the game does not wait for a long prune; the next save goes on with it.
+        if (worker_.closing()) return;
         std::error_code ignored;
         remover_(kept[index].second, ignored);
     }
 }
 
 std::optional<std::filesystem::path> RunArchive::Newest() {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!changed_.wait_for(lock, kMostWaitForWrites, [this] { return waiting_.empty(); })) {
-            platform::Log::Line("the last run's recording is still being written; an older one may be shown");
-        }
+    if (!worker_.Settle(kMostWaitForSaves)) {
+        platform::Log::Line("the last run's recording is still being written; an older one may be shown");
     }
     const auto kept = Kept(folder_);
     if (kept.empty()) return std::nullopt;
     return kept.back().second;
-}
-
-bool RunArchive::Settle(std::chrono::milliseconds limit) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [this] { return waiting_.empty() && !busy_; });
 }
 
 }  // namespace app

@@ -1,16 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
+
+#include "app/WorkerThread.h"
 
 namespace app {
 
@@ -27,44 +24,35 @@ class RunArchive final {
 public:
     static constexpr int kKept = 10;
     // How long looking for the newest run waits for the saves in hand to be written.
-    static constexpr std::chrono::seconds kMostWaitForWrites{10};
+    static constexpr std::chrono::seconds kMostWaitForSaves{10};
 
     // How a recording past the newest ten is taken off the disk: by default
     // std::filesystem::remove. Called on the archive's thread.
     using Remover = std::function<void(const std::filesystem::path& file, std::error_code& failure)>;
 
+    // The saves in hand are written as it goes; old recordings it has not removed yet
+    // are left for the next session's first save.
     explicit RunArchive(std::filesystem::path folder, Remover remover = {});
-    // Writes the saves in hand; old recordings it has not removed yet are left for the
-    // next session's first save.
-    ~RunArchive();
-    RunArchive(const RunArchive&) = delete;
-    RunArchive& operator=(const RunArchive&) = delete;
 
     // Keeps one more recording and lets the oldest beyond ten go, on the archive's
     // thread; returns at once. A recording that cannot be kept is said in the log.
     void Save(std::string text);
-    // The newest recording, if any is kept, once the saves in hand are written.
+    // The newest recording, if any is kept, once the saves in hand are done.
     std::optional<std::filesystem::path> Newest();
     // Waits until every save in hand is written and pruned, for at most `limit`;
     // whether that came.
-    bool Settle(std::chrono::milliseconds limit);
+    bool Settle(std::chrono::milliseconds limit) { return worker_.Settle(limit); }
 
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
-    void Work();
+    // On the worker: the next number's file, then the oldest beyond ten removed.
     void Keep(const std::string& text);
     void Prune();
 
     const std::filesystem::path folder_;
     const Remover remover_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> waiting_;  // texts handed over and not yet written
-    bool busy_ = false;                // a text is being written or the folder pruned
-    bool closing_ = false;
-    std::thread worker_;
+    WorkerThread worker_;  // last: it ends before what its jobs use
 };
 
 }  // namespace app

@@ -94,7 +94,7 @@ TEST(RunArchive, OldRecordingsAreRemovedOffTheThreadThatSaves) {
         ++removals;
         changed.notify_all();
         // A disk that takes its time: the first removal waits for the test to let it go.
-        changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        if (removals == 1) changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
         std::filesystem::remove(file, failure);
     });
 
