@@ -84,6 +84,12 @@ void EndOnTerminationSignals() {
     action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A game started with them blocked (the mask is inherited) would never hear them.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 #else
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGINT, RequestStop);
