@@ -71,9 +71,10 @@ Ended StartAndSignal(const std::vector<std::string>& arguments, int signal) {
     }
     ::kill(child, signal);
 
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
     for (bool open = true; open;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
         pollfd wanted{output[0], POLLIN, 0};
         if (left.count() <= 0 || ::poll(&wanted, 1, static_cast<int>(left.count())) <= 0) {
             ended.failure = "the game's output did not end within 60 s of the signal";
@@ -86,7 +87,7 @@ Ended StartAndSignal(const std::vector<std::string>& arguments, int signal) {
     }
     ::close(output[0]);
     while (::waitpid(child, &ended.status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (Clock::now() > giveUp) {
             ended.failure = "the game did not end within 60 s of the signal";
             ::kill(child, SIGKILL);
             ::waitpid(child, &ended.status, 0);
