@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include "RunGame.h"
@@ -34,16 +33,20 @@ TEST(Signals, TerminationAndInterruptStopAReplayWhereItIs) {
         << Transcript(played);
     const std::string whole = "\"frames\":" + frames + ",";
 
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(::strsignal(signal));
-        // Sent at once, the signal waits for the game's handler: it lands before the
-        // replay's first frame however fast or slow the machine is.
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        // The signal is sent before the game starts, by the shell that starts it, with
+        // it blocked; it waits, pending across the exec, until the game has its handler
+        // in place, and so lands before the replay's first frame, however fast or slow
+        // the machine is.
         testsupport::ChildProgram::Options options;
         options.blocked = {SIGTERM, SIGINT};
-        testsupport::ChildProgram game("the replay", PARRY_PIRATE_BINARY, {"--headless", "--replay", recording.string()},
-                                       options);
+        testsupport::ChildProgram game(
+            "the replay", "/bin/sh",
+            {"-c", std::string("kill -s ") + signal + " $$ && exec \"$@\"", "sh", PARRY_PIRATE_BINARY, "--headless",
+             "--replay", recording.string()},
+            options);
         ASSERT_TRUE(game.Started());
-        game.Signal(signal);
         int status = 0;
         ASSERT_TRUE(game.WaitForEnd(kLeaveLimit, status));
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself (" << testsupport::DescribeStatus(status) << ")";
