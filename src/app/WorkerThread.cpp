@@ -1,6 +1,10 @@
 #include "app/WorkerThread.h"
 
+#include <string>
+#include <system_error>
 #include <utility>
+
+#include "platform/Log.h"
 
 namespace app {
 
@@ -16,8 +20,25 @@ WorkerThread::~WorkerThread() {
 void WorkerThread::Post(std::function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Work(); });
+            } catch (const std::system_error& failure) {
+                if (!saidNoThread_) {
+                    platform::Log::Line(std::string("no thread for the work kept off the frame: ") + failure.what());
+                }
+                saidNoThread_ = true;
+            }
+        }
+        if (thread_.joinable()) {
+            jobs_.push_back(std::move(job));
+            job = nullptr;
+        }
+    }
+    // Without a thread of its own the work is still done, on the caller's.
+    if (job) {
+        job();
+        return;
     }
     changed_.notify_all();
 }

@@ -23,7 +23,7 @@ public:
     WorkerThread& operator=(const WorkerThread&) = delete;
 
     // Hands a job over and returns at once. The job, and everything it holds, ends on
-    // the worker's thread.
+    // the worker's thread; where no thread can be started, it is done at once.
     void Post(std::function<void()> job);
     // Waits until every job handed over is done, for at most `limit`; whether they are.
     bool Settle(std::chrono::milliseconds limit);
@@ -38,6 +38,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool closing_ = false;
+    bool saidNoThread_ = false;
     std::thread thread_;
 };
 
