@@ -10,6 +10,7 @@
 #include "app/Recording.h"
 #include "content/Scenes.h"
 #include "flow/Scene.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/engine/World.h"
 #include "support/NamedRows.h"
@@ -162,6 +163,35 @@ TEST(Recorder, WritesTheHashAtLeastOnceAMinuteSoThatALongQuietSessionStillPlays)
         last = event.frame;
     }
     EXPECT_LE(frames - last, app::Recorder::kHashAtLeastEveryFrames);
+}
+
+// A session that goes on past 24 hours of play is not recorded past there: what the
+// recorder writes, a replay can always play.
+TEST(Recorder, StopsAtTwentyFourHoursOfPlay) {
+    platform::ScopedServices services(3);
+    platform::Log::Capture log;
+    engine::World world;
+    app::Recording start;
+    start.version = "1.2.3";
+    app::Recorder recorder(start, world);
+    const auto stepTo = [&](std::uint64_t last) {
+        while (world.time().frameCount < last) {
+            world.Step(1.0 / 60.0);
+            recorder.AfterFrame();
+        }
+    };
+    stepTo(kMost);
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(recorder.Compose(1, text, error)) << error;
+    app::Recording read;
+    EXPECT_TRUE(app::ParseRecording(text, "1.2.3", read, error)) << error;
+
+    stepTo(kMost + 1);
+    EXPECT_FALSE(recorder.Compose(1, text, error));
+    EXPECT_NE(error.find("past the 24 hours of play a recording may hold at frame 5184001"), std::string::npos)
+        << error;
+    EXPECT_TRUE(log.Contains("the recording of this session is full at frame 5184001")) << log.Lines().size();
 }
 
 }  // namespace
