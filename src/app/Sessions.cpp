@@ -21,6 +21,7 @@
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/adverts/AdvertEventThread.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/console/Console.h"
@@ -245,7 +246,9 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
     } else {
         http = std::make_unique<ReapingHttpClient>(parts.openHttp());
     }
-    const Surroundings surroundings{&settings, links.get(), http.get()};
+    Surroundings surroundings{&settings, links.get(), http.get(), {}};
+    // A window's advert events come through a thread of their own, as a phone's do.
+    if (!unattended) surroundings.advertThread = [] { return std::make_unique<platform::AdvertEventThread>(); };
 
     EndOnTerminationSignals();
     const std::filesystem::path windowSizeFile = WindowSizeFile(dataDir);

@@ -1,6 +1,5 @@
-// Rewarded videos through the game: the scenes as the content builds them, the
-// advert network's worker thread running for real, and its clock the frame loop's
-// fixed steps.
+// Rewarded videos through the game: the scenes as the content builds them and the
+// stand-in advert network on the frame loop's fixed steps.
 
 #include <gtest/gtest.h>
 
