@@ -1,5 +1,6 @@
 // Parry Pirate: reads the command line and starts the game with the parts only the
-// binary links (the window module, the progress file on disk and libcurl).
+// binary links (the window module, the progress file on disk and libcurl, which also
+// reads the addresses of the links).
 
 #include <cstdio>
 #include <memory>
@@ -54,6 +55,7 @@ const app::DesktopParts kDesktopParts{
     [](const backend::Backend& window) { return OpenedWindowModule().windowSize(window); },
     platform::OpenProgressStore,
     platform::CreateCurlHttpClient,
+    platform::ReadWithCurl,
 };
 
 }  // namespace

@@ -238,7 +238,7 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
     if (unattended) {
         links = std::make_unique<platform::LoggingLinkOpener>();
     } else {
-        links = std::make_unique<platform::DesktopLinkOpener>();
+        links = std::make_unique<platform::DesktopLinkOpener>(parts.readAddress);
     }
     std::unique_ptr<platform::HttpClient> http;
     if (unattended && !options.network) {

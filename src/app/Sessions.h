@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "platform/WebAddress.h"
 #include "platform/backend/Backend.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
@@ -30,8 +31,9 @@ struct DesktopParts {
     std::function<engine::ScreenSize(const backend::Backend& window)> windowSize;
     // The saved progress in a data folder.
     std::function<std::unique_ptr<platform::KeyValueStore>(const std::filesystem::path& dataDir)> openStore;
-    // The way to the network.
+    // The way to the network, and how it reads an address (for the links it opens).
     std::function<std::unique_ptr<platform::HttpClient>()> openHttp;
+    platform::WebAddressReader readAddress;
 };
 
 // --replay FILE: the recording played back, in the window or headless, with its result
