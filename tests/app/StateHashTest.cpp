@@ -5,7 +5,7 @@
 
 #include "app/StateHash.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
