@@ -15,9 +15,13 @@ struct sqlite3;
 
 namespace platform {
 
+class StoreJournal;
 class StoreWriter;
 
-// Saved progress in one SQLite file. The only place that talks to SQLite.
+// Saved progress in one SQLite file. With the three parts it is made of (the
+// progress file's opening and triage in SqliteProgressFile, its journal in
+// SqliteStoreJournal, its thread in SqliteStoreWriter), the only place that talks to
+// SQLite.
 //
 // The frame thread never waits on the database. Write appends the change to a small
 // journal beside the file (progress.db.pending) with one write() call, which the
@@ -39,15 +43,9 @@ class StoreWriter;
 // copy started on the same folder shows the same progress read-only and says so.
 class SqliteStore final : public KeyValueStore {
 public:
-    // Opens the progress file, creating it (readable by its owner only) when missing.
-    // A file that is damaged or is not a progress file (some other program's database)
-    // is moved aside beside it, never deleted or overwritten, and a fresh one takes
-    // its place; the log says where it went. A file that can be read but not written
-    // (read-only, immutable, a read-only folder, another copy running) is opened
-    // read-only: the player's progress shows, and the log says that new progress will
-    // not be saved and what to do. Gives nothing, and logs why in plain words, when
-    // the file cannot be read at all (no permission, another user's file, a link to a
-    // missing file); the file is then left exactly where and as it is.
+    // Opens the progress file as ProgressFile::Open says (creating, moving aside,
+    // read-only, or nothing with the reason in the log), and commits what an earlier
+    // run left in the journal.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
 
     // Waits a bounded time for the store's thread (the journal holds every change it
@@ -77,23 +75,18 @@ private:
 
     SqliteStore(std::filesystem::path file, Values values);
     // Replays and tidies the journal, then starts the store's thread on `connection`,
-    // which it then owns with the lock. `fileMark` is the number of the last change
-    // the file holds.
-    void StartWriting(sqlite3* connection, int lockDescriptor, std::uint64_t fileMark);
-    bool AppendToJournal(const std::string& key, int value, std::uint64_t number);
+    // which it then owns with the lock. `fileLastChange` is the number of the last
+    // change the file holds.
+    void StartWriting(sqlite3* connection, int lockDescriptor, std::uint64_t fileLastChange);
 
     std::filesystem::path file_;
-    int journalDescriptor_ = -1;
-    bool journalBroken_ = false;
-    int journalError_ = 0;  // why the journal cannot take a change (an errno)
     Values values_;                            // what the game wants, frame thread only
     Values readOnlyFile_;                      // what the file holds, while there is no writer
     mutable std::set<std::string, std::less<>> unjournaled_;  // keys whose latest write may not be on disk
-    std::string record_;                       // the journal record being written, reused
     bool toldNotSaved_ = false;
     std::uint64_t nextNumber_ = 1;  // the number the next change gets
-    long long journalBytes_ = 0;  // frame thread only
-    std::shared_ptr<StoreWriter> writer_;  // none when read-only
+    std::unique_ptr<StoreJournal> journal_;  // none when read-only
+    std::shared_ptr<StoreWriter> writer_;    // none when read-only
 };
 
 }  // namespace platform
