@@ -231,13 +231,14 @@ int RewriteJournal(const fs::path& journal, const std::vector<std::pair<std::str
     std::string bytes;
     for (const auto& [key, latest] : newer) AppendRecord(bytes, key, latest.value, latest.number);
     std::size_t sent = 0;
-    while (sent < bytes.size()) {
+    error = 0;
+    while (sent < bytes.size() && error == 0) {
         const ssize_t written = ::write(descriptor, bytes.data() + sent, bytes.size() - sent);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        sent += static_cast<std::size_t>(written);
+        if (written < 0) error = errno;
+        if (written == 0) error = ENOSPC;
+        if (written > 0) sent += static_cast<std::size_t>(written);
     }
-    error = sent < bytes.size() ? (errno != 0 ? errno : ENOSPC) : 0;
     if (error == 0 && ::fdatasync(descriptor) != 0) error = errno;
     if (error == 0 && ::rename(fresh.c_str(), journal.c_str()) != 0) error = errno;
     if (error == 0) return descriptor;
