@@ -12,7 +12,7 @@
 #include "content/ServicesUi.h"
 #include "content/Sounds.h"
 #include "content/StoreScreen.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreenPages.h"
 #include "content/UiKit.h"
 #include "flow/PlayerOptions.h"
 #include "flow/SceneManagement.h"
@@ -26,6 +26,7 @@
 #include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
+#include "services/StoreAdvert.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
@@ -369,6 +370,7 @@ void BuildMainMenuScene(engine::World& world) {
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
     store.adScript = &adverts.gameObject();
+    store.showRewardVideo = game::ShowStoreRewardVideo;
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);
