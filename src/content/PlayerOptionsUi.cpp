@@ -21,7 +21,9 @@ constexpr float kVolumeRow = 90.0f;
 constexpr Vec2 kStepButton{100.0f, kVolumeRow};
 
 // The label of the first text under a button, to be rewritten as the setting changes.
-engine::Text* LabelOf(engine::Button& button) { return const_cast<engine::Text*>(engine::LabelOf(button.gameObject())); }
+engine::Text* LabelOf(engine::Button& button) {
+    return const_cast<engine::Text*>(engine::LabelOf(button.gameObject()));
+}
 }  // namespace
 
 void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions& options, bool music) {
@@ -36,26 +38,28 @@ void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions&
     bar.size = {180.0f, 44.0f};
     bar.background = Color::Bytes(40, 30, 20, 200);
     // The signs are drawn as large as the buttons allow.
-    const auto stepButton = [&card, &row](std::string buttonName, const char* sign, float x, std::function<void()> step) {
-        engine::Text* label = LabelOf(MakeFacedButton(card, std::move(buttonName), sign, row + Vec2{x, 0.0f}, kStepButton,
-                                                      std::move(step)));
+    const auto stepButton = [&card, &row](std::string buttonName, const char* sign, float x,
+                                          std::function<void()> step) {
+        engine::Text* label = LabelOf(
+            MakeFacedButton(card, std::move(buttonName), sign, row + Vec2{x, 0.0f}, kStepButton, std::move(step)));
         label->size.x = kStepButton.x - 20.0f;
         label->fontSize = 56.0f;
     };
     stepButton(name + "Down", "-", -10.0f,
                [&options, music] { music ? options.MusicVolumeDown() : options.EffectsVolumeDown(); });
-    stepButton(name + "Up", "+", 310.0f, [&options, music] { music ? options.MusicVolumeUp() : options.EffectsVolumeUp(); });
+    stepButton(name + "Up", "+", 310.0f,
+               [&options, music] { music ? options.MusicVolumeUp() : options.EffectsVolumeUp(); });
     (music ? options.musicLabel : options.effectsLabel) = &label;
     (music ? options.musicBar : options.effectsBar) = &bar;
 }
 
 void AddViewToggles(GameObject& card, layout::CardRows& rows, game::PlayerOptions& options) {
-    options.reduceMotionToggle =
-        &MakeToggle(card, "ReduceMotionToggle", "Reduce motion", rows.Next(kOptionRow, kOptionGap) + kToggleShift,
-                    [&options](bool) { options.ReduceMotionToggle(); }, palette::kInk);
-    options.largerTextToggle =
-        &MakeToggle(card, "LargerTextToggle", "Larger text", rows.Next(kOptionRow, kOptionGap) + kToggleShift,
-                    [&options](bool) { options.LargerTextToggle(); }, palette::kInk);
+    options.reduceMotionToggle = &MakeToggle(
+        card, "ReduceMotionToggle", "Reduce motion", rows.Next(kOptionRow, kOptionGap) + kToggleShift,
+        [&options](bool) { options.ReduceMotionToggle(); }, palette::kInk);
+    options.largerTextToggle = &MakeToggle(
+        card, "LargerTextToggle", "Larger text", rows.Next(kOptionRow, kOptionGap) + kToggleShift,
+        [&options](bool) { options.LargerTextToggle(); }, palette::kInk);
 }
 
 void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, game::PlayerOptions& options) {
@@ -84,13 +88,15 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
         const Vec2 row = lines.Next(kSlot.y, 20.0f);
         const std::string title(engine::ActionTitle(action));
         std::string name = title;
-        for (std::size_t index = 1; index < name.size(); ++index) name[index] = static_cast<char>(name[index] - 'A' + 'a');
-        auto& label = MakeText(keys, name + "Action", title, row + Vec2{kActionX, 0.0f}, {300.0f, kSlot.y}, 48.0f,
-                               palette::kInk);
+        for (std::size_t index = 1; index < name.size(); ++index)
+            name[index] = static_cast<char>(name[index] - 'A' + 'a');
+        auto& label =
+            MakeText(keys, name + "Action", title, row + Vec2{kActionX, 0.0f}, {300.0f, kSlot.y}, 48.0f, palette::kInk);
         label.outline = false;
         const auto index = static_cast<std::size_t>(action);
-        options.keyLabels[index] = LabelOf(MakeFacedButton(keys, "Choose" + name + "Key", "X", row + Vec2{kKeyX, 0.0f},
-                                                           kSlot, [&options, action] { options.ChooseKey(action, false); }));
+        options.keyLabels[index] =
+            LabelOf(MakeFacedButton(keys, "Choose" + name + "Key", "X", row + Vec2{kKeyX, 0.0f}, kSlot,
+                                    [&options, action] { options.ChooseKey(action, false); }));
         options.buttonLabels[index] =
             LabelOf(MakeFacedButton(keys, "Choose" + name + "Button", "PAD A", row + Vec2{kPadX, 0.0f}, kSlot,
                                     [&options, action] { options.ChooseKey(action, true); }));
@@ -103,8 +109,9 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
     note.outline = false;
     options.keysNote = &note;
     const Vec2 buttons = lines.Next(120.0f);
-    MakeFacedButton(keys, "ResetKeys", "RESET KEYS", buttons + Vec2{-205.0f, 0.0f}, {390.0f, 120.0f},
-                    [&options] { options.ResetKeys(); }, palette::kRedButton);
+    MakeFacedButton(
+        keys, "ResetKeys", "RESET KEYS", buttons + Vec2{-205.0f, 0.0f}, {390.0f, 120.0f},
+        [&options] { options.ResetKeys(); }, palette::kRedButton);
     MakeFacedButton(keys, "CloseKeys", "DONE", buttons + Vec2{205.0f, 0.0f}, {390.0f, 120.0f},
                     [&options] { options.CloseKeys(); });
 
@@ -116,8 +123,9 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
     auto& ask = MakeText(promptCard, "KeyPromptText", "Press a key for ATTACK.", promptRows.Next(240.0f),
                          {promptRows.ContentWidth(), 240.0f}, 52.0f, palette::kInk);
     ask.outline = false;
-    MakeFacedButton(promptCard, "CancelKeyChoice", "CANCEL", promptRows.Next(120.0f), {420.0f, 120.0f},
-                    [&options] { options.CancelKeyChoice(); }, palette::kRedButton);
+    MakeFacedButton(
+        promptCard, "CancelKeyChoice", "CANCEL", promptRows.Next(120.0f), {420.0f, 120.0f},
+        [&options] { options.CancelKeyChoice(); }, palette::kRedButton);
     prompt.SetActive(false);
     options.keyPrompt = &prompt;
     options.keyPromptText = &ask;

@@ -126,10 +126,11 @@ void PlayerOptions::ChooseKey(engine::BoundAction action, bool pad) {
 
 void PlayerOptions::AskForKey() {
     const std::string title(engine::ActionTitle(choosing_));
-    Write(keyPromptText, choosingPad_ ? "Press a gamepad button for " + title + ".\nBack or CANCEL keeps " +
-                                            engine::KeyCode::DisplayName(Settings().keys.SlotValue(choosing_, true)) + "."
-                                      : "Press a key for " + title + ".\nEscape or CANCEL keeps " +
-                                            engine::KeyCode::DisplayName(Settings().keys.SlotValue(choosing_, false)) + ".");
+    Write(keyPromptText, choosingPad_
+                             ? "Press a gamepad button for " + title + ".\nBack or CANCEL keeps " +
+                                   engine::KeyCode::DisplayName(Settings().keys.SlotValue(choosing_, true)) + "."
+                             : "Press a key for " + title + ".\nEscape or CANCEL keeps " +
+                                   engine::KeyCode::DisplayName(Settings().keys.SlotValue(choosing_, false)) + ".");
 }
 
 void PlayerOptions::CancelKeyChoice() {
@@ -178,7 +179,7 @@ void PlayerOptions::OnFrame() {
     if (keyPrompt != nullptr) keyPrompt->SetActive(false);
     ShowKeys();
     Write(keysNote, engine::KeyCode::DisplayName(code) + " now " +
-                        (choosing_ == engine::BoundAction::Attack ? "attacks."
+                        (choosing_ == engine::BoundAction::Attack  ? "attacks."
                          : choosing_ == engine::BoundAction::Parry ? "parries."
                                                                    : "pauses."));
     Click();

@@ -31,7 +31,9 @@ constexpr BoundAction kActions[] = {BoundAction::Attack, BoundAction::Parry, Bou
 int Volume(const platform::KeyValueStore& store, const char* key, bool report) {
     const int stored = store.Read(key, PlayerSettings::kFullVolume);
     if (stored >= 0 && stored <= PlayerSettings::kFullVolume) return stored;
-    if (report) platform::Log::Line(std::string("Stored \"") + key + "\" is " + std::to_string(stored) + ", not 0 to 100; using 100");
+    if (report)
+        platform::Log::Line(std::string("Stored \"") + key + "\" is " + std::to_string(stored) +
+                            ", not 0 to 100; using 100");
     return PlayerSettings::kFullVolume;
 }
 
@@ -54,8 +56,8 @@ void PlayerSettings::Load(const platform::KeyValueStore& store, bool report) {
             const int code = keys.SlotValue(action, pad);
             if (keys.Refusal(action, pad, code).empty()) continue;
             if (report) {
-                platform::Log::Line(std::string("Stored \"") + KeyOfSlot(action, pad) + "\" is " + std::to_string(code) +
-                                    ", which cannot be that key; using the default keys");
+                platform::Log::Line(std::string("Stored \"") + KeyOfSlot(action, pad) + "\" is " +
+                                    std::to_string(code) + ", which cannot be that key; using the default keys");
             }
             for (const BoundAction reset : kActions) keys.Slot(reset, pad) = defaults.SlotValue(reset, pad);
             break;

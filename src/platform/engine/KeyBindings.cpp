@@ -69,9 +69,12 @@ struct KeptKey {
     std::string_view use;
 };
 constexpr KeptKey kKeptKeys[] = {
-    {KeyCode::kEnter, "PRESSES THE LIT BUTTON"}, {KeyCode::kUp, "MOVES THE LIGHT"},
-    {KeyCode::kDown, "MOVES THE LIGHT"},         {KeyCode::kTab, "MOVES THE LIGHT"},
-    {KeyCode::kBackspace, "GOES BACK"},          {KeyCode::kFullscreen, "SWITCHES FULLSCREEN"},
+    {KeyCode::kEnter, "PRESSES THE LIT BUTTON"},
+    {KeyCode::kUp, "MOVES THE LIGHT"},
+    {KeyCode::kDown, "MOVES THE LIGHT"},
+    {KeyCode::kTab, "MOVES THE LIGHT"},
+    {KeyCode::kBackspace, "GOES BACK"},
+    {KeyCode::kFullscreen, "SWITCHES FULLSCREEN"},
     {KeyCode::kPadBack, "CANCELS"},
 };
 

@@ -70,9 +70,7 @@ struct KeyBindings {
     std::array<int, kBoundActionCount> keyboard{'X', 'Z', KeyCode::kEscape};
     std::array<int, kBoundActionCount> gamepad{KeyCode::kPadA, KeyCode::kPadB, KeyCode::kPadStart};
 
-    int& Slot(BoundAction action, bool pad) {
-        return (pad ? gamepad : keyboard)[static_cast<std::size_t>(action)];
-    }
+    int& Slot(BoundAction action, bool pad) { return (pad ? gamepad : keyboard)[static_cast<std::size_t>(action)]; }
     int SlotValue(BoundAction action, bool pad) const {
         return (pad ? gamepad : keyboard)[static_cast<std::size_t>(action)];
     }
@@ -86,9 +84,7 @@ struct KeyBindings {
     // the window or menus keep, with what it is for.
     std::string Refusal(BoundAction action, bool pad, int code) const;
 
-    bool operator==(const KeyBindings& other) const {
-        return keyboard == other.keyboard && gamepad == other.gamepad;
-    }
+    bool operator==(const KeyBindings& other) const { return keyboard == other.keyboard && gamepad == other.gamepad; }
 };
 
 }  // namespace engine
