@@ -76,6 +76,8 @@ void SceneManagement::OnCreate() {
     if (InScene(Scene::MainMenu)) {
         // A run may have been left with time stopped (paused, or after a death).
         world().SetTimeScale(1.0);
+        // Every channel at the player's volumes from the start, played yet or not.
+        Audio().ApplyVolumes();
         Audio().Play("MenuMusic");
         Audio().Stop("GameMusic");
         tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);

@@ -64,6 +64,23 @@ TEST(PlayerSettings, EachSurvivesARestartAndShowsAsItIs) {
     }
 }
 
+// The sliders are heard at once, on the music playing now and on every effect, and
+// again from the start of the next launch.
+TEST(PlayerSettings, TheVolumesAreHeardAtOnceAndAfterARestart) {
+    e2e::TempDataDir data;
+    constexpr const char* kLevels = R"("MenuMusic":0.405)";
+    constexpr const char* kClick = R"("Click":0.48,)";
+    const auto first = RunGame(Launch(data), std::string(kOpenOptions) +
+                                                 "tap MusicVolumeDown\ntap EffectsVolumeDown\ntap EffectsVolumeDown\n"
+                                                 "frames 1\nstate\n");
+    ASSERT_EQ(first.exitCode, 0) << Transcript(first);
+    EXPECT_NE(LineWith(first, kLevels), "") << "music at 90 % of its 0.45\n" << Transcript(first);
+    EXPECT_NE(LineWith(first, kClick), "") << "effects at 80 % of the click's 0.6\n" << Transcript(first);
+    const auto second = RunGame(Launch(data), "frames 1\nstate\n");
+    EXPECT_NE(LineWith(second, kLevels), "") << Transcript(second);
+    EXPECT_NE(LineWith(second, kClick), "") << Transcript(second);
+}
+
 TEST(PlayerSettings, AKeyAlreadyTakenIsRefusedAndResetKeysBringsBackTheDefaults) {
     e2e::TempDataDir data;
     const auto run = RunGame(Launch(data), std::string(kOpenOptions) +
