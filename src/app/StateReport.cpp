@@ -14,6 +14,7 @@
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Widget.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
@@ -142,6 +143,9 @@ void WriteSound(const engine::World& world, console::JsonWriter& json) {
     }
     json.EndObject();
     json.Field("textScale", world.textScale()).Field("choosingKey", world.input().capturing());
+    // The control the gamepad's or the keyboard's highlight is on, by name.
+    const engine::Selectable* lit = world.Focused();
+    json.Field("lit", lit != nullptr ? lit->gameObject().name : std::string());
     json.Key("playing").BeginArray();
     if (const game::AudioManager* audio = game::AudioManager::instance) {
         for (const game::Sound& sound : audio->sounds) {

@@ -29,13 +29,15 @@ engine::Text* LabelOf(engine::Button& button) {
 void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions& options, bool music) {
     const Vec2 row = rows.Next(kVolumeRow, kOptionGap);
     const std::string name = music ? "MusicVolume" : "EffectsVolume";
-    auto& label = MakeText(card, name + "Label", music ? "Music 100 %" : "Effects 100 %", row + Vec2{-240.0f, 0.0f},
-                           {340.0f, kVolumeRow}, 44.0f, palette::kInk);
+    auto& label = MakeText(card, name + "Label", music ? "Music 100 %" : "Effects 100 %", row + Vec2{-245.0f, 0.0f},
+                           {330.0f, kVolumeRow}, 44.0f, palette::kInk);
     label.align = engine::TextAlign::Right;
     label.outline = false;
-    auto& barObject = MakeGroup(card, name, row + Vec2{150.0f, 0.0f});
+    // Label, bar, then - and + over the toggles' column, so that the highlight moving
+    // up or down from a toggle meets them.
+    auto& barObject = MakeGroup(card, name, row + Vec2{15.0f, 0.0f});
     auto& bar = barObject.Add<engine::Slider>();
-    bar.size = {180.0f, 44.0f};
+    bar.size = {150.0f, 44.0f};
     bar.background = Color::Bytes(40, 30, 20, 200);
     // The signs are drawn as large as the buttons allow.
     const auto stepButton = [&card, &row](std::string buttonName, const char* sign, float x,
@@ -45,9 +47,9 @@ void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions&
         label->size.x = kStepButton.x - 20.0f;
         label->fontSize = 56.0f;
     };
-    stepButton(name + "Down", "-", -10.0f,
+    stepButton(name + "Down", "-", 170.0f,
                [&options, music] { music ? options.MusicVolumeDown() : options.EffectsVolumeDown(); });
-    stepButton(name + "Up", "+", 310.0f,
+    stepButton(name + "Up", "+", 300.0f,
                [&options, music] { music ? options.MusicVolumeUp() : options.EffectsVolumeUp(); });
     (music ? options.musicLabel : options.effectsLabel) = &label;
     (music ? options.musicBar : options.effectsBar) = &bar;

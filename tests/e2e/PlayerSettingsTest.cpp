@@ -81,6 +81,26 @@ TEST(PlayerSettings, TheVolumesAreHeardAtOnceAndAfterARestart) {
     EXPECT_NE(LineWith(second, kClick), "") << Transcript(second);
 }
 
+// Without a mouse: the keyboard's Down moves the highlight through the options,
+// Right moves it from a slider's - to its +, and Enter presses what is lit.
+TEST(PlayerSettings, TheKeyboardReachesAndChangesThem) {
+    e2e::TempDataDir data;
+    struct Step {
+        const char* key;
+        const char* lit;
+    };
+    const Step steps[] = {{"Down", "SoundToggle"},       {"Down", "MusicVolumeDown"}, {"Enter", "MusicVolumeDown"},
+                          {"Right", "MusicVolumeUp"},    {"Down", "EffectsVolumeUp"}, {"Down", "TutorialToggle"},
+                          {"Down", "ReduceMotionToggle"}, {"Enter", "ReduceMotionToggle"}};
+    std::string script = kOpenOptions;
+    for (const Step& step : steps) {
+        script += std::string("press ") + step.key + "\nframes 1\nexpect state lit == " + step.lit + "\n";
+    }
+    script += "expect state musicVolume == 90\nexpect state reduceMotion == true\n";
+    const auto run = RunGame(Launch(data), script);
+    EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+}
+
 TEST(PlayerSettings, AKeyAlreadyTakenIsRefusedAndResetKeysBringsBackTheDefaults) {
     e2e::TempDataDir data;
     const auto run = RunGame(Launch(data), std::string(kOpenOptions) +
