@@ -129,7 +129,7 @@ void PlayerOptions::AskForKey() {
     Write(keyPromptText, choosingPad_
                              ? "Press a gamepad button for " + title + ".\nBack or CANCEL keeps " +
                                    engine::KeyCode::DisplayName(Settings().keys.SlotValue(choosing_, true)) + "."
-                             : "Press a key for " + title + ".\nEscape or CANCEL keeps " +
+                             : "Press a key for " + title + ".\nEscape, Back or CANCEL keeps " +
                                    engine::KeyCode::DisplayName(Settings().keys.SlotValue(choosing_, false)) + ".");
 }
 
