@@ -49,7 +49,8 @@ void BuildInGameUi(GameObject& canvas, game::SceneManagement& screens) {
     pause.recipe = &art::PauseButton(kPauseSize);
     screens.pauseButton = &pause;
 
-    auto& countdown = MakeText(hud, "CountdownText", "", {0.0f, 260.0f}, {800.0f, 300.0f}, 260.0f, palette::kGold);
+    // Above the markers over the heads of the enemies in front, under the score.
+    auto& countdown = MakeText(hud, "CountdownText", "", {0.0f, 490.0f}, {800.0f, 260.0f}, 230.0f, palette::kGold);
     screens.countdownText = &countdown;
 }
 
@@ -140,7 +141,8 @@ engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, 
 void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerSide& controller,
                      game::AdScript& adverts) {
     constexpr Vec2 kTopSize{900.0f, 700.0f};
-    constexpr Vec2 kTopPlace{0.0f, 560.0f};
+    // Low enough to leave the screen's top strip to the REPLAY badge of a replay.
+    constexpr Vec2 kTopPlace{0.0f, 520.0f};
     constexpr Vec2 kBottomSize{900.0f, 700.0f};
     constexpr Vec2 kBottomPlace{0.0f, -575.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
@@ -159,7 +161,6 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     const Vec2 statsPlace = top.Next(150.0f);
     screens.highScoreDisplay = &MakeStat(card, "BestLabel", "BEST", "HighScoreDisplay",
                                          statsPlace + Vec2{-width * 0.25f, 0.0f}, width * 0.45f);
-    display.best = screens.highScoreDisplay;
     display.goldHeld = &MakeStat(card, "GoldLabel", "GOLD", "GoldHeldDisplay", statsPlace + Vec2{width * 0.25f, 0.0f},
                                  width * 0.45f);
     MakePicture(card, "GoldHeldCoin", statsPlace + Vec2{width * 0.25f - 100.0f, 45.0f}, {50.0f, 50.0f},

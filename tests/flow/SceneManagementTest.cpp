@@ -201,6 +201,31 @@ TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
     }
 }
 
+TEST(EndOfRun, TheDeathPanelKeepsTheBestFromBeforeTheRunAndTheEndPanelRevealsTheNewOne) {
+    Game game({{"highscore", 5}});
+    game.Load(game::BuildIndex(game::Scene::Game));
+    game.Frames(1);
+    game.State().score = 12;
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    SceneManagement& screens = game.Screens();
+    ASSERT_EQ(game.State().highScore, 12) << "the death itself records the new best";
+    EXPECT_EQ(screens.highScoreDisplay->text, "5") << "while SCORE counts up to 12";
+
+    // A continue, and a second death in the same run: still the best from before it.
+    screens.PayGoldToContinue();
+    game.RealSeconds(2.5);
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    EXPECT_EQ(screens.highScoreDisplay->text, "5");
+
+    screens.DoNotContinue();
+    game.Frames(2);
+    EXPECT_EQ(screens.highScoreDisplay->text, std::to_string(game.State().highScore));
+    EXPECT_GE(game.State().highScore, 12);
+    EXPECT_TRUE(screens.newEpicRunText->activeInHierarchy()) << "only the free continue was used";
+}
+
 TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
     struct Case {
         int gamesPlayedBefore;
