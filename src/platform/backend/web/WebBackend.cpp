@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/backend/web/PageAddress.h"
 #include "platform/engine/Input.h"
 
 namespace {
@@ -285,8 +286,8 @@ double PageClock::NextFrameSeconds() {
 }
 
 void PageLinkOpener::Open(const std::string& address) {
-    if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) {
-        platform::Log::Line("not opened, not a web address: " + address);
+    if (const std::string refusal = platform::AddressRefusal(address, ReadWithPage(address)); !refusal.empty()) {
+        platform::Log::Line("not opened: " + refusal);
         return;
     }
     ParryOpenInNewTab(address.c_str());

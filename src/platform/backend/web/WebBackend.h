@@ -74,8 +74,9 @@ private:
     bool started_ = false;
 };
 
-// Opens plain http and https addresses in a new tab, without giving that page a hold
-// on this one; anything else is refused with a log line.
+// Opens an address that `AddressRefusal` takes, as the page parses it (https, or plain
+// http to this machine), in a new tab, without giving that page a hold on this one;
+// anything else is refused with a log line.
 class PageLinkOpener final : public platform::LinkOpener {
 public:
     void Open(const std::string& address) override;
