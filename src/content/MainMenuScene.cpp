@@ -206,7 +206,23 @@ game::Store& BuildStore(engine::World& world, GameObject& canvas, GameObject& ov
 
 void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
     const TutorialScreenParts pages = BuildTutorialPages(canvas);
-    BuildBackButton(*pages.controls, screens);
+    // Either training again, whenever the player likes.
+    constexpr float kColumn = 215.0f;
+    constexpr Vec2 kTrainingButton{400.0f, 100.0f};
+    MakeFacedButton(*pages.trainingRow, "OpenTutorial", "TRAINING 1", {-kColumn, 0.0f}, kTrainingButton,
+                    [&screens] { screens.OpenTutorial(); })
+        .gameObject()
+        .FindDescendant("Label")
+        ->Get<engine::Text>()
+        ->sizeRow = kTutorialTrainingRow;
+    MakeFacedButton(*pages.trainingRow, "OpenTutorial2", "TRAINING 2", {kColumn, 0.0f}, kTrainingButton,
+                    [&screens] { screens.OpenTutorial2(); })
+        .gameObject()
+        .FindDescendant("Label")
+        ->Get<engine::Text>()
+        ->sizeRow = kTutorialTrainingRow;
+    // Lower than on the other screens, under the training buttons.
+    BuildBackButton(*pages.controls, screens).FindChild("BackToMenu")->localPosition.y = -835.0f;
     screens.tutorialScreen = pages.pages;
     screens.tutorialScreen_UI = pages.controls;
     screens.tut_HighScore = pages.highScore;

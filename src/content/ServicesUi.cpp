@@ -52,7 +52,6 @@ void BuildCreditsLinks(engine::GameObject& credits) {
     const Vec2 social{270.0f, 100.0f};
     const Vec2 wide{400.0f, 110.0f};
     // The labels of each row of buttons are drawn at one size.
-    enum Row { kSocialRow = 1, kMusicRow, kPolicyRow };
     struct LinkButton {
         const char* operation;
         const char* label;
@@ -62,18 +61,18 @@ void BuildCreditsLinks(engine::GameObject& credits) {
         void (game::LinksScript::*open)();
     };
     const LinkButton buttons[] = {
-        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 150.0f}, social, kSocialRow,
+        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 150.0f}, social, kCreditsSocialRow,
          &game::LinksScript::OpenMarrowickFacebook},
-        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 150.0f}, social, kSocialRow,
+        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 150.0f}, social, kCreditsSocialRow,
          &game::LinksScript::LinkToMarrowickTwitter},
-        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 150.0f}, social, kSocialRow,
+        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 150.0f}, social, kCreditsSocialRow,
          &game::LinksScript::LinkToMarrowickInstagram},
-        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -80.0f}, wide, kMusicRow, &game::LinksScript::LinkToTunbrell},
-        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -80.0f}, wide, kMusicRow,
+        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -80.0f}, wide, kCreditsMusicRow, &game::LinksScript::LinkToTunbrell},
+        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -80.0f}, wide, kCreditsMusicRow,
          &game::LinksScript::LinkToTunbrellLicense},
-        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -220.0f}, wide, kPolicyRow,
+        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -220.0f}, wide, kCreditsPolicyRow,
          &game::LinksScript::MarrowickPrivacyPolicy},
-        {"PartnerPolicy", "PARTNERS", {215.0f, -220.0f}, wide, kPolicyRow, &game::LinksScript::PartnerPolicy},
+        {"PartnerPolicy", "PARTNERS", {215.0f, -220.0f}, wide, kCreditsPolicyRow, &game::LinksScript::PartnerPolicy},
     };
     for (const LinkButton& button : buttons) {
         engine::Button& made = MakeFacedButton(credits, button.operation, button.label, button.position, button.size,

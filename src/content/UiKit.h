@@ -29,6 +29,17 @@ inline constexpr engine::Color kGold = engine::Color::Bytes(255, 214, 90);
 inline constexpr engine::Color kPriceGold = engine::Color::Bytes(70, 40, 10);
 }  // namespace palette
 
+// Rows of labels drawn at one size (engine::Text::sizeRow): one number a row, so
+// rows on screen together never mix.
+enum TextRow : int {
+    kNoRow = 0,
+    kCreditsSocialRow,
+    kCreditsMusicRow,
+    kCreditsPolicyRow,
+    kTutorialScoresRow,
+    kTutorialTrainingRow,
+};
+
 // The whole screen in reference pixels, for the panels that shade it.
 inline constexpr engine::Vec2 kReferenceScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 
