@@ -112,10 +112,12 @@ void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
                                             palette::kGoldButton);
     MakeFacedButton(buttons, "BackToMainMenu", "MENU", rows.Next(150.0f, 50.0f), {560.0f, 150.0f},
                     [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
-    // On means muted; the scene shows the sound as it stands when it starts.
+    // On means muted, drawn as the sound it leaves: lit while the sound plays. The
+    // scene shows the sound as it stands when it starts.
     auto& mute = MakeToggle(
-        buttons, "SoundTogglePauseMenu", "Mute sound", rows.Next(80.0f) + Vec2{200.0f, 0.0f},
+        buttons, "SoundTogglePauseMenu", "Sound", rows.Next(80.0f) + Vec2{200.0f, 0.0f},
         [&screens](bool) { screens.SoundTogglePauseMenu(); }, palette::kInk);
+    mute.drawnReversed = true;
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     buttons.SetActive(false);

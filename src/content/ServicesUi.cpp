@@ -123,12 +123,11 @@ void BuildLeaderBoardTable(engine::GameObject& card, float top) {
         row.score = &MakeText(card, "BoardScore" + number, "", {kScoreX, y}, {260.0f, 70.0f}, 54.0f, palette::kInk);
         row.date = &MakeText(card, "BoardDate" + number, "", {kDateX, y}, {320.0f, 70.0f}, 42.0f, palette::kInk);
     }
-    auto& empty = MakeText(card, "BoardEmpty", "No epic run reported yet.\nWin one without buying a continue!",
-                           {0.0f, top - 2.5f * kRowStep}, {820.0f, 150.0f}, 40.0f, palette::kInk);
-    table.emptyNote = &empty.gameObject();
-    table.bestText = &MakeText(card, "BoardBest", "YOUR BEST EPIC RUN: 0",
-                               {0.0f, top - kRowStep * (game::LeaderBoardTable::kRows + 1.4f)}, {820.0f, 80.0f},
-                               48.0f, palette::kGoldButton);
+    // The player's own best over the table, so that an empty board's note reads after it.
+    table.bestText = &MakeText(card, "BoardBest", "YOUR BEST EPIC RUN: 0", {0.0f, top + 75.0f}, {820.0f, 70.0f},
+                               46.0f, palette::kGoldButton);
+    table.emptyNote = &MakeText(card, "BoardEmpty", game::LeaderBoardTable::EmptyBoardNote(0),
+                                {0.0f, top - 2.5f * kRowStep}, {820.0f, 150.0f}, 40.0f, palette::kInk);
 }
 
 game::AdScript& AddAdScript(engine::World& world) {

@@ -325,23 +325,13 @@ StoreScreenParts BuildStoreScreen(engine::World& world, GameObject& canvas, Game
 }
 
 void BuildResetPurchases(GameObject& optionsCard, float buttonY, GameObject& overlays, game::Store& store) {
-    GameObject& confirm = MakePanel(overlays, "ResetPurchasesPanel", {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
-    GameObject& card = MakeCard(confirm, "Card", {0.0f, 40.0f}, {880.0f, 820.0f});
-    MakeText(card, "ResetTitle", "WIPE PURCHASES?", {0.0f, 300.0f}, {800.0f, 100.0f}, 66.0f, palette::kInk);
-    MakeText(card, "ResetNote",
-             "Every pirate and weapon you\nbought goes back to the store,\nand the tasks start over.\n"
-             "Your gold and high scores stay.",
-             {0.0f, 60.0f}, {800.0f, 300.0f}, 42.0f, palette::kInk);
-    MakeFacedButton(card, "ResetCharacterPurchases", "WIPE", {-190.0f, -260.0f}, {320.0f, 130.0f},
-                    [&store, &confirm] {
-                        store.ResetCharacterPurchases();
-                        confirm.SetActive(false);
-                    },
-                    palette::kRedButton);
-    MakeFacedButton(card, "CloseResetPurchases", "KEEP", {190.0f, -260.0f}, {320.0f, 130.0f},
-                    [&confirm] { confirm.SetActive(false); });
-    confirm.SetActive(false);
-
+    GameObject& confirm = MakeConfirmDialog(
+        overlays,
+        {"ResetPurchasesPanel", "ResetTitle", "WIPE PURCHASES?", "ResetNote",
+         "Every pirate and weapon you\nbought goes back to the store,\nand the tasks start over.\n"
+         "Your gold and high scores stay.",
+         "ResetCharacterPurchases", "WIPE", "CloseResetPurchases", "KEEP"},
+        [&store] { store.ResetCharacterPurchases(); });
     MakeFacedButton(optionsCard, "OpenResetPurchases", "WIPE PURCHASES", {0.0f, buttonY}, {640.0f, 120.0f},
                     [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
 }

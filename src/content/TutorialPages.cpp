@@ -212,7 +212,7 @@ TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
                                 palette::kGold);
     parts.highScore->sizeRow = kTutorialScoresRow;
     parts.epicScore->sizeRow = kTutorialScoresRow;
-    MakeText(controls, "EpicNote", "An epic run buys no continue: only the free one.", {0.0f, -614.0f},
+    MakeText(controls, "EpicNote", kEpicRunMeaning, {0.0f, -614.0f},
              {860.0f, 40.0f}, 30.0f, Color::Bytes(200, 190, 160));
     parts.trainingRow = &MakeGroup(controls, "TrainingRow", {0.0f, -694.0f});
     controls.SetActive(false);

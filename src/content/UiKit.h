@@ -40,6 +40,9 @@ enum TextRow : int {
     kTutorialTrainingRow,
 };
 
+// What makes a run epic, wherever an epic score is shown.
+inline constexpr const char* kEpicRunMeaning = "An epic run buys no continue: only the free one.";
+
 // The whole screen in reference pixels, for the panels that shade it.
 inline constexpr engine::Vec2 kReferenceScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 

@@ -175,9 +175,10 @@ void SceneRenderer::Collect(const World& world) {
                 const Color dim = toggle->interactable ? Color::White() : Color{0.6f, 0.6f, 0.6f, 0.8f};
                 AddBox({}, half, local, toggle->color * dim);
                 const Vec2 knobHalf{half.y * 0.8f, half.y * 0.8f};
-                const Vec2 knobCenter{toggle->isOn() ? half.x - half.y : -half.x + half.y, 0.0f};
+                const bool lit = toggle->ShownLit();
+                const Vec2 knobCenter{lit ? half.x - half.y : -half.x + half.y, 0.0f};
                 AddBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
-                       (toggle->isOn() ? toggle->onColor : toggle->offColor) * dim);
+                       (lit ? toggle->onColor : toggle->offColor) * dim);
                 AddBox(knobCenter, knobHalf, local, Color::White() * dim);
                 return;
             }
