@@ -50,6 +50,7 @@ void BuildAdvertScreen(engine::World& world) {
 void BuildCreditsLinks(engine::GameObject& credits) {
     auto& links = credits.Add<game::LinksScript>();
     const Vec2 social{270.0f, 100.0f};
+    constexpr float kSocialLabelInset = 18.0f;
     const Vec2 wide{400.0f, 110.0f};
     // The labels of each row of buttons are drawn at one size.
     struct LinkButton {
@@ -77,7 +78,11 @@ void BuildCreditsLinks(engine::GameObject& credits) {
     for (const LinkButton& button : buttons) {
         engine::Button& made = MakeFacedButton(credits, button.operation, button.label, button.position, button.size,
                                                [&links, open = button.open] { (links.*open)(); });
-        made.gameObject().FindDescendant("Label")->Get<engine::Text>()->sizeRow = button.row;
+        engine::Text& label = *made.gameObject().FindDescendant("Label")->Get<engine::Text>();
+        label.sizeRow = button.row;
+        // The three names of the social row are long for their buttons: they take
+        // nearly the whole face.
+        if (button.row == kCreditsSocialRow) label.size.x = button.size.x - 2.0f * kSocialLabelInset;
     }
     MakeText(credits, "MusicCredit", "Music by Tunbrell, under CC BY 4.0", {0.0f, 35.0f}, {900.0f, 70.0f}, 38.0f,
              palette::kInk);
