@@ -43,6 +43,7 @@ private:
         std::uint32_t text = 0;               // index of the text's string
         TextAlign align = TextAlign::Center;
         bool outline = false;
+        int sizeRow = 0;
         PixelRect bounds;                     // window pixels that the item may touch
 
         bool SameAs(const Item& other) const;
@@ -52,6 +53,8 @@ private:
     // With larger text, a text that would come out smaller than at its own size once
     // fitted (broken into more lines, say) keeps its own size.
     void KeepLargerTextLarger(float textScale, Renderer& renderer);
+    // Gives the texts of each size row the smallest of their fitted sizes.
+    void ShareRowSizes(Renderer& renderer);
     void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
     bool Same(const Item& item, const Item& drawn) const;
