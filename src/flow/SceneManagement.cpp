@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/PlayerSide.h"
+#include "flow/PlayerOptions.h"
 #include "flow/TrialsMode.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
@@ -83,6 +84,13 @@ void SceneManagement::OnCreate() {
         tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
         if (backupControllerToggle != nullptr) {
             backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
+        }
+        // The menu was built before the game manager gave the world the player's
+        // keys: the texts that name them are named again.
+        if (settingsPanel != nullptr) {
+            if (auto* options = settingsPanel->Get<PlayerOptions>(); options != nullptr && options->keysChanged) {
+                options->keysChanged();
+            }
         }
     } else if (InScene(Scene::Game)) {
         Audio().Play("GameMusic");

@@ -31,6 +31,7 @@ TEST(PlayerSettings, EachSurvivesARestartAndShowsAsItIs) {
         const char* change;  // on the options panel
         const char* after;   // on the options panel of the next launch
         const char* shown;   // a line of `ui` there
+        const char* tagline = "expect text Tagline == \"X ATTACKS  -  Z PARRIES\"\n";  // on the menu, before
     };
     const Row rows[] = {
         {"music volume", "tap MusicVolumeDown\ntap MusicVolumeDown\ntap MusicVolumeDown\n",
@@ -47,7 +48,8 @@ TEST(PlayerSettings, EachSurvivesARestartAndShowsAsItIs) {
          R"({"name":"LargerTextToggle","on":true})"},
         {"a key of the player's choosing",
          "tap OpenKeys\nframes 1\ntap ChooseAttackKey\nframes 1\npress Space\nframes 1\n",
-         "expect state attackKey == Space\nexpect state parryKey == Z\ntap OpenKeys\nframes 1\n", R"("text":"SPACE")"},
+         "expect state attackKey == Space\nexpect state parryKey == Z\ntap OpenKeys\nframes 1\n", R"("text":"SPACE")",
+         "expect text Tagline == \"SPACE ATTACKS  -  Z PARRIES\"\n"},
         {"a gamepad button of the player's choosing",
          "tap OpenKeys\nframes 1\ntap ChoosePauseButton\nframes 1\npress PadY\nframes 1\n",
          "expect state pauseButton == PadY\nexpect state pauseKey == Escape\ntap OpenKeys\nframes 1\n",
@@ -58,7 +60,8 @@ TEST(PlayerSettings, EachSurvivesARestartAndShowsAsItIs) {
         e2e::TempDataDir data;
         const auto first = RunGame(Launch(data), std::string(kOpenOptions) + row.change + "frames 1\n");
         ASSERT_EQ(first.exitCode, 0) << Transcript(first);
-        const auto second = RunGame(Launch(data), std::string(kOpenOptions) + row.after + "ui\n");
+        const auto second =
+            RunGame(Launch(data), std::string("frames 1\n") + row.tagline + kOpenOptions + row.after + "ui\n");
         EXPECT_EQ(second.exitCode, 0) << Transcript(second);
         EXPECT_NE(LineWith(second, row.shown), "") << Transcript(second);
     }
@@ -89,8 +92,8 @@ TEST(PlayerSettings, TheKeyboardReachesAndChangesThem) {
         const char* key;
         const char* lit;
     };
-    const Step steps[] = {{"Down", "SoundToggle"},       {"Down", "MusicVolumeDown"}, {"Enter", "MusicVolumeDown"},
-                          {"Right", "MusicVolumeUp"},    {"Down", "EffectsVolumeUp"}, {"Down", "TutorialToggle"},
+    const Step steps[] = {{"Down", "SoundToggle"},        {"Down", "MusicVolumeDown"},    {"Enter", "MusicVolumeDown"},
+                          {"Right", "MusicVolumeUp"},     {"Down", "EffectsVolumeUp"},    {"Down", "TutorialToggle"},
                           {"Down", "ReduceMotionToggle"}, {"Enter", "ReduceMotionToggle"}};
     std::string script = kOpenOptions;
     for (const Step& step : steps) {
