@@ -46,7 +46,6 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kCannotStart = 1;
-constexpr int kIconPixels = 256;
 constexpr int kReplayDiffered = 1;
 constexpr char kRunsFolder[] = "runs";
 
@@ -279,8 +278,10 @@ int main(int argc, char** argv) {
     if (options.writeIcon) {
         std::string error;
         const backend::SdlModule* sdl = desktop::OpenWindowModule(error);
-        if (sdl == nullptr || !sdl->writeDrawingPng(*options.writeIcon, content::art::GameIcon(),
-                                                    content::art::kGameIconExtent, kIconPixels, error)) {
+        const engine::ShapeRecipe& icon =
+            options.iconMaskable ? content::art::MaskableGameIcon() : content::art::GameIcon();
+        if (sdl == nullptr ||
+            !sdl->writeDrawingPng(*options.writeIcon, icon, content::art::kGameIconExtent, options.iconPixels, error)) {
             std::fprintf(stderr, "parry-pirate: cannot write the icon: %s\n", error.c_str());
             return kCannotStart;
         }
