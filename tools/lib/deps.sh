@@ -25,9 +25,11 @@ PARRY_TEST_PACKAGES=(
   emscripten xvfb xauth imagemagick
 )
 
-# What the browser build needs (tools/web), and its browser test on top.
+# What the browser build needs (tools/web): emscripten, and the desktop build, which
+# draws the installed page's icons; and its browser test on top.
 PARRY_WEB_PACKAGES=(
-  cmake emscripten
+  "${PARRY_PLAY_PACKAGES[@]}"
+  emscripten
 )
 PARRY_BROWSER_TEST_PACKAGES=(
   "${PARRY_WEB_PACKAGES[@]}"

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/AutoPlayer.h"
 #include "app/GameApp.h"
 #include "content/DeveloperTools.h"
+#include "flow/Scene.h"
+#include "flow/SceneManagement.h"
 #include "platform/GameSettings.h"
 #include "platform/MobileServices.h"
 #include "platform/Random.h"
@@ -20,12 +24,14 @@
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/backend/web/PageClock.h"
 #include "platform/backend/web/PageHttp.h"
+#include "platform/backend/web/PageLife.h"
 #include "platform/backend/web/PageLinkOpener.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Ui.h"
 #include "platform/store/ProgressStore.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -66,6 +72,16 @@ private:
     int failures_ = 0;
 };
 
+// Counts the presses each control took from the player, by its object's name (for
+// the tests: two fingers at once press two buttons).
+class PressTally final : public engine::InputListener {
+public:
+    void KeyWentDown(engine::Key /*key*/) override {}
+    void ControlPressed(const engine::Selectable& control) override { ++presses[control.gameObject().name]; }
+
+    std::map<std::string, int> presses;
+};
+
 constexpr std::size_t kFramesMeasured = 600;
 
 // Everything the page's game stands on; made once and kept for the page's life.
@@ -82,6 +98,7 @@ struct Page {
     }
 
     backend::WebBackend backend;
+    backend::PageLife life;
     backend::PageClock clock;
     std::unique_ptr<platform::KeyValueStore> store;
     platform::Random gameRandom;
@@ -94,6 +111,7 @@ struct Page {
     app::GameApp game;
     std::ostringstream replies;
     console::Console console;
+    PressTally tally;
     std::string answer;
     std::uint64_t seed = 0;
     std::unique_ptr<app::AutoPlayer> autoPlayer;
@@ -103,13 +121,36 @@ struct Page {
     std::vector<double> intervalMilliseconds = std::vector<double>(kFramesMeasured, 0.0);
     std::size_t frames = 0;
     double lastStart = 0.0;
+    // The player left the page during a run that could not pause at once; asked
+    // again each frame until it has.
+    bool pauseWanted = false;
 };
 
 Page* page = nullptr;
 
+game::SceneManagement* Screens() {
+    engine::GameObject* manager = page->game.world().Find("SceneManager");
+    return manager != nullptr ? manager->Get<game::SceneManagement>() : nullptr;
+}
+
+void PauseIfLeft() {
+    if (!page->pauseWanted) return;
+    game::SceneManagement* screens = Screens();
+    page->pauseWanted = screens != nullptr && !screens->PauseOnLeave();
+}
+
+// A run in play keeps the screen on; a paused or ended run, and the menus, let it sleep.
+bool RunInPlay() {
+    const game::GameManager* state = game::GameManager::Instance;
+    const std::optional<game::Scene> scene = game::SceneAt(page->game.world().activeSceneIndex());
+    return state != nullptr && scene && game::IsRunScene(*scene) && state->playerAlive && !state->gamePaused;
+}
+
 void RunOneFrame() {
     const double start = emscripten_get_now();
+    PauseIfLeft();
     page->game.RunFrame();
+    page->life.KeepScreenOn(RunInPlay());
     const std::size_t slot = page->frames % kFramesMeasured;
     page->frameMilliseconds[slot] = emscripten_get_now() - start;
     page->intervalMilliseconds[slot] = page->lastStart > 0.0 ? start - page->lastStart : 0.0;
@@ -121,13 +162,15 @@ void RunOneFrame() {
 // command and gives its reply; window.parryCentreOf(name) gives where the named
 // control's middle is on the page (CSS pixels, JSON); window.parryFrameTimes(restart)
 // the last frames' times (and, asked to restart, forgets them); window.parryAutoplay
-// (skill) hands the keys to the built-in player, skill 0 to 1.
+// (skill) hands the keys to the built-in player, skill 0 to 1; window.parryPresses()
+// how many times each control was pressed by a tap (JSON, by object name).
 EM_JS(void, ParryExposeHooks, (), {
     window.parryConsole = (line) => Module.ccall("parry_console", "string", ["string"], [line]);
     window.parryCentreOf = (name) => JSON.parse(Module.ccall("parry_centre_of", "string", ["string"], [name]));
     window.parryFrameTimes = (restart) =>
         JSON.parse(Module.ccall("parry_frame_times", "string", ["number"], [restart ? 1 : 0]));
     window.parryAutoplay = (skill) => Module.ccall("parry_autoplay", null, ["number"], [skill]);
+    window.parryPresses = () => JSON.parse(Module.ccall("parry_presses", "string", [], []));
 });
 
 EM_JS(double, ParryDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
@@ -188,6 +231,22 @@ EMSCRIPTEN_KEEPALIVE const char* parry_frame_times(int restart) {
     return page->answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* parry_presses() {
+    console::JsonWriter json;
+    json.BeginObject();
+    for (const auto& [name, count] : page->tally.presses) json.Field(name, count);
+    json.EndObject();
+    page->answer = json.str();
+    return page->answer.c_str();
+}
+
+// The page was hidden (PageLife.js calls this at once, frames or not): a run in play
+// pauses, now or as soon as it can.
+EMSCRIPTEN_KEEPALIVE void parry_page_left() {
+    page->pauseWanted = true;
+    PauseIfLeft();
+}
+
 EMSCRIPTEN_KEEPALIVE void parry_autoplay(double skill) {
     page->autoPlayer = std::make_unique<app::AutoPlayer>(skill, page->seed);
     page->game.SetAutoPlayer(page->autoPlayer.get());
@@ -201,6 +260,7 @@ int main() {
     page = new Page(seed);
     page->seed = seed;
     content::SetDeveloperTools(false);
+    page->game.world().SetInputListener(&page->tally);
     page->game.Start(0);
     ParryExposeHooks();
     // The browser calls a frame at its own pace (its display's rate); main returns
