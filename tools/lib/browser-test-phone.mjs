@@ -305,6 +305,31 @@ async function openGame(page, address) {
     return {until, tap};
 }
 
+// In a run: a kill buzzes the phone briefly, unless the player's system asks for
+// reduced motion.
+export async function checkBuzz(t) {
+    await t.page.evaluate(() => {
+        window.parryBuzzes = [];
+        navigator.vibrate = (pattern) => window.parryBuzzes.push(pattern) > 0;
+    });
+    const score = (await t.state()).score;
+    await t.until(`state score > ${score}`, 20000);
+    await t.page.waitForTimeout(100);
+    const felt = await t.page.evaluate(() => window.parryBuzzes.slice());
+    assert.ok(felt.includes(15), "a kill buzzes: " + JSON.stringify(felt));
+    await t.page.emulateMedia({reducedMotion: "reduce"});
+    try {
+        await t.page.evaluate(() => { window.parryBuzzes = []; });
+        const later = (await t.state()).score;
+        await t.until(`state score > ${later}`, 20000);
+        await t.page.waitForTimeout(100);
+        assert.deepEqual(await t.page.evaluate(() => window.parryBuzzes), [], "reduced motion: no buzz");
+    } finally {
+        await t.page.emulateMedia({reducedMotion: null});
+    }
+    console.log(`buzz: ${JSON.stringify(felt)} ms for the kills, none under reduced motion`);
+}
+
 // A page whose storage refuses every write (full, or a private window's): the game
 // says so once, on the page, and plays on with the progress of this visit.
 export async function checkStorageRefused(browser, contextOptions, address) {

@@ -146,6 +146,7 @@ try {
     await page.screenshot({path: path.join(shots, "busy.png")});
 
     // The phone's habits, with the built-in player keeping the run going.
+    await phone.checkBuzz(phoneTest);
     await phone.checkPauseOnLeave(phoneTest, "pause-on-leave.png");
     await phone.checkGestures(phoneTest);
     await phone.checkTwoFingers(phoneTest);

@@ -4,6 +4,7 @@
 extern "C" {
 void ParryLifeStart();
 void ParryLifeKeepAwake(int on);
+void ParryLifeBuzz(int milliseconds);
 }
 
 namespace backend {
@@ -15,5 +16,7 @@ void PageLife::KeepScreenOn(bool on) {
     screenOn_ = on;
     ParryLifeKeepAwake(on ? 1 : 0);
 }
+
+void PageLife::Buzz(int milliseconds) { ParryLifeBuzz(milliseconds); }
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 // The page's life around the game (PageLife.cpp calls these): the service worker
 // that keeps the game for offline starts, the page being hidden and shown again
-// (another app, a locked screen, another tab), and the screen kept on during a run.
+// (another app, a locked screen, another tab), the screen kept on during a run, and
+// the phone's buzz.
 mergeInto(LibraryManager.library, {
     // Registers the service worker (where the page is served from a secure origin) and
     // listens to the page's visibility: on leaving, the sound stops and the game is
@@ -11,10 +12,16 @@ mergeInto(LibraryManager.library, {
         const life = {left: 0, visible: !document.hidden, wakeLock: null, wantAwake: false, wakeLocks: 0,
                       soundHeld: false};
         Module.parryLife = life;
-        if ("serviceWorker" in navigator && window.isSecureContext) {
+        // After the page has loaded and drawn, so that the worker's fetching of the
+        // whole build does not hold up the first frames.
+        const register = function () {
             navigator.serviceWorker.register("service-worker.js").catch(function (error) {
                 console.warn("the game cannot be kept for offline play: " + error);
             });
+        };
+        if ("serviceWorker" in navigator && window.isSecureContext) {
+            const later = function () { setTimeout(register, 500); };
+            if (document.readyState === "complete") later(); else window.addEventListener("load", later);
         }
         const audio = function () {
             return Module.parryAudio !== undefined ? Module.parryAudio.context : null;
@@ -67,4 +74,12 @@ mergeInto(LibraryManager.library, {
         });
     },
     ParryLifeStart__deps: ["ParryLifeKeepAwake"],
+
+    // A short buzz of the phone, where it has a vibrator and its player has not asked
+    // for less motion.
+    ParryLifeBuzz: function (milliseconds) {
+        if (typeof navigator.vibrate !== "function") return;
+        if (window.matchMedia !== undefined && window.matchMedia("(prefers-reduced-motion: reduce)").matches) return;
+        navigator.vibrate(milliseconds);
+    },
 });

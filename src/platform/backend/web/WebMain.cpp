@@ -31,6 +31,7 @@
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Ui.h"
 #include "platform/store/ProgressStore.h"
+#include "player/PlayerSide.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -124,6 +125,10 @@ struct Page {
     // The player left the page during a run that could not pause at once; asked
     // again each frame until it has.
     bool pauseWanted = false;
+    // The pirate's health and the run's score as the last frame left them (health -1
+    // outside a run), to feel the hits and kills by.
+    int feltHealth = -1;
+    int feltScore = 0;
 };
 
 Page* page = nullptr;
@@ -139,6 +144,28 @@ void PauseIfLeft() {
     page->pauseWanted = screens != nullptr && !screens->PauseOnLeave();
 }
 
+// The phone buzzes briefly at each kill and longer at each hit the pirate takes.
+constexpr int kKillBuzzMilliseconds = 15;
+constexpr int kHitBuzzMilliseconds = 40;
+
+void BuzzOnHitsAndKills() {
+    const game::GameManager* state = game::GameManager::Instance;
+    const std::optional<game::Scene> scene = game::SceneAt(page->game.world().activeSceneIndex());
+    const game::PlayerSide* side =
+        scene && game::IsRunScene(*scene) ? page->game.world().FindObjectOfType<game::PlayerSide>() : nullptr;
+    if (state == nullptr || side == nullptr) {
+        page->feltHealth = -1;
+        return;
+    }
+    if (page->feltHealth >= 0 && side->health < page->feltHealth) {
+        page->life.Buzz(kHitBuzzMilliseconds);
+    } else if (page->feltHealth >= 0 && state->score > page->feltScore) {
+        page->life.Buzz(kKillBuzzMilliseconds);
+    }
+    page->feltHealth = side->health;
+    page->feltScore = state->score;
+}
+
 // A run in play keeps the screen on; a paused or ended run, and the menus, let it sleep.
 bool RunInPlay() {
     const game::GameManager* state = game::GameManager::Instance;
@@ -151,6 +178,7 @@ void RunOneFrame() {
     PauseIfLeft();
     page->game.RunFrame();
     page->life.KeepScreenOn(RunInPlay());
+    BuzzOnHitsAndKills();
     const std::size_t slot = page->frames % kFramesMeasured;
     page->frameMilliseconds[slot] = emscripten_get_now() - start;
     page->intervalMilliseconds[slot] = page->lastStart > 0.0 ? start - page->lastStart : 0.0;
