@@ -12,6 +12,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
+// Waits until `check` (run in the page) holds, or fails saying what it waited for.
+const waitFor = (page, what, check, timeout) =>
+    page.waitForFunction(check, null, {timeout}).catch((error) => {
+        throw new Error(`waited ${timeout} ms for ${what}: ${error.message.split("\n")[0]}`);
+    });
+
 const centreOf = (t, name) => t.page.evaluate((control) => window.parryCentreOf(control), name);
 const presses = (t) => t.page.evaluate(() => window.parryPresses());
 const pressesOf = (counts, name) => counts[name] || 0;
@@ -27,9 +33,8 @@ export const setPageHidden = (page, hidden) => page.evaluate((isHidden) => {
 }, hidden);
 
 // Waits for the service worker to control the page (it claims it once installed).
-const controlled = (page) => page.waitForFunction(
-    () => navigator.serviceWorker !== undefined && navigator.serviceWorker.controller !== null, null,
-    {timeout: 15000});
+const controlled = (page) => waitFor(page, "the service worker to control the page",
+    () => navigator.serviceWorker !== undefined && navigator.serviceWorker.controller !== null, 15000);
 
 // The manifest parses with no errors and the browser finds the page installable. A
 // browser profile of its own: the test's other pages are in private contexts, where
@@ -56,8 +61,8 @@ export async function checkInstallable(chromium, launchOptions, contextOptions, 
         }
         const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors");
         assert.deepEqual(installabilityErrors, [], "the browser finds the page installable");
-        const persisted = await page.waitForFunction(() => typeof Module.parryStorePersisted === "boolean", null,
-                                                     {timeout: 5000});
+        const persisted = await waitFor(page, "the answer to the request for persistent storage",
+                                        () => typeof Module.parryStorePersisted === "boolean", 5000);
         console.log(`installable: manifest without errors, no installability errors; persistent storage ` +
                     `${(await persisted.jsonValue()) ? "granted" : "asked for (refused here)"}`);
     } finally {
@@ -174,6 +179,14 @@ export async function checkGestures(t) {
     await t.page.waitForTimeout(1200);
     await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
     await t.page.waitForTimeout(200);
+    // Headless Chromium opens no menu for a long touch of its own; the event a phone
+    // sends then is sent here, and the page must refuse it.
+    const refused = await t.page.evaluate((at) => {
+        const menu = new MouseEvent("contextmenu", {bubbles: true, cancelable: true, clientX: at.x, clientY: at.y});
+        document.elementFromPoint(at.x, at.y).dispatchEvent(menu);
+        return menu.defaultPrevented;
+    }, spot);
+    assert.equal(refused, true, "the page refuses a long press's menu");
     assert.equal(await t.page.evaluate(() => window.parryMenus), 0, "a long press opens no menu");
     assert.equal(await t.page.evaluate(() => String(window.getSelection())), "", "a long press selects nothing");
 
@@ -204,11 +217,11 @@ export async function checkSafeArea(t, control) {
                 css: box.height, ratio: window.devicePixelRatio};
     });
     // The canvas has as many pixels as it covers once the game has run a frame.
-    const settled = () => t.page.waitForFunction(() => {
+    const settled = () => waitFor(t.page, "the canvas to take the pixels it covers", () => {
         const field = document.getElementById("field");
         return Math.abs(field.height - Math.round(field.clientHeight * window.devicePixelRatio)) <= 1 &&
                Math.abs(field.width - Math.round(field.clientWidth * window.devicePixelRatio)) <= 1;
-    }, null, {timeout: 5000});
+    }, 5000);
     const buttonInside = async (box) => {
         const at = await centreOf(t, control);
         assert.ok(at.x > box.left && at.x < box.right && at.y > box.top && at.y < box.bottom,
@@ -252,7 +265,7 @@ export async function checkPauseOnLeave(t, shotName) {
         return life.wakeLock !== null && !life.wakeLock.released;
     });
     const sound = () => t.page.evaluate(() => Module.parryAudio.context && Module.parryAudio.context.state);
-    await t.page.waitForFunction(() => Module.parryLife.wakeLock !== null, null, {timeout: 5000});
+    await waitFor(t.page, "the screen to be kept on in play", () => Module.parryLife.wakeLock !== null, 5000);
     assert.equal(await awake(), true, "the screen is kept on during play");
     const soundBefore = await sound();
 
@@ -260,10 +273,10 @@ export async function checkPauseOnLeave(t, shotName) {
     const away = await t.state();
     assert.equal(away.gamePaused, true, "leaving the page pauses the run at once");
     assert.equal(away.timeScale, 0);
-    await t.page.waitForFunction(() => Module.parryAudio.context === null ||
-                                       Module.parryAudio.context.state !== "running", null, {timeout: 2000});
-    await t.page.waitForFunction(() => Module.parryLife.wakeLock === null || Module.parryLife.wakeLock.released,
-                                 null, {timeout: 2000});
+    await waitFor(t.page, "the sound to stop while the page is hidden",
+                  () => Module.parryAudio.context === null || Module.parryAudio.context.state !== "running", 2000);
+    await waitFor(t.page, "the screen to be let go while the page is hidden",
+                  () => Module.parryLife.wakeLock === null || Module.parryLife.wakeLock.released, 2000);
     await t.page.waitForTimeout(1000);
     await setPageHidden(t.page, false);
     await t.page.waitForTimeout(700);
@@ -273,7 +286,8 @@ export async function checkPauseOnLeave(t, shotName) {
     assert.equal(back.gameTime, away.gameTime, "no game time passed while away or since");
     await t.until("button closePauseMenu tappable");
     if (soundBefore === "running") {
-        await t.page.waitForFunction(() => Module.parryAudio.context.state === "running", null, {timeout: 2000});
+        await waitFor(t.page, "the sound to play on once the page is back",
+                      () => Module.parryAudio.context.state === "running", 2000);
     }
     assert.equal(await awake(), false, "the screen may sleep while paused");
     if (shotName) await t.page.screenshot({path: path.join(t.shots, shotName)});
@@ -282,8 +296,8 @@ export async function checkPauseOnLeave(t, shotName) {
     await t.page.waitForTimeout(1000);
     assert.equal((await t.state()).timeScale, 0, "the countdown runs before the game does");
     await t.until("state gamePaused == false", 5000);
-    await t.page.waitForFunction(() => Module.parryLife.wakeLock !== null && !Module.parryLife.wakeLock.released,
-                                 null, {timeout: 5000});
+    await waitFor(t.page, "the screen to be kept on again once the run goes on",
+                  () => Module.parryLife.wakeLock !== null && !Module.parryLife.wakeLock.released, 5000);
     console.log(`pause on leaving: paused at once, sound ${soundBefore} → held → back, ` +
                 "resumed through RESUME and the countdown");
 }
@@ -292,11 +306,13 @@ export async function checkPauseOnLeave(t, shotName) {
 // and a finger's tap on a named control there.
 async function openGame(page, address) {
     await page.goto(address);
-    await page.waitForFunction(() => window.parryFirstFrameMs !== undefined && window.parryConsole !== undefined,
-                               null, {timeout: 30000});
+    await waitFor(page, "the game's first frame",
+                  () => window.parryFirstFrameMs !== undefined && window.parryConsole !== undefined, 30000);
     const until = (condition) => page.waitForFunction(
         (line) => !window.parryConsole("expect " + line).includes("\"error\""), condition,
-        {timeout: 15000, polling: 16});
+        {timeout: 15000, polling: 16}).catch((error) => {
+        throw new Error(`waited 15 s for ${condition}: ${error.message.split("\n")[0]}`);
+    });
     const tap = async (name) => {
         await until(`button ${name} tappable`);
         const at = await page.evaluate((control) => window.parryCentreOf(control), name);
