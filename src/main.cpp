@@ -29,6 +29,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/adverts/AdvertEventThread.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/links/LinkOpener.h"
@@ -314,7 +315,7 @@ int main(int argc, char** argv) {
     if (unattended) {
         links = std::make_unique<platform::LoggingLinkOpener>();
     } else {
-        links = std::make_unique<platform::DesktopLinkOpener>();
+        links = std::make_unique<platform::DesktopLinkOpener>(platform::ReadWithCurl);
     }
     std::unique_ptr<platform::HttpClient> http;
     if (unattended && !options.network) {
@@ -322,7 +323,9 @@ int main(int argc, char** argv) {
     } else {
         http = platform::CreateCurlHttpClient();
     }
-    const app::Surroundings surroundings{&settings, links.get(), http.get()};
+    app::Surroundings surroundings{&settings, links.get(), http.get(), {}};
+    // A window's advert events come through a thread of their own, as a phone's do.
+    if (!unattended) surroundings.advertThread = [] { return std::make_unique<platform::AdvertEventThread>(); };
 
     EndOnTerminationSignals();
     const std::filesystem::path windowSizeFile = app::WindowSizeFile(dataDir);

@@ -75,7 +75,7 @@ std::optional<Seat> TakeSeat(engine::GameObject* object, game::PlayerController*
     }
     if (backup != nullptr) {
         if (backup->playerCharacter == nullptr) return std::nullopt;
-        return Seat{backup, object, !backup->IsDazed(), engine::Key::LeftAlt, engine::Key::LeftControl};
+        return Seat{backup, object, backup->CanAct(), engine::Key::LeftAlt, engine::Key::LeftControl};
     }
     return std::nullopt;
 }

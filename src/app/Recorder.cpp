@@ -6,6 +6,8 @@
 
 #include "app/StateHash.h"
 #include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/World.h"
@@ -108,6 +110,16 @@ void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
     for (const RecordedEvent& advert : advertsToLand_) Append(advert);
     advertsToLand_.clear();
+    const auto* network =
+        platform::InstalledAs<platform::LocalRewardedVideoService>(platform::Services::Installed().adverts);
+    if (network != nullptr && network->RaisesOnItsOwnThread() && network->EventsHandedOut() != advertEventsHeard_) {
+        advertEventsHeard_ = network->EventsHandedOut();
+        RecordedEvent heard;
+        heard.frame = frame;
+        heard.kind = RecordedEvent::Kind::Heard;
+        heard.heard = advertEventsHeard_;
+        Append(heard);
+    }
     if (frame % kHashEveryFrames != 0) return;
     const std::uint64_t hash = StateHash(world_);
     if (anyHash_ && hash == lastHash_) return;

@@ -31,7 +31,9 @@ public:
     // The console's answer to the advert network, which lands in the next frame: it
     // is written once that frame has run, so a session that ends first leaves it out.
     void AdvertAnswered(const std::string& answer);
-    // After every frame of the world.
+    // After every frame of the world (and of the advert network's hand-out). When the
+    // network's events come through a thread of their own, the frames they reached
+    // the game in are kept too: nothing else could tell them again.
     void AfterFrame();
 
     // The whole session so far as a recording, shown to a viewer from `watchFrom`.
@@ -46,6 +48,7 @@ private:
     const engine::World& world_;
     std::string events_;
     std::vector<RecordedEvent> advertsToLand_;
+    std::uint64_t advertEventsHeard_ = 0;
     std::uint64_t lastHash_ = 0;
     bool anyHash_ = false;
     std::uint64_t fullAt_ = 0;  // the frame at which it stopped for size, or 0

@@ -267,6 +267,11 @@ private:
             }
             event.kind = RecordedEvent::Kind::Advert;
             event.control = words[2];
+        } else if (kind == "heard") {
+            if (words.size() != 3 || !ParseWhole(words[2], event.heard)) {
+                return Fail("\"heard\" needs how many advert events had reached the game");
+            }
+            event.kind = RecordedEvent::Kind::Heard;
         } else if (kind == "hash") {
             if (words.size() != 3 || !ParseHash(words[2], event.hash)) return Fail("\"hash\" needs 16 hex digits");
             event.kind = RecordedEvent::Kind::Hash;
@@ -366,6 +371,10 @@ void AppendEventLine(std::string& text, const RecordedEvent& event) {
         case RecordedEvent::Kind::Advert:
             text += " ad ";
             text += event.control;
+            break;
+        case RecordedEvent::Kind::Heard:
+            text += " heard ";
+            AppendNumber(text, event.heard);
             break;
         case RecordedEvent::Kind::Hash:
             text += " hash ";

@@ -17,15 +17,18 @@ namespace app {
 // One thing a recording holds for a frame: a key that went down in it, a control that
 // a tap pressed in it (by its object name, and which of the switched-on controls of
 // that name it was, counting from 0), the console's answer to the stand-in advert
-// network before it, or the state hash after it.
+// network before it, how many advert events had reached the game by its end (in a
+// session whose advert events came through a thread of their own), or the state hash
+// after it.
 struct RecordedEvent {
-    enum class Kind { Key, Tap, Toggle, Advert, Hash };
+    enum class Kind { Key, Tap, Toggle, Advert, Heard, Hash };
 
     std::uint64_t frame = 0;
     Kind kind = Kind::Key;
     engine::Key key = engine::Key::X;
     std::string control;  // a tap's or toggle's control; an advert answer's name
     int ordinal = 0;
+    std::uint64_t heard = 0;  // advert events handed to the game since the start
     std::uint64_t hash = 0;
 };
 
@@ -49,6 +52,8 @@ struct RecordedEvent {
 //   300 tap Retry                   a control pressed (a second number: which of
 //   300 toggle SoundToggle          several switched-on controls of that name)
 //   420 ad fill                     the console answered the advert network
+//   421 heard 3                     3 advert events had reached the game by the end
+//                                   of the frame (only when they came from a thread)
 //   360 hash 0123456789abcdef       the state hash after the frame, when it changed
 //   end 13555 0123456789abcdef      the last frame and the hash after it
 //

@@ -11,7 +11,17 @@
 
 namespace app {
 
-Replayer::Replayer(const Recording& recording) : recording_(recording) {}
+namespace {
+platform::LocalRewardedVideoService* AdvertNetwork() {
+    return platform::InstalledAs<platform::LocalRewardedVideoService>(platform::Services::Installed().adverts);
+}
+}  // namespace
+
+Replayer::Replayer(const Recording& recording) : recording_(recording) {
+    for (const RecordedEvent& event : recording_.events) {
+        if (event.kind == RecordedEvent::Kind::Heard) advertEventsRecorded_ = true;
+    }
+}
 
 void Replayer::Differ(std::uint64_t frame, std::string what) {
     if (firstDifference_ != 0) return;
@@ -22,6 +32,9 @@ void Replayer::Differ(std::uint64_t frame, std::string what) {
 void Replayer::BeforeFrame(engine::World& world) {
     const std::uint64_t frame = world.time().frameCount + 1;
     const auto& events = recording_.events;
+    platform::LocalRewardedVideoService* network = AdvertNetwork();
+    // The advert events reach the game no sooner than they did in the session.
+    if (advertEventsRecorded_ && network != nullptr) network->LimitHandOut(advertEventsHeard_);
     for (; next_ < events.size() && events[next_].frame <= frame; ++next_) {
         const RecordedEvent& event = events[next_];
         if (event.frame < frame) continue;  // only a frame played before the replay began
@@ -42,14 +55,15 @@ void Replayer::BeforeFrame(engine::World& world) {
                 world.input().QueueTapOn(*control);
                 break;
             }
-            case RecordedEvent::Kind::Advert: {
-                auto* network =
-                    dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
+            case RecordedEvent::Kind::Advert:
                 if (network == nullptr || !network->Answer(event.control).value_or(false)) {
                     Differ(frame, "the advert network had nothing to " + event.control);
                 }
                 break;
-            }
+            case RecordedEvent::Kind::Heard:
+                advertEventsHeard_ = event.heard;
+                if (network != nullptr) network->LimitHandOut(advertEventsHeard_);
+                break;
             case RecordedEvent::Kind::Hash:
                 break;
         }
@@ -59,6 +73,14 @@ void Replayer::BeforeFrame(engine::World& world) {
 void Replayer::AfterFrame(const engine::World& world) {
     const std::uint64_t frame = world.time().frameCount;
     const auto& events = recording_.events;
+    if (advertEventsRecorded_) {
+        const platform::LocalRewardedVideoService* network = AdvertNetwork();
+        const std::uint64_t handedOut = network != nullptr ? network->EventsHandedOut() : 0;
+        if (handedOut < advertEventsHeard_) {
+            Differ(frame, std::to_string(advertEventsHeard_) + " advert events had reached the game by now, here " +
+                              std::to_string(handedOut));
+        }
+    }
     for (; nextHash_ < events.size() && events[nextHash_].frame <= frame; ++nextHash_) {
         if (events[nextHash_].kind != RecordedEvent::Kind::Hash) continue;
         expected_ = events[nextHash_].hash;

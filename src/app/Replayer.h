@@ -18,7 +18,8 @@ namespace app {
 // Plays a recording's input into a world frame by frame, and checks the state hash
 // wherever the recorder took it. The world must start from the recording's starting
 // point (its seed, stored values, screen and scene); keys and pressed controls then
-// land in the frames they landed in when it was recorded.
+// land in the frames they landed in when it was recorded, and so do the advert
+// network's events where the recording says when they reached the game.
 class Replayer final {
 public:
     explicit Replayer(const Recording& recording);
@@ -45,6 +46,10 @@ private:
     void Differ(std::uint64_t frame, std::string what);
 
     const Recording& recording_;
+    // Whether the recording says when the advert events reached the game, and how
+    // many had by the frame being played.
+    bool advertEventsRecorded_ = false;
+    std::uint64_t advertEventsHeard_ = 0;
     std::size_t next_ = 0;       // the first event not yet played
     std::size_t nextHash_ = 0;   // the first hash event not yet taken as expected
     std::uint64_t expected_ = 0;

@@ -35,7 +35,8 @@ SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t s
     : gameRandom_(seed),
       cosmeticRandom_(platform::CosmeticSeed(seed)),
       mobile_(store),
-      adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt),
+      adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt,
+               surroundings.advertThread ? surroundings.advertThread() : nullptr),
       previous_(platform::Services::Installed()) {
     installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,  &mobile_,
                   &adverts_, surroundings.settings, surroundings.links, surroundings.http};
@@ -77,7 +78,7 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     settings.adverts = recording.adverts;
     platform::LoggingLinkOpener links;
     platform::OfflineHttpClient http;
-    SessionServices services(store, recording.seed, {&settings, &links, &http});
+    SessionServices services(store, recording.seed, {&settings, &links, &http, {}});
     GameApp game(backend, clock, store, recording.size);
     services.OfferReplays(&game);
     Replayer replayer(recording);

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,18 +30,25 @@ struct GameSettings;
 
 namespace app {
 
-// What every session of a process shares: the settings file's values and the ways
-// out to the desktop and the network.
+// What every session of a process shares: the settings file's values, the ways out
+// to the desktop (or the page) and the network, and how the stand-in advert network's
+// events reach the game. Without `advertThread` the frame loop hands them out itself,
+// each in the frame its time comes (the page, headless and offscreen runs, replays);
+// with it, each session's events go through a thread it makes, as a phone's
+// advertising package raises them (a desktop window: the frame after, or later when
+// that thread falls behind).
 struct Surroundings {
     const platform::GameSettings* settings = nullptr;
     platform::LinkOpener* links = nullptr;
     platform::HttpClient* http = nullptr;
+    std::function<std::unique_ptr<platform::AdvertEventThread>()> advertThread;
 };
 
 // What one session of play stands on, installed for as long as it lives: the store,
 // the game's random stream and the cosmetic one, both from the session's seed, fresh
 // local mobile services and a stand-in advert network of its own on a stream drawn
-// from the same seed. A replay builds the same from the recording.
+// from the same seed. The desktop's sessions and replays and the page's game are all
+// wired here; a replay builds it from the recording.
 class SessionServices final {
 public:
     SessionServices(platform::KeyValueStore& store, std::uint64_t seed, const Surroundings& surroundings);
@@ -49,6 +58,8 @@ public:
 
     // Who plays the last run again when the end panel asks.
     void OfferReplays(platform::RunReplays* replays);
+
+    platform::LocalRewardedVideoService& adverts() { return adverts_; }
 
 private:
     platform::Random gameRandom_;

@@ -79,7 +79,7 @@ void Enemy::OnEnable() {
     if (row_ == nullptr) return;
     const GameManager& state = *GameManager::Instance;
     const bool markersOn = state.tutorialMarkersenabled == 1;
-    const bool learnt = state.*row_->counters.kind > 5;
+    const bool learnt = row_->MarkersRetired(state);
     if (row_->markers.shownAtEnable && markersOn && !learnt) MarkerGroup().SetActive(true);
     if (learnt || (row_->markers.hiddenAtEnableWhenOff && !markersOn)) MarkerGroup().SetActive(false);
 }

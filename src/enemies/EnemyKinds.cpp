@@ -88,6 +88,10 @@ Outcome OutcomeRow::Of(PlayerAction action, bool blocked) const {
     return blocked ? parryWhenBlocked : parry;
 }
 
+bool EnemyKindRow::MarkersRetired(const GameManager& state) const {
+    return state.*counters.kind > MarkerRules::kRetireAfterKills;
+}
+
 std::optional<PlayerAction> OutcomeRow::Answer(bool blocked) const {
     for (const Outcome wanted : {Outcome::Kill, Outcome::Stagger}) {
         for (const PlayerAction action : {PlayerAction::Attack, PlayerAction::Parry}) {

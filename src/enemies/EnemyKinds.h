@@ -53,10 +53,15 @@ struct KillCounters {
 };
 
 // When a kind's own steps show or hide its marker group (the template's first child).
-// Every kind hides it at enable once its kill count is above 5.
+// Every kind hides it at enable once its markers have retired.
 struct MarkerRules {
+    // A kind's markers retire once its kills since launch (`KillCounters::kind`) are
+    // above this: its enemies hang none from their next switch-on, and the tutorial
+    // says none will hang.
+    static constexpr int kRetireAfterKills = 5;
+
     bool shownAtCreation;        // at creation, when markers are on
-    bool shownAtEnable;          // at enable, when markers are on and the count is 5 or less
+    bool shownAtEnable;          // at enable, when markers are on and have not retired
     bool hiddenAtEnableWhenOff;  // at enable, when markers are off
 };
 
@@ -78,6 +83,9 @@ struct EnemyKindRow {
     KillCounters counters;
     MarkerRules markers;
     SpawnPlace spawn;
+
+    // Whether the kind's markers have retired, by the kill count in `state`.
+    bool MarkersRetired(const GameManager& state) const;
 };
 
 // The table of enemy kinds that the player controller, the spawner, the run scenes'

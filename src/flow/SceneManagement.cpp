@@ -112,11 +112,13 @@ void SceneManagement::OnFrame() {
     GameManager& state = State();
     const bool inRun = InRunScene();
 
-    // Escape is the pause button's key, and RESUME's while the pause overlay shows: it
-    // works exactly when a tap on that button would.
-    if (inRun && pauseButton != nullptr && world().input().KeyDown(engine::Key::Escape) && !world().Press(*pauseButton) &&
+    // Escape (and the gamepad's Start) is the pause button's key, and RESUME's while the
+    // pause overlay shows: it works exactly when a tap on that button would, so never
+    // through a screen drawn over it, such as an advert whose reward has opened the
+    // overlay underneath.
+    if (inRun && pauseButton != nullptr && world().input().KeyDown(engine::Key::Escape) && !PressByKey(*pauseButton) &&
         resumeButton != nullptr) {
-        world().Press(*resumeButton);
+        PressByKey(*resumeButton);
     }
 
     Write(goldDisplay, std::to_string(state.gold));
@@ -131,6 +133,10 @@ void SceneManagement::OnFrame() {
         Audio().Stop("GameMusic");
         StartSequence("ShowDeathPanel", ShowDeathPanel());
     }
+}
+
+bool SceneManagement::PressByKey(engine::Button& button) {
+    return engine::ReachableAtItsCentre(world(), button) && world().Press(button);
 }
 
 // --- scene changes -------------------------------------------------------------------------

@@ -200,6 +200,8 @@ private:
     engine::Sequence CountDown(const char* go);
     bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
+    // Presses `button` for a key, only where a finger could press it: false otherwise.
+    bool PressByKey(engine::Button& button);
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
     engine::SequenceId unpause_{};  // the latest countdown out of the pause overlay

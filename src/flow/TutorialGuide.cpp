@@ -22,8 +22,6 @@ constexpr float kPulseGrowth = 0.08f;
 constexpr double kPulsesPerSecond = 1.6;
 // Half the distance between the two icons of a two-move kind, in reference pixels.
 constexpr float kIconsApart = 75.0f;
-// A kind hangs its markers until it has been beaten this many times.
-constexpr int kMarkersRetireAfter = 5;
 constexpr double kPi = 3.14159265358979323846;
 
 
@@ -106,7 +104,7 @@ void TutorialGuide::StartLesson() {
     if (markerNote != nullptr && kind != nullptr) {
         // Markers switched off in the options, or a kind beaten often enough, show none.
         const GameManager& state = *GameManager::Instance;
-        markerNote->SetActive(state.tutorialMarkersenabled == 1 && state.*kind->counters.kind <= kMarkersRetireAfter);
+        markerNote->SetActive(state.tutorialMarkersenabled == 1 && !kind->MarkersRetired(state));
     }
     enemy_ = kind != nullptr ? ObjectPooler::Instance->SpawnFromPool(kind->poolTag, spawnPoint, 0.0f) : nullptr;
     ShowPrompt();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/WebAddress.h"
 
 namespace platform {
 
@@ -85,23 +86,6 @@ bool TakeSetting(GameSettings& settings, std::string_view key, const std::string
 }
 }  // namespace
 
-bool IsWebAddress(std::string_view address) {
-    std::string_view rest;
-    if (address.substr(0, 8) == "https://") {
-        rest = address.substr(8);
-    } else if (address.substr(0, 7) == "http://") {
-        rest = address.substr(7);
-    } else {
-        return false;
-    }
-    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
-    for (const char character : address) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte <= 0x20 || byte == 0x7F) return false;
-    }
-    return true;
-}
-
 LoadedSettings ParseSettings(std::string_view text) {
     LoadedSettings loaded;
     int lineNumber = 0;
@@ -110,8 +94,8 @@ LoadedSettings ParseSettings(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNumber;
-        line = Trimmed(line.substr(0, line.find('#')));
-        if (line.empty()) continue;
+        line = Trimmed(line);
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         const auto equals = line.find('=');
         std::string problem;
         if (equals == std::string_view::npos) {

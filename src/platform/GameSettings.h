@@ -11,8 +11,10 @@ namespace platform {
 
 // The game's configuration values: the advert unit and how the stand-in advert
 // network behaves, the leaderboard, the outside links and the remote text. They live
-// in "settings.ini" in the data folder, one `key = value` a line ("#" starts a
-// comment); a missing file is written with these defaults for the player to edit.
+// in "settings.ini" in the data folder, one `key = value` a line (a line that starts
+// with "#" or ";" is a comment; elsewhere both are part of the value, as in an
+// address's "#fragment"); a missing file is written with these defaults for the
+// player to edit.
 struct GameSettings {
     std::string advertUnitId = "parry-pirate-rewarded-continue-and-gold";
     AdvertSettings adverts;
@@ -48,10 +50,5 @@ std::string DefaultSettingsText();
 // Reads `directory`/settings.ini, writing it with the defaults when there is none.
 // Problems (a bad value, a file that cannot be read or written) are logged.
 GameSettings LoadSettingsFile(const std::filesystem::path& directory);
-
-// Whether `address` may be handed to the desktop's opener: a plain http or https
-// address with a host, no spaces and no control characters (so it can never be read
-// as an option or as more than one address).
-bool IsWebAddress(std::string_view address);
 
 }  // namespace platform

@@ -1,56 +1,40 @@
 #include "player/PlayCharacterBackupScript.h"
 
-#include <array>
-#include <string>
-
-#include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/CombatContact.h"
-#include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
-#include "presentation/CameraShake.h"
 #include "state/GameManager.h"
-#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {
 
 namespace {
-constexpr engine::Vec2 kAhead{1.0f, 0.0f};
 // What a miss adds to the fatigue meter, and where the meter exhausts the player.
 constexpr float kMissFatigue = 50.0f;
 constexpr float kExhaustedAt = 100.0f;
 
-// The kinds this controller knows, and how it staggers them. It resolves them by the
-// table of kinds, with two differences of its own: a stagger of the squid only sets
-// its flag, and an attack on a ghoul always staggers it again. It knows no shark: a
-// shark takes the hit sound and nothing else.
-struct KnownKind {
-    std::string_view tag;
-    bool staggerSetsFlagOnly;
+constexpr KindHandling kKnownKinds[] = {
+    {.tag = "Enemy"},
+    {.tag = "Projectile1"},
+    {.tag = "Projectile2"},
+    {.tag = "ShieldEnemy"},
+    {.tag = "FleshDemon", .staggerSetsFlagOnly = true},
 };
-constexpr std::array<KnownKind, 5> kKnownKinds{{
-    {"Enemy", false},
-    {"Projectile1", false},
-    {"Projectile2", false},
-    {"ShieldEnemy", false},
-    {"FleshDemon", true},
-}};
-
-const KnownKind* Known(std::string_view tag) {
-    for (const KnownKind& kind : kKnownKinds) {
-        if (kind.tag == tag) return &kind;
-    }
-    return nullptr;
-}
 
 GameManager& State() { return *GameManager::Instance; }
 }  // namespace
+
+const CombatStyle PlayCharacterBackupScript::kStyle{
+    .shake = CombatStyle::Shake::KillsOnly,
+    .killStopsTheWindUp = false,
+    .countsLifetimeTotals = false,
+    .exhaustionStaggersAgain = true,
+    .kinds = kKnownKinds,
+};
 
 void PlayCharacterBackupScript::OnCreate() {
     world().SetTimeScale(1.0);
@@ -80,20 +64,24 @@ void PlayCharacterBackupScript::OnFrame() {
     GameManager& state = State();
     if (state.fatigue > 0.0f) state.fatigue -= static_cast<float>(fatigueRegen) * world().DeltaTime();
     const engine::Input& input = world().input();
-    if (input.KeyDown(engine::Key::LeftAlt) && !dazed) Attack();
-    if (input.KeyDown(engine::Key::LeftControl) && !dazed) Block();
+    if (input.KeyDown(engine::Key::LeftAlt) && CanAct()) Attack();
+    if (input.KeyDown(engine::Key::LeftControl) && CanAct()) Block();
     if (health <= 0) Death();
-    if (state.fatigue >= kExhaustedAt) StartSequence("Exhausted", Exhausted());
+    // One exhaustion at a time: while game time stands still the meter never drains,
+    // and a new one every frame would pile up without end.
+    if (state.fatigue >= kExhaustedAt && !IsSequenceRunning("Exhausted")) StartSequence("Exhausted", Exhausted());
 }
 
+bool PlayCharacterBackupScript::CanAct() const { return !dazed && !State().gamePaused && health >= 1; }
+
 void PlayCharacterBackupScript::AttackButton() {
-    if (dazed) return;
+    if (!CanAct()) return;
     Attack();
     StartSequence("ButtonDrop", State().ButtonDrop(atkBtn, 0.15f));
 }
 
 void PlayCharacterBackupScript::BlockButton() {
-    if (dazed) return;
+    if (!CanAct()) return;
     Block();
     StartSequence("ButtonDrop", State().ButtonDrop(pryBtn, 0.15f));
 }
@@ -103,67 +91,14 @@ void PlayCharacterBackupScript::Attack() { Act(PlayerAction::Attack); }
 void PlayCharacterBackupScript::Block() { Act(PlayerAction::Parry); }
 
 void PlayCharacterBackupScript::Act(PlayerAction action) {
-    const bool attack = action == PlayerAction::Attack;
-    if (anim != nullptr) anim->SetTrigger(attack ? "IsAttacking" : "IsParrying");
-    const std::optional<engine::RayHit> hit =
-        world().RayCast(gameObject().Position(), kAhead, PlayerController::kReach);
-    if (!hit) {
-        AudioManager::instance->Play("Miss");
-        State().fatigue += kMissFatigue;
-        return;
-    }
-    AudioManager::instance->Play(attack ? "AttackHit" : "ParryHit");
-    Resolve(action, *hit->object);
+    // The ray starts at this controller's object, which stands where the character does.
+    if (Strike(action, &gameObject(), cameraShake)) return;
+    AudioManager::instance->Play("Miss");
+    State().fatigue += kMissFatigue;
 }
 
-void PlayCharacterBackupScript::Resolve(PlayerAction action, engine::GameObject& target) {
-    const KnownKind* known = Known(target.tag);
-    const EnemyKindRow* kind = EnemyKinds::ForTag(target.tag);
-    if (known == nullptr || kind == nullptr) return;
-
-    Staggerable* staggerable = target.Get<Staggerable>();
-    const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
-    Outcome outcome = kind->outcomes.Of(action, blocked);
-    if (outcome == Outcome::Exhaust) outcome = Outcome::Stagger;
-    switch (outcome) {
-        case Outcome::Daze:
-            StartSequence("Dazed", Dazed());
-            break;
-        case Outcome::Stagger:
-        case Outcome::Exhaust:
-            if (staggerable == nullptr) return;
-            staggerable->StaggerFlag() = true;
-            if (!known->staggerSetsFlagOnly) StartSequence("Blocked", staggerable->Blocked());
-            break;
-        case Outcome::Kill:
-            Kill(*kind, target);
-            break;
-    }
-}
-
-void PlayCharacterBackupScript::Kill(const EnemyKindRow& kind, engine::GameObject& target) {
-    if (kind.outcomes.kill == KillBy::Death) {
-        // The skeleton's running sequences go on: a hit already winding up still lands.
-        // One already blinking out has been killed once: with no recovery delay a
-        // second press would score it, and roll for its gold, again.
-        auto* skeleton = target.Get<Enemy1>();
-        if (skeleton == nullptr || skeleton->IsSequenceRunning("Flash")) return;
-        skeleton->Death();
-    } else if (auto* slayable = target.Get<Slayable>()) {
-        if (slayable->Dying()) return;
-        StartSequence("Dead", slayable->Dead());
-    } else {
-        return;
-    }
-    Shake();
-    GameManager& state = State();
-    state.score = SaturatingAdd(state.score, 1);
-    state.*kind.counters.kind = SaturatingAdd(state.*kind.counters.kind, 1);
-}
-
-void PlayCharacterBackupScript::Shake() {
-    if (cameraShake == nullptr) return;
-    if (auto* shake = cameraShake->Get<CameraShake>()) StartSequence("CamShake", shake->CamShake());
+void PlayCharacterBackupScript::FireOnAll(std::string_view trigger) {
+    if (anim != nullptr) anim->SetTrigger(trigger);
 }
 
 void PlayCharacterBackupScript::Death() {

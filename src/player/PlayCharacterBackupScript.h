@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "enemies/EnemyKinds.h"
-#include "player/PlayerSide.h"
 #include "platform/engine/Sequence.h"
+#include "player/PlayerCombat.h"
 
 namespace engine {
 class Animator;
@@ -21,8 +20,16 @@ namespace game {
 // exhausted. One point of health and no free continue. Lives on the object named
 // "PlayerController", which stands where the character stands (the ray starts at
 // this object) and whose first child is the daze indicator.
-class PlayCharacterBackupScript final : public PlayerSide {
+class PlayCharacterBackupScript final : public PlayerCombat {
 public:
+    // Where this controller parts from the main one in a fight: the camera shakes
+    // only at a kill; a skeleton's hit already winding up lands; no lifetime totals; a
+    // second attack on a staggered ghoul staggers it again; a stagger of the squid only
+    // sets its flag; and it knows no shark, which takes the hit sound and nothing else.
+    static const CombatStyle kStyle;
+
+    PlayCharacterBackupScript() : PlayerCombat(kStyle) {}
+
     engine::GameObject* playerCharacter = nullptr;
 
 private:
@@ -36,7 +43,8 @@ public:
     engine::GameObject* atkBtn = nullptr;
     engine::GameObject* pryBtn = nullptr;
 
-    // The on-screen buttons: the action and the button's press movement, unless dazed.
+    // The on-screen buttons: the action and the button's press movement, or nothing at
+    // all while the action is refused.
     void AttackButton();
     void BlockButton();
 
@@ -48,9 +56,12 @@ public:
     void Death();
 
     // Timed sequences under this controller.
-    engine::Sequence Dazed();      // 1 s of game time without actions, the indicator shown
-    engine::Sequence Exhausted();  // 1 s of game time without actions
+    engine::Sequence Dazed() override;      // 1 s of game time without actions, the indicator shown
+    engine::Sequence Exhausted() override;  // 1 s of game time without actions
 
+    // Whether an action would be taken now, by key or button: not while dazed or
+    // exhausted, paused, or dead (there is no recovery delay here).
+    bool CanAct() const;
     bool IsDazed() const { return dazed; }
 
 protected:
@@ -59,15 +70,16 @@ protected:
     // Run start: the character and its animation controller, the run's score and
     // one point of health.
     void OnFirstEnable() override;
-    // Every frame: fatigue drains; Left Alt attacks and Left Control parries unless
-    // dazed; death while health is 0; exhaustion while fatigue is 100 or more.
+    // Every frame: fatigue drains; Left Alt attacks and Left Control parries when an
+    // action is allowed; death while health is 0; exhaustion when fatigue is 100 or
+    // more and none is running.
     void OnFrame() override;
+
+    // The character's animation controller only.
+    void FireOnAll(std::string_view trigger) override;
 
 private:
     void Act(PlayerAction action);
-    void Resolve(PlayerAction action, engine::GameObject& target);
-    void Kill(const EnemyKindRow& kind, engine::GameObject& target);
-    void Shake();
     engine::GameObject* DazeIndicator() const;
 
     int scoreWritten_ = -1;  // the score last written under "score"

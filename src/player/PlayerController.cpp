@@ -1,9 +1,5 @@
 #include "player/PlayerController.h"
 
-#include <string>
-
-#include "enemies/Enemy1.h"
-#include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/GameSettings.h"
 #include "platform/Services.h"
@@ -12,18 +8,18 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/CombatContact.h"
-#include "presentation/AudioManager.h"
-#include "presentation/CameraShake.h"
-#include "state/Saturating.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 
 namespace game {
 
-namespace {
-constexpr engine::Vec2 kAhead{1.0f, 0.0f};
-}  // namespace
+const CombatStyle PlayerController::kStyle{
+    .shake = CombatStyle::Shake::EveryHit,
+    .killStopsTheWindUp = true,
+    .countsLifetimeTotals = true,
+    .exhaustionStaggersAgain = false,
+    .kinds = {},
+};
 
 void PlayerController::OnCreate() {
     world().SetTimeScale(1.0);
@@ -82,84 +78,11 @@ void PlayerController::Attack() { Act(PlayerAction::Attack); }
 void PlayerController::Block() { Act(PlayerAction::Parry); }
 
 void PlayerController::Act(PlayerAction action) {
-    const bool attack = action == PlayerAction::Attack;
-    FireOnAll(attack ? "IsAttacking" : "IsParrying");
     StartSequence("AttackDelay", AttackDelay());
-
-    const std::optional<engine::RayHit> hit =
-        playerCharacter != nullptr ? world().RayCast(playerCharacter->Position(), kAhead, kReach) : std::nullopt;
-    if (hit) {
-        AudioManager::instance->Play(attack ? "AttackHit" : "ParryHit");
-        if (cameraShake != nullptr) {
-            if (auto* shake = cameraShake->Get<CameraShake>()) StartSequence("CamShake", shake->CamShake());
-        }
-        Resolve(action, *hit->object);
-    } else {
-        FireOnAll(attack ? "Missed" : "ParryMiss");
-        StartSequence("Exhausted", Exhausted());
-        if (missText != nullptr) missText->SetActive(true);
-    }
-}
-
-void PlayerController::Resolve(PlayerAction action, engine::GameObject& target) {
-    const EnemyKindRow* kind = EnemyKinds::ForTag(target.tag);
-    if (kind == nullptr) return;  // scenery: the sound and the shake only
-
-    Staggerable* staggerable = target.Get<Staggerable>();
-    const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
-    switch (kind->outcomes.Of(action, blocked)) {
-        case Outcome::Daze:
-            StartSequence("Dazed", Dazed());
-            break;
-        case Outcome::Exhaust:
-            FireOnAll("Missed");
-            StartSequence("Exhausted", Exhausted());
-            break;
-        case Outcome::Stagger:
-            if (staggerable == nullptr) {
-                platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
-                                    "\" but cannot be staggered");
-                return;
-            }
-            staggerable->StaggerFlag() = true;
-            StartSequence("Blocked", staggerable->Blocked());
-            break;
-        case Outcome::Kill:
-            Kill(*kind, target);
-            break;
-    }
-}
-
-void PlayerController::Kill(const EnemyKindRow& kind, engine::GameObject& target) {
-    if (kind.outcomes.kill == KillBy::Death) {
-        auto* skeleton = target.Get<Enemy1>();
-        if (skeleton == nullptr) {
-            platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
-                                "\" but is no skeleton");
-            return;
-        }
-        // First, so that a hit still winding up never lands.
-        StopSequencesUnder(target);
-        skeleton->Death();
-    } else {
-        auto* slayable = target.Get<Slayable>();
-        if (slayable == nullptr) {
-            platform::Log::Line("PlayerController: \"" + target.name + "\" is tagged \"" + target.tag +
-                                "\" but cannot be killed");
-            return;
-        }
-        // A body that is already dying takes the blow, but dies and counts only once.
-        if (slayable->Dying()) return;
-        StartSequence("Dead", slayable->Dead());
-    }
-
-    GameManager& state = *GameManager::Instance;
-    state.score = SaturatingAdd(state.score, 1);
-    state.*kind.counters.kind = SaturatingAdd(state.*kind.counters.kind, 1);
-    if (kind.counters.total != nullptr) {
-        state.*kind.counters.total = SaturatingAdd(state.*kind.counters.total, 1);
-        platform::Services::Store().Write(kind.counters.totalKey, state.*kind.counters.total);
-    }
+    if (Strike(action, playerCharacter, cameraShake)) return;
+    FireOnAll(action == PlayerAction::Attack ? "Missed" : "ParryMiss");
+    StartSequence("Exhausted", Exhausted());
+    if (missText != nullptr) missText->SetActive(true);
 }
 
 void PlayerController::FireOnAll(std::string_view trigger) {

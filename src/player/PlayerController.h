@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "enemies/EnemyKinds.h"
-#include "player/PlayerSide.h"
 #include "platform/engine/Sequence.h"
+#include "player/PlayerCombat.h"
 
 namespace engine {
 class Animator;
@@ -20,10 +20,12 @@ class GameManager;
 // where runs are played; works on the character that the spawner places there
 // (tagged "Player", the hand as its child 0 and the weapon as its child 1). Keeps the
 // player's health, which only the enemies lower, and marks the player dead at 0.
-class PlayerController final : public PlayerSide {
+class PlayerController final : public PlayerCombat {
 public:
-    // How far ahead of the character the actions reach, in world units.
-    static constexpr float kReach = 1.5f;
+    // The main controller's way of fighting, by the table of kinds.
+    static const CombatStyle kStyle;
+
+    PlayerController() : PlayerCombat(kStyle) {}
 
     engine::GameObject* playerCharacter = nullptr;
     engine::Animator* handAnim = nullptr;
@@ -54,7 +56,8 @@ public:
     void AttackButton();
     void BlockButton();
 
-    // The two actions: cast the ray and apply the outcome for the hit kind.
+    // The two actions: the recovery begins, then the ray and the outcome for the hit
+    // kind, or the miss.
     void Attack();
     void Block();
 
@@ -63,10 +66,10 @@ public:
     void Death();
 
     // Timed sequences, each run under this controller.
-    engine::Sequence AttackDelay();  // 0.2 s of game time without actions
-    engine::Sequence Dazed();        // 1 s of game time without actions
-    engine::Sequence Exhausted();    // 2 s of real time without actions, then "Idle"
-    engine::Sequence Flash();        // the character hidden for 0.05 s of real time
+    engine::Sequence AttackDelay();         // 0.2 s of game time without actions
+    engine::Sequence Dazed() override;      // 1 s of game time without actions
+    engine::Sequence Exhausted() override;  // 2 s of real time without actions, then "Idle"
+    engine::Sequence Flash();               // the character hidden for 0.05 s of real time
 
     // Whether an action would be taken now, by key or button.
     bool CanAct() const;
@@ -82,12 +85,11 @@ protected:
     // frame, as the attack's recovery has already begun); death while health is 0.
     void OnFrame() override;
 
+    // The character's, the hand's and the weapon's animation controllers.
+    void FireOnAll(std::string_view trigger) override;
+
 private:
     void Act(PlayerAction action);
-    // The outcome of the kind's row of the enemy kinds' table.
-    void Resolve(PlayerAction action, engine::GameObject& target);
-    void Kill(const EnemyKindRow& kind, engine::GameObject& target);
-    void FireOnAll(std::string_view trigger);
 };
 
 }  // namespace game

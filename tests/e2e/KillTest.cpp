@@ -1,18 +1,19 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RunGame.h"
+#include "support/ChildProgram.h"
 #include "platform/console/JsonWriter.h"
 
 // The game killed with SIGKILL at random moments of a write-heavy run (the built-in
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kRoundsInCi = 12;
+// How long a game killed with SIGKILL may take to be gone.
+constexpr std::chrono::seconds kKillLimit{10};
 const char* const kKeys[] = {"gold", "totalskeletonkilled", "totalshieldkilled", "totalsquidkilled",
                              "totalghoulkilled"};
 
@@ -42,64 +45,39 @@ struct Round {
 Round PlayAndKill(const std::string& dataDir, int seed, std::chrono::milliseconds lifetime) {
     std::string block = "frames 15\n";
     for (const char* key : kKeys) block += std::string("stored ") + key + "\n";
-    int toGame[2];
-    int fromGame[2];
-    if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(toGame[0], 0);
-        ::dup2(fromGame[1], 1);
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 2);
-        ::close(toGame[1]);
-        ::close(fromGame[0]);
-        const std::string seedText = std::to_string(seed);
-        ::execl(PARRY_PIRATE_BINARY, PARRY_PIRATE_BINARY, "--headless", "--console", "--autoplay", "--seed",
-                seedText.c_str(), "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(toGame[0]);
-    ::close(fromGame[1]);
-    // Fed a block at a time as the game reads, so it plays until it is killed.
-    ::fcntl(toGame[1], F_SETFL, O_NONBLOCK);
-    std::string input = block;
-    std::size_t sent = 0;
+    testsupport::ChildProgram::Options quiet;
+    quiet.keepErrors = false;
+    testsupport::ChildProgram game(
+        "the game", PARRY_PIRATE_BINARY,
+        {"--headless", "--console", "--autoplay", "--seed", std::to_string(seed), "--data-dir", dataDir}, quiet);
     Round round;
-    std::string pending;
+    EXPECT_TRUE(game.Started());
+    // Fed a block at a time as the game reads, so it plays until it is killed.
+    std::string_view input = block;
     const auto killAt = std::chrono::steady_clock::now() + lifetime;
     for (;;) {
-        const ssize_t wrote = ::write(toGame[1], input.data() + sent, input.size() - sent);
-        if (wrote > 0) sent += static_cast<std::size_t>(wrote);
-        if (sent == input.size()) {
-            input = block;
-            sent = 0;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+        input.remove_prefix(game.Offer(input));
+        if (input.empty()) input = block;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd readable{fromGame[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(std::min<long long>(left.count(), 5))) <= 0) continue;
-        char buffer[4096];
-        const ssize_t got = ::read(fromGame[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        pending.append(buffer, static_cast<std::size_t>(got));
-        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            std::string key;
-            std::string value;
-            std::string saved;
-            if (console::FindTopLevelField(line, "key", key) && console::FindTopLevelField(line, "value", value) &&
-                console::FindTopLevelField(line, "saved", saved) && saved == "true") {
-                round.reported[key] = std::stoi(value);
-            }
+        const std::optional<std::string> line = game.ReadLine(std::min(left, std::chrono::milliseconds(5)));
+        if (!line) {
+            if (game.OutputEnded()) break;
+            continue;
+        }
+        std::string key;
+        std::string value;
+        std::string saved;
+        if (console::FindTopLevelField(*line, "key", key) && console::FindTopLevelField(*line, "value", value) &&
+            console::FindTopLevelField(*line, "saved", saved) && saved == "true") {
+            round.reported[key] = std::stoi(value);
         }
     }
-    ::kill(child, SIGKILL);
+    game.Signal(SIGKILL);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(game.WaitForExit(kKillLimit, status));
     round.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    ::close(toGame[1]);
-    ::close(fromGame[0]);
     return round;
 }
 

@@ -1,36 +1,16 @@
 #include "RunGame.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <fstream>
 #include <random>
-#include <sstream>
+
+#include "support/ChildProgram.h"
 
 namespace e2e {
-
-namespace {
-std::string QuoteForShell(const std::string& text) {
-    std::string quoted = "'";
-    for (const char character : text) {
-        if (character == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += character;
-        }
-    }
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-}  // namespace
 
 TempDataDir::TempDataDir() {
     std::random_device device;
@@ -45,38 +25,46 @@ TempDataDir::~TempDataDir() {
 }
 
 namespace {
-GameRun Run(const std::string& prefix, const std::vector<std::string>& arguments, const std::string& script,
-            const std::string& input = {}, const std::string& binary = PARRY_PIRATE_BINARY) {
+// How long one run of the game may take: the slowest takes well under a second under
+// the sanitizers. Past it the run fails saying what it ran, before the test's own
+// limit in ctest (60 s) ends the whole test without a word.
+constexpr std::chrono::seconds kRunLimit{45};
+
+// A run of `binary` with `arguments`, given `script` as a script file and `input` as
+// what is typed into its console (each left out when empty), its environment
+// without the variables `unset`.
+GameRun Run(std::vector<std::string> arguments, const std::string& script, const std::string& input = {},
+            const std::filesystem::path& binary = PARRY_PIRATE_BINARY, const std::vector<std::string>& unset = {}) {
     TempDataDir scratch;
-    std::string command = prefix + QuoteForShell(binary);
-    for (const std::string& argument : arguments) command += " " + QuoteForShell(argument);
+    testsupport::ChildProgram::Options options;
+    options.inputFile = "/dev/null";
+    options.unset = unset;
     if (!script.empty()) {
         const auto scriptPath = scratch.path() / "script.txt";
         std::ofstream(scriptPath) << script;
-        command += " --script " + QuoteForShell(scriptPath.string());
+        arguments.push_back("--script");
+        arguments.push_back(scriptPath.string());
     }
-    const auto errorPath = scratch.path() / "stderr.txt";
-    std::string standardInput = "/dev/null";
     if (!input.empty()) {
-        standardInput = (scratch.path() / "input.txt").string();
-        std::ofstream(standardInput) << input;
-        command += " --console";
+        options.inputFile = scratch.path() / "input.txt";
+        std::ofstream(options.inputFile) << input;
+        arguments.push_back("--console");
     }
-    command += " 2>" + QuoteForShell(errorPath.string()) + " <" + QuoteForShell(standardInput);
+    std::string command = binary.string();
+    for (const std::string& argument : arguments) command += " " + argument;
 
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::string current;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) current.append(buffer, count);
-    const int status = pclose(pipe);
+    testsupport::ChildProgram game("the game", binary, arguments, options);
+    int status = 0;
+    const ::testing::AssertionResult ended = game.WaitForEnd(kRunLimit, status);
+    run.lines = game.Lines();
+    run.errors = game.Errors();
+    if (!ended) {
+        ADD_FAILURE() << command << "\n" << ended.message();
+        run.errors += "\n(stopped: it did not end within " + std::to_string(kRunLimit.count()) + " s)";
+        return run;
+    }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream stream(current);
-    std::string line;
-    while (std::getline(stream, line)) run.lines.push_back(line);
-    run.errors = ReadFile(errorPath);
     return run;
 }
 }  // namespace
@@ -91,19 +79,19 @@ std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::
 }
 
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
-    return Run("", arguments, script);
+    return Run(arguments, script);
 }
 
 GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input) {
-    return Run("", arguments, {}, input);
+    return Run(arguments, {}, input);
 }
 
 GameRun RunBinary(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
-    return Run("", arguments, {}, {}, binary.string());
+    return Run(arguments, {}, {}, binary);
 }
 
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script) {
-    return Run("env -u DISPLAY -u WAYLAND_DISPLAY ", arguments, script);
+    return Run(arguments, script, {}, PARRY_PIRATE_BINARY, {"DISPLAY", "WAYLAND_DISPLAY"});
 }
 
 std::string Transcript(const GameRun& run) {

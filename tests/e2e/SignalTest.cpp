@@ -6,15 +6,13 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RunGame.h"
+#include "support/ChildProgram.h"
 
 namespace {
 
@@ -22,49 +20,24 @@ using e2e::LineWith;
 using e2e::RunGame;
 using e2e::Transcript;
 
+// How long the game may take to come up and answer, and to leave once signalled.
+constexpr std::chrono::seconds kAnswerLimit{30};
+constexpr std::chrono::seconds kLeaveLimit{30};
+
 // Starts the game's console with `arguments`, types `line` into it, waits for its
 // reply, sends `signal` with the console still open, and gives how the game ended.
-int EndBySignal(const std::vector<std::string>& arguments, const std::string& line, int signal) {
-    int input[2];
-    int output[2];
-    if (::pipe(input) != 0 || ::pipe(output) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        ::dup2(input[0], STDIN_FILENO);
-        ::dup2(output[1], STDOUT_FILENO);
-        ::close(input[1]);
-        ::close(output[0]);
-        std::vector<char*> argv;
-        std::string binary = PARRY_PIRATE_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(input[0]);
-    ::close(output[1]);
-    const std::string typed = line + "\n";
-    if (::write(input[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) return -1;
+::testing::AssertionResult EndBySignal(const std::vector<std::string>& arguments, const std::string& line, int signal,
+                                       int& status) {
+    testsupport::ChildProgram game("the game", PARRY_PIRATE_BINARY, arguments);
+    if (!game.Started()) return game.Started();
+    if (auto typed = game.Send(line + "\n", kAnswerLimit); !typed) return typed;
     // The first reply: the game is up and its console is waiting for the next line.
-    char byte = 0;
-    while (::read(output[0], &byte, 1) == 1 && byte != '\n') {
+    if (!game.ReadLine(kAnswerLimit)) {
+        return ::testing::AssertionFailure() << "waited " << kAnswerLimit.count() << " s for the game to answer \""
+                                             << line << "\", in vain; " << game.Transcript();
     }
-    ::kill(child, signal);
-    int status = 0;
-    for (int tries = 0; tries < 3000 && ::waitpid(child, &status, WNOHANG) == 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (::waitpid(child, &status, WNOHANG) == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        status = -2;
-    }
-    ::close(input[1]);
-    ::close(output[0]);
-    return status;
+    game.Signal(signal);
+    return game.WaitForExit(kLeaveLimit, status);
 }
 
 TEST(Signals, TerminationAndInterruptEndTheGameAsClosingItsWindowDoes) {
@@ -77,8 +50,9 @@ TEST(Signals, TerminationAndInterruptEndTheGameAsClosingItsWindowDoes) {
         e2e::TempDataDir data;
         std::vector<std::string> arguments = e2e::HeadlessLaunch(data, 3, {"gold=41"});
         arguments.push_back("--console");
-        const int status = EndBySignal(arguments, "frames 5", row.signal);
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself (status " << status << ")";
+        int status = 0;
+        ASSERT_TRUE(EndBySignal(arguments, "frames 5", row.signal, status));
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself (" << testsupport::DescribeStatus(status) << ")";
         EXPECT_EQ(WEXITSTATUS(status), 0);
         // What was saved is there, and the store opens cleanly on the next launch.
         const auto next = RunGame(e2e::HeadlessLaunch(data, 3), "stored gold\n");

@@ -64,7 +64,8 @@ struct KindRow {
     bool dyingHiddenOnRealTime;
     bool colliderWhileDying;
     bool spriteShownAtEnable;
-    // Marker group at enable: shown with markers on (count ≤ 5), hidden with them off.
+    // Marker group at enable: shown with markers on (until they retire), hidden with
+    // them off.
     bool markersShownAtEnable;
     bool markersHiddenWhenOff;
 };
@@ -294,6 +295,7 @@ TEST_P(EnemyKinds, SpriteHiddenByABlinkComesBackOnlyForSomeKinds) {
 
 TEST_P(EnemyKinds, MarkerGroupByTheSettingAndTheKindsOwnKillCount) {
     const KindRow& row = GetParam();
+    constexpr int kRetire = game::MarkerRules::kRetireAfterKills;
     struct Case {
         const char* name;
         int markersOnAtStart;
@@ -304,8 +306,8 @@ TEST_P(EnemyKinds, MarkerGroupByTheSettingAndTheKindsOwnKillCount) {
         bool shownLater;  // after a switch-off and on with `markersOnLater`
     };
     const Case cases[] = {
-        {"on, five kills", 1, 5, 6, 1, true, true},
-        {"on, six kills", 1, 6, 0, 1, false, false},
+        {"on, as many kills as retire the markers", 1, kRetire, kRetire + 1, 1, true, true},
+        {"on, one kill more", 1, kRetire + 1, 0, 1, false, false},
         {"off", 0, 0, 0, 0, false, false},
         {"turned off later", 1, 0, 0, 0, true, !row.markersHiddenWhenOff},
         {"turned on later", 0, 0, 0, 1, false, row.markersShownAtEnable},

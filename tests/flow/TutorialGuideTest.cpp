@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "enemies/EnemyKinds.h"
 #include "flow/Scene.h"
 #include "flow/TutorialGuide.h"
 #include "platform/engine/Ui.h"
@@ -124,18 +125,31 @@ TEST(TutorialGuide, AStaggerLeftToRunOutAsksForBothMovesAgain) {
     EXPECT_EQ(game.Controller().health, 2);
 }
 
+// The note and the skeleton's own markers follow one rule: the setting, and the
+// retirement count of the table of kinds.
 TEST(TutorialGuide, TheMarkerNoteShowsOnlyWhileTheEnemyHangsItsMarkers) {
+    constexpr int kRetire = game::MarkerRules::kRetireAfterKills;
     struct Case {
         const char* name;
         int markersOn;
-        bool noteShown;
+        int skeletonKills;
+        bool shown;
     };
-    for (const Case& testCase : {Case{"markers on", 1, true}, Case{"markers off in the options", 0, false}}) {
+    const Case cases[] = {
+        {"markers on", 1, 0, true},
+        {"markers off in the options", 0, 0, false},
+        {"as many skeletons beaten as retire the markers", 1, kRetire, true},
+        {"one more than that", 1, kRetire + 1, false},
+    };
+    for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Game game({{"TutorialMarkers_ON", testCase.markersOn}});
+        game.State().basic_Killed = testCase.skeletonKills;
         game.Load(game::BuildIndex(game::Scene::Tutorial));
         ASSERT_TRUE(Answering(game));
-        EXPECT_EQ(Guide(game).markerNote->activeInHierarchy(), testCase.noteShown);
+        EXPECT_EQ(Guide(game).markerNote->activeInHierarchy(), testCase.shown);
+        ASSERT_NE(Skeleton(game), nullptr);
+        EXPECT_EQ(Skeleton(game)->Child(0).activeSelf(), testCase.shown) << "the skeleton's own markers";
     }
 }
 

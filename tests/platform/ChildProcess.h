@@ -1,10 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
+
+#include "support/ChildProgram.h"
 
 namespace testsupport {
 
@@ -14,40 +19,50 @@ constexpr uid_t kNobody = 65534;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
-// Runs `body` in a forked child (as "nobody" when `unprivileged` and the tests run as
-// root) and gives what it returned: empty for success, else what went wrong. A child
-// that dies says so. Keeps process-wide changes (limits, users) out of the test run.
-inline std::string InChild(bool unprivileged, const std::function<std::string()>& body) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child < 0) return "fork failed";
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string verdict;
-        if (unprivileged && RunningAsRoot() && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            verdict = "could not become nobody";
-        } else {
-            verdict = body();
+// How long the store helper (tests/helpers/StoreHelper.cpp) may take for a run or a
+// step: its longest run waits ten seconds for a commit on purpose.
+constexpr std::chrono::seconds kStoreHelperLimit{30};
+
+inline const char* StoreHelperProgram() { return PARRY_STORE_HELPER; }
+
+// What the store helper printed: its replies, one per step, and its log lines.
+struct StoreHelperRun {
+    std::vector<std::string> lines;
+    std::string transcript;  // for failure messages
+
+    // The replies alone, in order.
+    std::vector<std::string> Replies() const {
+        std::vector<std::string> replies;
+        for (const std::string& line : lines) {
+            if (line.rfind("log: ", 0) != 0) replies.push_back(line);
         }
-        std::size_t sent = 0;
-        while (sent < verdict.size()) {
-            const ssize_t written = ::write(pipeEnds[1], verdict.data() + sent, verdict.size() - sent);
-            if (written <= 0) break;
-            sent += static_cast<std::size_t>(written);
-        }
-        ::_exit(0);
+        return replies;
     }
-    ::close(pipeEnds[1]);
-    std::string verdict;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) verdict.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
+    bool Replied(const std::string& reply) const {
+        const std::vector<std::string> replies = Replies();
+        return std::find(replies.begin(), replies.end(), reply) != replies.end();
+    }
+    bool Logged(const std::string& fragment) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("log: ", 0) == 0 && line.find(fragment) != std::string::npos;
+        });
+    }
+};
+
+// Runs the store helper on `commands` to its end; fails when it does not end within
+// the limit or ends other than with exit code 0.
+inline ::testing::AssertionResult RunStoreHelper(const std::vector<std::string>& commands, StoreHelperRun& run) {
+    ChildProgram helper("the store helper", StoreHelperProgram(), commands);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the child died with status " + std::to_string(status) + "; it said: " + verdict;
-    return verdict;
+    ::testing::AssertionResult ended = helper.WaitForEnd(kStoreHelperLimit, status);
+    run.lines = helper.Lines();
+    run.transcript = helper.Transcript();
+    if (!ended) return ended;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return ::testing::AssertionFailure() << "the store helper ended with " << DescribeStatus(status) << "; "
+                                             << run.transcript;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace testsupport

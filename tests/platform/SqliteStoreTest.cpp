@@ -2,14 +2,15 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "platform/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/ProgressStore.h"
@@ -88,31 +89,24 @@ TEST_F(SqliteStoreTest, ClosingFoldsTheLogIntoTheFile) {
     EXPECT_EQ(copy->Find("gold"), 42);
 }
 
+// The store in a program of its own, killed once every write returned.
 TEST_F(SqliteStoreTest, WriteThatReturnedSurvivesKill) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        auto store = SqliteStore::Open(File());
-        if (!store) ::_exit(2);
-        for (int i = 0; i < 200; ++i) store->Write("counter", i);
-        store->Write("gold", 1234);
-        store->Write("highscore", INT_MIN);
-        const char done = 'w';
-        if (::write(ready[1], &done, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
+    const std::string lowest = std::to_string(INT_MIN);
+    testsupport::ChildProgram writer("the store helper", testsupport::StoreHelperProgram(),
+                                     {"open", File().string(), "write-each", "counter", "0", "199", "write", "gold",
+                                      "1234", "write", "highscore", lowest, "hold"});
+    ASSERT_TRUE(writer.Started());
+    ASSERT_TRUE(writer.WaitForLine("holding", testsupport::kStoreHelperLimit));
+    const std::vector<std::string> returned = {"store sqlite", "wrote counter 199", "wrote gold 1234",
+                                               "wrote highscore " + lowest};
+    for (const std::string& reply : returned) {
+        ASSERT_NE(std::find(writer.Lines().begin(), writer.Lines().end(), reply), writer.Lines().end())
+            << "no \"" << reply << "\"; " << writer.Transcript();
     }
-    ::close(ready[1]);
-    char signal = 0;
-    const ssize_t got = ::read(ready[0], &signal, 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
+    writer.Signal(SIGKILL);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1) << "the child exited with status " << status << " before writing";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_TRUE(writer.WaitForExit(testsupport::kStoreHelperLimit, status));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << testsupport::DescribeStatus(status);
 
     auto reopened = SqliteStore::Open(File());
     ASSERT_NE(reopened, nullptr);

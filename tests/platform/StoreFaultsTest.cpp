@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,28 +28,12 @@ namespace fs = std::filesystem;
 using platform::KeyValueStore;
 using platform::Log;
 using platform::SqliteStore;
-using testsupport::InChild;
+using testsupport::RunStoreHelper;
+using testsupport::StoreHelperRun;
 using testsupport::ReadBytes;
 using testsupport::RunningAsRoot;
 using testsupport::TemporaryDirectory;
 using testsupport::PrintTo;
-
-// Collects what went wrong in a child process, which cannot use the test macros.
-class Verdict {
-public:
-    void Check(bool holds, const std::string& what) {
-        if (!holds) text_ += what + "; ";
-    }
-    std::string str(const Log::Capture& log) const {
-        if (text_.empty()) return {};
-        std::string lines;
-        for (const std::string& line : log.Lines()) lines += "\n  log: " + line;
-        return text_ + lines;
-    }
-
-private:
-    std::string text_;
-};
 
 // A progress folder anybody may enter, holding a progress file with gold 120.
 class StoreFaultsTest : public ::testing::Test {
@@ -96,6 +80,12 @@ void HandToTheRunner(const fs::path& file, bool folder = false) {
     if (folder && ::chown(file.parent_path().c_str(), testsupport::kNobody, testsupport::kNobody) != 0) return;
 }
 
+// The helper's commands, run as "nobody" first when the case says so.
+std::vector<std::string> AsTheRunner(const FileCase& row, std::vector<std::string> commands) {
+    if (row.unprivileged) commands.insert(commands.begin(), "as-nobody");
+    return commands;
+}
+
 bool Unreadable(const fs::path& file) {
     HandToTheRunner(file);
     return ::chmod(file.c_str(), 0000) == 0;
@@ -119,20 +109,14 @@ TEST_P(UnopenableFileTest, IsLeftWhereItIsWithAdvice) {
     const FileCase& row = GetParam();
     if (!row.prepare(File())) GTEST_SKIP() << "this machine cannot make the case";
     const std::string before = ReadBytes(File());
-    const std::string failure = InChild(row.unprivileged, [&] {
-        Log::Capture log;
-        Verdict verdict;
-        auto store = platform::OpenProgressStore(Directory());
-        verdict.Check(store != nullptr, "no store");
-        verdict.Check(dynamic_cast<SqliteStore*>(store.get()) == nullptr, "a store on an unopenable file");
-        verdict.Check(log.Contains(row.advice), std::string("no advice \"") + row.advice + "\"");
-        verdict.Check(log.Contains("progress will not be saved"), "no word that progress is not saved");
-        verdict.Check(!log.Contains("moved"), "it speaks of moving the file");
-        store->Write("gold", 5);
-        verdict.Check(!store->Saved("gold"), "an unsaved write says it is saved");
-        return verdict.str(log);
-    });
-    EXPECT_EQ(failure, "");
+    StoreHelperRun run;
+    ASSERT_TRUE(RunStoreHelper(
+        AsTheRunner(row, {"open-progress", Directory().string(), "write", "gold", "5", "saved", "gold"}), run));
+    EXPECT_TRUE(run.Replied("store memory")) << "a store on an unopenable file; " << run.transcript;
+    EXPECT_TRUE(run.Logged(row.advice)) << "no advice \"" << row.advice << "\"; " << run.transcript;
+    EXPECT_TRUE(run.Logged("progress will not be saved")) << "no word that progress is not saved; " << run.transcript;
+    EXPECT_FALSE(run.Logged("moved")) << "it speaks of moving the file; " << run.transcript;
+    EXPECT_TRUE(run.Replied("saved gold no")) << "an unsaved write says it is saved; " << run.transcript;
     EXPECT_TRUE(NothingMovedAside(Directory())) << ::testing::PrintToString(testsupport::Listing(Directory()));
     EXPECT_EQ(ReadBytes(File()), before);
 }
@@ -166,24 +150,25 @@ TEST_P(ReadOnlyFileTest, ShowsTheProgressAndSaysNothingNewIsSaved) {
     const FileCase& row = GetParam();
     if (!row.prepare(File())) GTEST_SKIP() << "this machine cannot make the case";
     const std::string before = ReadBytes(File());
-    const std::string failure = InChild(row.unprivileged, [&] {
-        Log::Capture log;
-        Verdict verdict;
-        auto store = platform::OpenProgressStore(Directory());
-        verdict.Check(store->Find("gold") == 120, "gold is not the stored 120");
-        verdict.Check(store->Find("highscore") == 31, "the high score is not the stored 31");
-        verdict.Check(log.Contains(row.advice), std::string("no advice \"") + row.advice + "\"");
-        verdict.Check(log.Contains("new progress will not be saved"), "no word that new progress is not saved");
-        for (const char* jargon : {"readonly database", "disk I/O error", "attempt to"}) {
-            verdict.Check(!log.Contains(jargon), std::string("database jargon: ") + jargon);
-        }
-        store->Write("gold", 122);
-        verdict.Check(store->Find("gold") == 122, "the game does not see its own write");
-        verdict.Check(!store->Saved("gold"), "a write to a read-only file says it is saved");
-        verdict.Check(store->Saved("highscore"), "an untouched stored value says it is unsaved");
-        return verdict.str(log);
-    });
-    EXPECT_EQ(failure, "");
+    StoreHelperRun run;
+    ASSERT_TRUE(RunStoreHelper(AsTheRunner(row, {"open-progress", Directory().string(), "find", "gold", "find",
+                                                 "highscore", "write", "gold", "122", "find", "gold", "saved", "gold",
+                                                 "saved", "highscore"}),
+                               run));
+    // The stored progress shows, the game sees its own write, and only that write is
+    // unsaved.
+    const std::vector<std::string> replies = {"store sqlite",   "found gold 120", "found highscore 31",
+                                              "wrote gold 122", "found gold 122", "saved gold no",
+                                              "saved highscore yes"};
+    std::vector<std::string> got = run.Replies();
+    if (row.unprivileged) got.erase(got.begin());  // what the helper runs as
+    EXPECT_EQ(got, replies) << run.transcript;
+    EXPECT_TRUE(run.Logged(row.advice)) << "no advice \"" << row.advice << "\"; " << run.transcript;
+    EXPECT_TRUE(run.Logged("new progress will not be saved")) << "no word that new progress is not saved; "
+                                                              << run.transcript;
+    for (const char* jargon : {"readonly database", "disk I/O error", "attempt to"}) {
+        EXPECT_FALSE(run.Logged(jargon)) << "database jargon: " << jargon << "; " << run.transcript;
+    }
     EXPECT_EQ(ReadBytes(File()), before);
     EXPECT_TRUE(NothingMovedAside(Directory()));
 }
@@ -194,32 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyFileTest, ::testing::ValuesIn(kReadOnly)
 // A disk that refuses every write for a while: the file-size limit makes each write
 // past its first bytes fail, as a full disk would.
 TEST_F(StoreFaultsTest, AWriteThatFailedIsKeptApartAndRetriedUntilItIsOnDisk) {
-    const std::string failure = InChild(false, [&] {
-        Log::Capture log;
-        Verdict verdict;
-        ::signal(SIGXFSZ, SIG_IGN);
-        auto store = SqliteStore::Open(File());
-        rlimit full{1, RLIM_INFINITY};
-        rlimit roomy{RLIM_INFINITY, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &full);
-        store->Write("rubyTaskComplete", 1);
-        store->Write("gold", 121);
-        verdict.Check(store->Find("rubyTaskComplete") == 1, "the game does not see its own write");
-        verdict.Check(!store->Saved("rubyTaskComplete"), "a write the disk refused says it is saved");
-        verdict.Check(!store->WaitUntilCommitted(std::chrono::milliseconds(400)), "committed on a full disk");
-        // The same value again while the disk is still full is not dropped either.
-        store->Write("rubyTaskComplete", 1);
-        ::setrlimit(RLIMIT_FSIZE, &roomy);
-        verdict.Check(store->WaitUntilCommitted(std::chrono::seconds(10)), "not committed once the disk had room");
-        verdict.Check(store->Saved("rubyTaskComplete") && store->Saved("gold"), "still unsaved once committed");
-        store.reset();
-        auto reopened = SqliteStore::Open(File());
-        verdict.Check(reopened->Find("rubyTaskComplete") == 1, "the task flag is not on disk");
-        verdict.Check(reopened->Find("gold") == 121, "gold is not on disk");
-        verdict.Check(log.Contains("the disk is full"), "no plain word about the full disk");
-        return verdict.str(log);
-    });
-    EXPECT_EQ(failure, "");
+    StoreHelperRun run;
+    ASSERT_TRUE(RunStoreHelper({"open", File().string(), "file-size-limit", "1", "write", "rubyTaskComplete", "1",
+                                "write", "gold", "121", "find", "rubyTaskComplete", "saved", "rubyTaskComplete",
+                                "committed-within", "400",
+                                // The same value again while the disk is still full is not dropped either.
+                                "write", "rubyTaskComplete", "1", "file-size-limit", "none", "committed-within",
+                                "10000", "saved", "rubyTaskComplete", "saved", "gold", "close", "open",
+                                File().string(), "find", "rubyTaskComplete", "find", "gold"},
+                               run));
+    const std::vector<std::string> replies = {
+        "store sqlite", "file-size-limit 1", "wrote rubyTaskComplete 1", "wrote gold 121",
+        "found rubyTaskComplete 1",  // the game sees its own write
+        "saved rubyTaskComplete no",  // a write the disk refused is not saved
+        "committed no",  // not on a full disk
+        "wrote rubyTaskComplete 1", "file-size-limit none",
+        "committed yes",  // once the disk has room
+        "saved rubyTaskComplete yes", "saved gold yes", "closed", "store sqlite",
+        "found rubyTaskComplete 1", "found gold 121",  // both on disk
+    };
+    EXPECT_EQ(run.Replies(), replies) << run.transcript;
+    EXPECT_TRUE(run.Logged("the disk is full")) << "no plain word about the full disk; " << run.transcript;
 }
 
 // Another program holds the write lock the whole time: every write returns, and a
@@ -229,26 +209,22 @@ TEST_F(StoreFaultsTest, WritesToABusyFileSurviveAKillWhileItIsBusy) {
     ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto store = SqliteStore::Open(File());
-        for (int i = 1; i <= 300; ++i) store->Write("totalskeletonkilled", i);
-        store->Write("gold", 999);
-        const char done = store->Saved("gold") ? 'w' : 'u';
-        if (::write(ready[1], &done, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
+    {
+        testsupport::ChildProgram writer("the store helper", testsupport::StoreHelperProgram(),
+                                         {"open", File().string(), "write-each", "totalskeletonkilled", "1", "300",
+                                          "write", "gold", "999", "saved", "gold", "hold"});
+        ASSERT_TRUE(writer.Started());
+        ASSERT_TRUE(writer.WaitForLine("holding", testsupport::kStoreHelperLimit)) << "the writes never returned";
+        const std::vector<std::string>& lines = writer.Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "wrote totalskeletonkilled 300"), lines.end())
+            << writer.Transcript();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "saved gold yes"), lines.end())
+            << "a journalled write says it is unsaved; " << writer.Transcript();
+        writer.Signal(SIGKILL);
+        int status = 0;
+        ASSERT_TRUE(writer.WaitForExit(testsupport::kStoreHelperLimit, status));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << testsupport::DescribeStatus(status);
     }
-    ::close(ready[1]);
-    char said = 0;
-    const ssize_t got = ::read(ready[0], &said, 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ASSERT_EQ(got, 1) << "the writes never returned";
-    EXPECT_EQ(said, 'w') << "a journalled write says it is unsaved";
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -303,36 +279,47 @@ TEST_F(StoreFaultsTest, ASecondCopyReadsTheSameProgressAndSaysTheGameIsRunning) 
     EXPECT_TRUE(NothingMovedAside(Directory()));
 }
 
+// Two copies of the game started at once on a folder with no progress yet: each
+// either saves or says that another copy is running, and neither moves the other's
+// file aside as damaged.
 TEST(StoreRaceTest, TwoCopiesStartingOnAFreshFolderNeverMoveEachOthersFile) {
     for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         TemporaryDirectory directory;
         const fs::path dataDir = directory.path() / "parry-pirate";
-        std::vector<pid_t> copies;
-        for (int copy = 0; copy < 2; ++copy) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                Log::Capture log;
-                auto store = platform::OpenProgressStore(dataDir);
-                store->Write(copy == 0 ? "gold" : "highscore", 7);
-                const bool saved = store->Saved(copy == 0 ? "gold" : "highscore");
-                const bool told = log.Contains("already running");
-                ::_exit(saved ? 0 : told ? 1 : 2);
-            }
-            copies.push_back(child);
+        const char* const keys[] = {"gold", "highscore"};
+        std::vector<std::unique_ptr<testsupport::ChildProgram>> copies;
+        for (const char* key : keys) {
+            copies.push_back(std::make_unique<testsupport::ChildProgram>(
+                std::string("the copy writing ") + key, testsupport::StoreHelperProgram(),
+                std::vector<std::string>{"wait-for-go", "open-progress", dataDir.string(), "write", key, "7", "saved",
+                                         key}));
+            ASSERT_TRUE(copies.back()->Started());
         }
+        // Both are loaded and wait; then they open the folder at the same moment.
+        for (auto& copy : copies) ASSERT_TRUE(copy->WaitForLine("waiting", testsupport::kStoreHelperLimit));
+        for (auto& copy : copies) ASSERT_TRUE(copy->Send("go\n", testsupport::kStoreHelperLimit));
         int savedCopies = 0;
-        for (pid_t child : copies) {
+        for (std::size_t index = 0; index < copies.size(); ++index) {
+            testsupport::ChildProgram& copy = *copies[index];
             int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "a copy ran unsaved without saying why";
-            savedCopies += WEXITSTATUS(status) == 0 ? 1 : 0;
+            ASSERT_TRUE(copy.WaitForEnd(testsupport::kStoreHelperLimit, status));
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << testsupport::DescribeStatus(status) << "; " << copy.Transcript();
+            const std::vector<std::string>& lines = copy.Lines();
+            const std::string savedLine = std::string("saved ") + keys[index] + " yes";
+            const bool saved = std::find(lines.begin(), lines.end(), savedLine) != lines.end();
+            const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.rfind("log: ", 0) == 0 && line.find("already running") != std::string::npos;
+            });
+            ASSERT_TRUE(saved || told) << "a copy ran unsaved without saying why; " << copy.Transcript();
+            savedCopies += saved ? 1 : 0;
         }
-        EXPECT_GE(savedCopies, 1) << "round " << round;
+        EXPECT_GE(savedCopies, 1);
         EXPECT_TRUE(NothingMovedAside(dataDir)) << ::testing::PrintToString(testsupport::Listing(dataDir));
         auto store = SqliteStore::Open(dataDir / "progress.db");
         ASSERT_NE(store, nullptr);
-        EXPECT_TRUE(store->Find("gold") == 7 || store->Find("highscore") == 7) << "round " << round;
+        EXPECT_TRUE(store->Find("gold") == 7 || store->Find("highscore") == 7);
     }
 }
 

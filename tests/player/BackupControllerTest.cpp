@@ -11,8 +11,10 @@
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Image.h"
+#include "enemies/Enemy1.h"
 #include "player/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
+#include "player/PlayerCombat.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "support/FlowFixture.h"
@@ -22,17 +24,25 @@ namespace {
 using flow::Game;
 using game::PlayCharacterBackupScript;
 
-// A run scene with the older controller, before the spawner's first release.
+// A run scene with the older controller (or, to compare, the main one), before the
+// spawner's first release.
 struct BackupRun {
     Game game;
 
-    explicit BackupRun(std::initializer_list<std::pair<const char*, int>> stored = {}) : game(stored) {
-        game.State().useBackupController = true;
+    explicit BackupRun(std::initializer_list<std::pair<const char*, int>> stored = {}, bool backup = true)
+        : game(stored) {
+        game.State().useBackupController = backup;
         game.Load(game::BuildIndex(game::Scene::Game));
     }
 
     PlayCharacterBackupScript& Controller() {
         return *game.world.Find("PlayerController")->Get<PlayCharacterBackupScript>();
+    }
+    // Whichever controller the run has.
+    game::PlayerCombat& Side() { return *game.world.Find("PlayerController")->Get<game::PlayerCombat>(); }
+    void Press(engine::Key key) {
+        game.world.input().QueueKeyDown(key);
+        game.Frames(1);
     }
     float Fatigue() { return game.State().fatigue; }
     // An enemy from its pool, standing still within the reach of the player's ray and
@@ -44,6 +54,11 @@ struct BackupRun {
 };
 
 bool Blocked(engine::GameObject& enemy) { return enemy.Get<game::Staggerable>()->StaggerFlag(); }
+
+long ExhaustionsBegun(const platform::Log::Capture& log) {
+    const auto lines = log.Lines();
+    return static_cast<long>(std::count(lines.begin(), lines.end(), "Exhaused"));
+}
 
 TEST(BackupController, TwoMissesTireAndAThirdExhaustsUntilTheMeterDrainsBelowAHundred) {
     BackupRun run;
@@ -61,25 +76,143 @@ TEST(BackupController, TwoMissesTireAndAThirdExhaustsUntilTheMeterDrainsBelowAHu
     controller.Block();
     EXPECT_NEAR(run.Fatigue(), 140.0f, 0.01f);
 
-    // From the next frame on, every frame at 100 or more starts another exhaustion.
+    // The next frame starts the exhaustion, and no other starts while it runs.
     int frames = 0;
     while (run.Fatigue() >= 100.0f && frames < 120) {
         run.game.Frames(1);
         ++frames;
     }
     EXPECT_NEAR(frames * flow::kStep, 0.8, 2 * flow::kStep);
-    const auto lines = log.Lines();
-    const auto exhausted = std::count(lines.begin(), lines.end(), "Exhaused");
-    EXPECT_NEAR(static_cast<double>(exhausted), frames, 1.0);
+    EXPECT_EQ(ExhaustionsBegun(log), 1);
     EXPECT_TRUE(controller.IsDazed());
 
-    // Each clears the flag 1 s of game time after it began: the first one frees the
-    // player, as the meter is below 100 by then.
+    // It clears the flag 1 s of game time after it began, and frees the player, as
+    // the meter is below 100 by then.
     run.game.Frames(57 - frames);
     EXPECT_TRUE(controller.IsDazed());
     run.game.Frames(4);
     EXPECT_FALSE(controller.IsDazed());
     EXPECT_TRUE(log.Contains("Not Exhaused"));
+}
+
+TEST(BackupController, OneExhaustionRunsAtATimeWhileGameTimeStandsStill) {
+    BackupRun run;
+    PlayCharacterBackupScript& controller = run.Controller();
+    platform::Log::Capture log;
+    run.game.State().fatigue = 120.0f;  // tired out right before the pause
+    run.game.Screens().PauseMenu();
+    ASSERT_EQ(run.game.world.timeScale(), 0.0);
+    run.game.Frames(1);
+    const std::size_t running = run.game.world.sequences().RunningCount();
+    run.game.Frames(600);
+    EXPECT_EQ(ExhaustionsBegun(log), 1) << "the meter never drains at time scale 0";
+    EXPECT_EQ(run.game.world.sequences().RunningCount(), running);
+    EXPECT_TRUE(controller.IsDazed());
+
+    // Play resumes: the meter drains below 100 while the one exhaustion runs out.
+    run.game.Screens().closePauseMenu();
+    run.game.RealSeconds(1.5 + 1.0 + 0.1);
+    EXPECT_FALSE(controller.IsDazed());
+    EXPECT_LT(run.Fatigue(), 100.0f);
+    EXPECT_EQ(ExhaustionsBegun(log), 1);
+}
+
+TEST(BackupController, TakesNoActionWhilePausedOrAfterTheFatalHit) {
+    enum class Moment { Paused, Dead };
+    enum class Press { LeftAltKey, AttackButton, LeftControlKey, BlockButton };
+    struct Case {
+        const char* name;
+        Moment moment;
+        Press press;
+    };
+    const Case cases[] = {
+        {"Left Alt while paused", Moment::Paused, Press::LeftAltKey},
+        {"the attack button while paused", Moment::Paused, Press::AttackButton},
+        {"Left Control while paused", Moment::Paused, Press::LeftControlKey},
+        {"Left Alt after the fatal hit", Moment::Dead, Press::LeftAltKey},
+        {"the attack button after the fatal hit", Moment::Dead, Press::AttackButton},
+        {"the parry button after the fatal hit", Moment::Dead, Press::BlockButton},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BackupRun run;
+        if (testCase.moment == Moment::Paused) {
+            run.game.Screens().PauseMenu();
+            ASSERT_TRUE(run.game.State().gamePaused);
+        } else {
+            ASSERT_TRUE(run.game.DieInTheRun());
+        }
+        run.game.Frames(1);
+        run.InReach("Enemy");
+        const game::GameManager& state = run.game.State();
+        const int score = state.score;
+        const int kills = state.basic_Killed;
+        const int gold = state.gold;
+        const float fatigue = state.fatigue;
+        const int storedBest = run.game.Store().Read("highscore");
+        switch (testCase.press) {
+            case Press::LeftAltKey: run.game.world.input().QueueKeyDown(engine::Key::LeftAlt); break;
+            case Press::LeftControlKey: run.game.world.input().QueueKeyDown(engine::Key::LeftControl); break;
+            case Press::AttackButton: run.Controller().AttackButton(); break;
+            case Press::BlockButton: run.Controller().BlockButton(); break;
+        }
+        run.game.Frames(30);
+        EXPECT_EQ(state.score, score);
+        EXPECT_EQ(state.basic_Killed, kills);
+        EXPECT_EQ(state.gold, gold);
+        EXPECT_EQ(run.game.Store().Read("highscore"), storedBest);
+        EXPECT_EQ(state.fatigue, fatigue) << "no miss counted either";
+        EXPECT_FALSE(run.Controller().IsDazed()) << "a parry would have dazed";
+    }
+}
+
+// Where the older controller parts from the main one in a fight, each case played
+// with both.
+TEST(BackupController, FightsAsTheMainControllerDoesSaveWhereItsStyleSays) {
+    struct Side {
+        const char* name;
+        bool backup;
+        engine::Key attack;
+        engine::Key parry;
+    };
+    const Side sides[] = {{"main controller", false, engine::Key::X, engine::Key::Z},
+                          {"backup controller", true, engine::Key::LeftAlt, engine::Key::LeftControl}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        {
+            SCOPED_TRACE("a parry on a skeleton: a hit that kills nothing");
+            BackupRun run({}, side.backup);
+            run.InReach("Enemy");
+            run.Press(side.parry);
+            EXPECT_TRUE(run.Side().IsSequenceRunning("Dazed"));
+            EXPECT_EQ(run.Side().IsSequenceRunning("CamShake"), !side.backup) << "the older one shakes at kills only";
+        }
+        {
+            SCOPED_TRACE("a skeleton killed late in its wind-up");
+            BackupRun run({}, side.backup);
+            engine::GameObject& skeleton = run.InReach("Enemy");
+            skeleton.SetPosition({-0.8f, -1.0f});  // within its own reach too
+            run.game.Frames(1);
+            ASSERT_TRUE(skeleton.Get<game::Enemy1>()->IsSequenceRunning("AttackPlayer"));
+            run.game.Frames(8);  // 0.15 s of its 0.2 s
+            const int health = run.Side().health;
+            run.Press(side.attack);
+            EXPECT_EQ(run.game.State().score, 1);
+            EXPECT_TRUE(run.Side().IsSequenceRunning("CamShake"));
+            run.game.Frames(30);
+            EXPECT_EQ(run.Side().health, side.backup ? health - 1 : health) << "the older one lets the hit land";
+        }
+        {
+            SCOPED_TRACE("a second attack on a staggered ghoul");
+            BackupRun run({}, side.backup);
+            engine::GameObject& ghoul = run.InReach("Arrow2");
+            ghoul.Get<game::Staggerable>()->StaggerFlag() = true;
+            run.Press(side.attack);
+            EXPECT_EQ(run.Side().IsSequenceRunning("Exhausted"), !side.backup);
+            EXPECT_EQ(run.Side().IsSequenceRunning("Blocked"), side.backup) << "the older one staggers it again";
+            EXPECT_TRUE(Blocked(ghoul));
+        }
+    }
 }
 
 TEST(BackupController, EachRunStartsRestedWithOnePointOfHealthAndTheRunsOwnGold) {

@@ -1,6 +1,5 @@
-// Rewarded videos through the game: the scenes as the content builds them, the
-// advert network's worker thread running for real, and its clock the frame loop's
-// fixed steps.
+// Rewarded videos through the game: the scenes as the content builds them and the
+// stand-in advert network on the frame loop's fixed steps.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "platform/MobileServices.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Text.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
@@ -107,6 +107,33 @@ TEST(AdvertFlow, AContinueVideoWatchedToItsEndReturnsThePlayerUnderThePauseOverl
     game.RealSeconds(1.0);
     EXPECT_EQ(game.world.timeScale(), 0.0) << "play resumes only through the overlay";
     EXPECT_EQ(game.State().gold, 20);
+}
+
+// The reward opens the pause overlay under the advert, which stays on screen until it
+// is closed: Escape (the gamepad's Start too) must not resume the run behind it.
+TEST(AdvertFlow, EscapeUnderTheAdvertLeavesTheRunPausedUntilTheAdvertCloses) {
+    AdvertGame game;
+    game.DeadWithChoice();
+    game.Ads().Display_Reward_Video_Continue();
+    game.RealSeconds(kWholeVideo);
+    SceneManagement& screens = game.Screens();
+    ASSERT_TRUE(game.Network().CurrentStatus().showing);
+    ASSERT_TRUE(screens.pauseMenu->activeSelf()) << "the reward has opened the overlay";
+
+    for (int press = 0; press < 2; ++press) {
+        game.world.input().QueueKeyDown(engine::Key::Escape);
+        game.RealSeconds(1.0);
+    }
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_EQ(screens.countdownText->text, "") << "no countdown runs unseen";
+    EXPECT_EQ(game.world.timeScale(), 0.0);
+
+    game.CloseVideo();
+    game.world.input().QueueKeyDown(engine::Key::Escape);
+    game.Frames(1);
+    EXPECT_EQ(screens.countdownText->text, "3") << "with the advert gone, Escape resumes";
+    EXPECT_FALSE(screens.pauseMenu->activeSelf());
 }
 
 TEST(AdvertFlow, AVideoClosedBeforeItsEndGrantsNothing) {

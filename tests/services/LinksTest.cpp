@@ -12,6 +12,7 @@
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/links/LinkOpener.h"
 #include "services/LinksScript.h"
 #include "support/NamedRows.h"
@@ -108,7 +109,7 @@ TEST(DesktopLinkOpener, HandsTheAddressOverAsOneArgumentWithNoShellBetween) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RecordingOpener opener;
-        platform::DesktopLinkOpener desktop(opener.program());
+        platform::DesktopLinkOpener desktop(platform::ReadWithCurl, opener.program());
         desktop.Open(row.address);
         EXPECT_EQ(opener.WaitForWhatItHeard(), "1\n" + row.address + "\n");
         EXPECT_FALSE(std::filesystem::exists("pwned"));
@@ -121,7 +122,7 @@ TEST(DesktopLinkOpener, RefusesWhatIsNotAWebAddress) {
     for (const char* address : {"--help", "file:///etc/passwd", "https://", "https://x.test/a b", "javascript:1"}) {
         SCOPED_TRACE(address);
         RecordingOpener opener;
-        platform::DesktopLinkOpener desktop(opener.program());
+        platform::DesktopLinkOpener desktop(platform::ReadWithCurl, opener.program());
         desktop.Open(address);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(std::filesystem::exists(opener.Heard()));
@@ -132,7 +133,7 @@ TEST(DesktopLinkOpener, RefusesWhatIsNotAWebAddress) {
 TEST(SettingsFile, ValuesAreTakenWhenUsableAndDefaultsStayOtherwise) {
     const platform::LoadedSettings loaded = platform::ParseSettings(
         "# a comment\n"
-        "link.twitter = https://twitter.com/another  # trailing comment\n"
+        "link.twitter = https://twitter.com/another\n"
         "link.facebook = -x\n"
         "remote-text = ftp://files.test/news\n"
         "advert.fill-rate = 0.25\n"
@@ -150,6 +151,44 @@ TEST(SettingsFile, ValuesAreTakenWhenUsableAndDefaultsStayOtherwise) {
     ASSERT_EQ(loaded.problems.size(), 5u);
     EXPECT_NE(loaded.problems[0].find("line 3"), std::string::npos);
 }
+
+struct CommentRow {
+    const char* name;
+    const char* line;
+    std::string GameSettings::*field;
+    std::string expected;  // empty: the default stays
+    bool problem;
+};
+
+class SettingsComments : public testing::TestWithParam<CommentRow> {};
+
+TEST_P(SettingsComments, OnlyALineThatStartsWithHashOrSemicolonIsAComment) {
+    const CommentRow& row = GetParam();
+    const platform::LoadedSettings loaded = platform::ParseSettings(std::string(row.line) + "\n");
+    const std::string expected = row.expected.empty() ? GameSettings{}.*row.field : row.expected;
+    EXPECT_EQ(loaded.settings.*row.field, expected);
+    EXPECT_EQ(loaded.problems.size(), row.problem ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsComments,
+    testing::Values(
+        CommentRow{"AFragmentStaysInTheAddress", "link.instagram = https://ok.example/#frag",
+                   &GameSettings::makerInstagram, "https://ok.example/#frag", false},
+        CommentRow{"AHashAfterAQueryStays", "remote-text = https://ok.example/raw?id=7#top",
+                   &GameSettings::remoteTextAddress, "https://ok.example/raw?id=7#top", false},
+        CommentRow{"AHashInAPlainValueStays", "advert.unit = unit#2", &GameSettings::advertUnitId, "unit#2", false},
+        CommentRow{"ASemicolonInAValueStays", "leaderboard = best;weekly", &GameSettings::leaderboard, "best;weekly",
+                   false},
+        CommentRow{"TextAfterAnAddressIsPartOfIt", "link.twitter = https://twitter.com/another  # a note",
+                   &GameSettings::makerTwitter, "", true},
+        CommentRow{"ALineStartingWithHash", "# link.instagram = https://commented.example/",
+                   &GameSettings::makerInstagram, "", false},
+        CommentRow{"ALineStartingWithSemicolon", "; link.instagram = https://commented.example/",
+                   &GameSettings::makerInstagram, "", false},
+        CommentRow{"AnIndentedComment", "   # link.instagram = https://commented.example/",
+                   &GameSettings::makerInstagram, "", false}),
+    testsupport::RowName{});
 
 TEST(SettingsFile, AMissingFileIsWrittenWithTheDefaultsThatReadBackTheSame) {
     testsupport::TemporaryDirectory directory;

@@ -26,17 +26,6 @@ using testsupport::PrintTo;
 
 constexpr const char* kSceneText = "Fair winds, pirate!";
 
-LocalHttpServer& Server() {
-    static LocalHttpServer server({
-        {"/news", {200, "Ahoy! New crew in port.", false}},
-        {"/missing", {404, "<html>404 not found</html>", false}},
-        {"/huge", {200, std::string(64 * 1024, 'a'), false}},
-        {"/latin1", {200, "caf\xe9 \xff ahoy", false}},
-        {"/silent", {200, "", true}},
-    });
-    return server;
-}
-
 // One downloader on a text display in a world of its own, fetching `address`.
 struct Credits {
     platform::ScopedServices services;
@@ -77,18 +66,43 @@ struct Credits {
     }
 };
 
+// Where a row fetches from.
+enum class Host { TheTestsServer, NobodyListening, AsWritten };
+
 struct FetchRow {
     const char* name;
-    std::string address;
+    Host host;
+    std::string address;  // a path on the test's server, or the whole address
     std::string shown;
     const char* logged;  // the reason given when the scene's text stays
 };
 
-class RemoteText : public testing::TestWithParam<FetchRow> {};
+// Each case has a server of its own, started by the case: nothing runs while the
+// list of cases is made.
+class RemoteText : public testing::TestWithParam<FetchRow> {
+protected:
+    std::string Address(const FetchRow& row) const {
+        switch (row.host) {
+            case Host::TheTestsServer: return server_.Address(row.address);
+            case Host::NobodyListening: return LocalHttpServer::RefusingAddress();
+            case Host::AsWritten: break;
+        }
+        return row.address;
+    }
+
+private:
+    LocalHttpServer server_{{
+        {"/news", {200, "Ahoy! New crew in port.", false}},
+        {"/missing", {404, "<html>404 not found</html>", false}},
+        {"/huge", {200, std::string(64 * 1024, 'a'), false}},
+        {"/latin1", {200, "caf\xe9 \xff ahoy", false}},
+        {"/silent", {200, "", true}},
+    }};
+};
 
 TEST_P(RemoteText, ShowsOnlyAUsableAnswer) {
     const FetchRow& row = GetParam();
-    Credits credits(row.address);
+    Credits credits(Address(row));
     credits.WaitForTheAnswer();
     EXPECT_EQ(credits.display->text, row.shown);
     if (row.logged != nullptr) {
@@ -101,17 +115,18 @@ TEST_P(RemoteText, ShowsOnlyAUsableAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteText,
-    testing::Values(FetchRow{"BodyShownAsItIs", Server().Address("/news"), "Ahoy! New crew in port.", nullptr},
-                    FetchRow{"ErrorStatusKeepsTheSceneText", Server().Address("/missing"), kSceneText, "status 404"},
-                    FetchRow{"RefusedConnectionKeepsTheSceneText", LocalHttpServer::RefusingAddress(), kSceneText,
-                             "not shown"},
-                    FetchRow{"BodyOverTheCapKeepsTheSceneText", Server().Address("/huge"), kSceneText,
+    testing::Values(FetchRow{"BodyShownAsItIs", Host::TheTestsServer, "/news", "Ahoy! New crew in port.", nullptr},
+                    FetchRow{"ErrorStatusKeepsTheSceneText", Host::TheTestsServer, "/missing", kSceneText,
+                             "status 404"},
+                    FetchRow{"RefusedConnectionKeepsTheSceneText", Host::NobodyListening, "", kSceneText, "not shown"},
+                    FetchRow{"BodyOverTheCapKeepsTheSceneText", Host::TheTestsServer, "/huge", kSceneText,
                              "larger than 4096 bytes"},
-                    FetchRow{"BytesThatAreNotUtf8AreMadeValid", Server().Address("/latin1"),
+                    FetchRow{"BytesThatAreNotUtf8AreMadeValid", Host::TheTestsServer, "/latin1",
                              "caf\xef\xbf\xbd \xef\xbf\xbd ahoy", nullptr},
-                    FetchRow{"AServerThatNeverAnswersTimesOut", Server().Address("/silent"), kSceneText, "not shown"},
-                    FetchRow{"PlainHttpToAnotherMachineIsRefused", "http://example.org/news", kSceneText,
-                             "not an https address"}),
+                    FetchRow{"AServerThatNeverAnswersTimesOut", Host::TheTestsServer, "/silent", kSceneText,
+                             "not shown"},
+                    FetchRow{"PlainHttpToAnotherMachineIsRefused", Host::AsWritten, "http://example.org/news",
+                             kSceneText, "not an https address"}),
     testsupport::RowName{});
 
 struct ShapeRow {

@@ -24,6 +24,65 @@ const page_address = process.env.PARRY_PAGE;
 const shots = process.env.PARRY_SHOTS;
 const busySeconds = Number(process.env.PARRY_BUSY_SECONDS || "10");
 
+// The stand-in advert network in the page, as on the desktop: the store's video pays
+// 50 gold, kept across a reload, and the death panel's video brings the run back
+// with the pause overlay open (PauseMenu2). Each request carries the consent panel's
+// answer (the earlier tap refused personalised adverts). Starts at the menu, right
+// after a (re)load, while the menu's first request waits for its answer.
+async function advertsInThePage({page, consoleCommand, state, stored, until, tap, load}) {
+    const answer = async (what) => {
+        const reply = (await consoleCommand("ad " + what)).trim();
+        assert.equal(reply, `{"ad":"${what}"}`, `the network takes "ad ${what}"`);
+    };
+    const videoReady = async () => {
+        await until("state advertPending == true", 5000);
+        await answer("fill");
+        const now = await state();
+        assert.equal(now.advertLoaded, true, "a filled request leaves a video loaded");
+        assert.equal(now.advertNonPersonalised, true, "the request carried the consent panel's answer");
+    };
+    const watchToTheReward = async () => {
+        await until("state advertShowing == true", 5000);
+        await until("button AdvertClose tappable", 5000);
+        await answer("reward");
+        await until(`text AdvertCountdown == "Reward earned!"`, 5000);
+        await tap("AdvertClose");
+        await until("state advertShowing == false", 5000);
+    };
+
+    await videoReady();
+    const gold = (await state()).gold;
+    await tap("ItemStore");
+    await tap("ViewPurchaseables");
+    await tap("BuyCharacter_WithAchievement");
+    await until("state advertShowing == true", 5000);
+    await page.waitForTimeout(300);
+    await page.screenshot({path: path.join(shots, "advert.png")});
+    await watchToTheReward();
+    await until(`state gold == ${gold + 50}`, 5000);
+    await until(`text StoreGoldText == "${gold + 50}"`, 5000);
+    const paid = await stored("gold");
+    assert.equal(paid.value, gold + 50, "the store's video pays 50 gold");
+    assert.equal(paid.saved, true);
+    await page.reload();
+    await load();
+    assert.equal((await state()).gold, gold + 50, "the video's gold survives a reload");
+    console.log(`the store's video paid 50 gold: ${gold} to ${gold + 50}, kept across a reload`);
+
+    await videoReady();
+    await tap("SelectScreen");
+    await until("state scene == 1");
+    await until("state playerAlive == false", 60000);
+    await tap("Display_Reward_Video_Continue");
+    await watchToTheReward();
+    await until("button closePauseMenu tappable", 5000);
+    const back = await state();
+    assert.equal(back.gamePaused, true, "the continue video opens the pause overlay");
+    assert.equal(back.timeScale, 0, "time stays stopped until RESUME");
+    assert.equal(back.health, 1, "the player is back with one point");
+    console.log("the continue video brought the run back with the pause overlay open");
+}
+
 const problems = [];
 const launchOptions = {
     executablePath: process.env.PARRY_CHROMIUM,
@@ -166,8 +225,12 @@ try {
     assert.equal(again.gold, gold.value, "the gold survives a reload");
     assert.equal(again.consentAsked, 1, "the consent answer survives a reload");
     console.log(`after the reload: ${again.gold} gold, ${again.totalskeletonkilled} skeletons killed`);
+
+    await advertsInThePage({page, consoleCommand, state, stored, until, tap, load});
     assert.deepEqual(problems, [], "the page reported no errors");
 
+    // Back to the menu from the run the adverts left paused.
+    await tap("BackToMainMenu");
     await until("button SelectScreen tappable");
     await phone.checkSafeArea(phoneTest, "SelectScreen");
     // Installed and offline: a start without the network, then a new build deployed.

@@ -26,65 +26,69 @@ const char* AdEventName(AdEvent event) {
     return "unknown";
 }
 
-LocalRewardedVideoService::LocalRewardedVideoService(AdvertSettings settings, std::uint64_t seed)
-    : settings_(settings), random_(seed), worker_([this] { WorkerLoop(); }) {}
+LocalRewardedVideoService::LocalRewardedVideoService(AdvertSettings settings, std::uint64_t seed,
+                                                     std::unique_ptr<AdvertEventThread> thread)
+    : settings_(settings), random_(seed), thread_(std::move(thread)) {}
 
-LocalRewardedVideoService::~LocalRewardedVideoService() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
+LocalRewardedVideoService::~LocalRewardedVideoService() = default;
+
+void LocalRewardedVideoService::LoadAd(const AdRequest& request, const std::string& adUnitId) {
+    ++requestsTaken_;
+    history_.push_back(request.extras());
+    if (history_.size() > kHistoryKept) history_.erase(history_.begin());
+    PendingLoad load{request, adUnitId, 0.0, false};
+    load.fills = random_.Range(0, kDrawResolution) < settings_.fillRate * kDrawResolution;
+    const double spread = 0.5 + static_cast<double>(random_.Range(0, kDrawResolution + 1)) / kDrawResolution;
+    load.answerAt = now_ + settings_.latencySeconds * spread;
+    // A newer request takes the place of one still waiting; a loaded video stays
+    // ready until the newer one is answered.
+    pending_ = std::move(load);
+    RunTimers();  // a network without latency answers at once
 }
 
-// --- the frame thread's side ----------------------------------------------------------------
+bool LocalRewardedVideoService::IsLoaded() const { return loaded_.has_value(); }
 
-bool LocalRewardedVideoService::PostIf(Command command, bool (LocalRewardedVideoService::*holds)() const) {
-    std::unique_lock lock(mutex_);
-    // Earlier requests are taken first, so the check sees what they did.
-    settled_.wait(lock, [this] { return finished_ >= asked_; });
-    if (!(this->*holds)()) return false;
-    orders_.push_back({command, now_, {}, {}});
-    ++asked_;
-    wake_.notify_one();
+void LocalRewardedVideoService::Show() {
+    if (showing_ || !loaded_) {
+        Log::Line("advert: show asked for with no video loaded");
+        return;
+    }
+    showing_ = OnShow{std::move(*loaded_), now_ + settings_.videoSeconds, false};
+    loaded_.reset();
+    Raise(AdEvent::Opening);
+    Raise(AdEvent::Started);
+    RunTimers();  // a video of no length has earned its reward at once
+}
+
+bool LocalRewardedVideoService::Close() {
+    if (!showing_) return false;
+    showing_.reset();
+    Raise(AdEvent::Closed);
     return true;
 }
 
-bool LocalRewardedVideoService::OnShowNow() const { return showing_.has_value(); }
-bool LocalRewardedVideoService::WaitingNow() const { return pending_.has_value(); }
-bool LocalRewardedVideoService::CountingDownNow() const { return showing_.has_value() && !showing_->rewarded; }
-
-void LocalRewardedVideoService::LoadAd(const AdRequest& request, const std::string& adUnitId) {
-    std::lock_guard lock(mutex_);
-    orders_.push_back({Command::Load, now_, request, adUnitId});
-    ++asked_;
-    wake_.notify_one();
-}
-
-bool LocalRewardedVideoService::IsLoaded() const {
-    std::lock_guard lock(mutex_);
-    return loaded_.has_value();
-}
-
-void LocalRewardedVideoService::Show() {
-    std::lock_guard lock(mutex_);
-    orders_.push_back({Command::Show, now_, {}, {}});
-    ++asked_;
-    wake_.notify_one();
-}
-
-bool LocalRewardedVideoService::Close() { return PostIf(Command::Close, &LocalRewardedVideoService::OnShowNow); }
-
 bool LocalRewardedVideoService::LeaveApplication() {
-    return PostIf(Command::Leave, &LocalRewardedVideoService::OnShowNow);
+    if (!showing_) return false;
+    Raise(AdEvent::LeavingApplication);
+    return true;
 }
 
-bool LocalRewardedVideoService::ForceFill() { return PostIf(Command::Fill, &LocalRewardedVideoService::WaitingNow); }
-bool LocalRewardedVideoService::ForceFail() { return PostIf(Command::Fail, &LocalRewardedVideoService::WaitingNow); }
+bool LocalRewardedVideoService::AnswerNow(bool fills) {
+    if (!pending_) return false;
+    pending_->fills = fills;
+    pending_->answerAt = now_;
+    RunTimers();
+    return true;
+}
+
+bool LocalRewardedVideoService::ForceFill() { return AnswerNow(true); }
+bool LocalRewardedVideoService::ForceFail() { return AnswerNow(false); }
 
 bool LocalRewardedVideoService::ForceReward() {
-    return PostIf(Command::Reward, &LocalRewardedVideoService::CountingDownNow);
+    if (!showing_ || showing_->rewarded) return false;
+    showing_->rewardAt = now_;
+    RunTimers();
+    return true;
 }
 
 std::optional<bool> LocalRewardedVideoService::Answer(std::string_view name) {
@@ -107,127 +111,11 @@ void LocalRewardedVideoService::Unsubscribe(AdSubscription subscription) {
                     handlers_.end());
 }
 
-bool LocalRewardedVideoService::WorkDue() const {
-    if (!orders_.empty()) return true;
-    if (pending_ && now_ >= pending_->answerAt) return true;
-    return showing_ && !showing_->rewarded && now_ >= showing_->rewardAt;
-}
-
-void LocalRewardedVideoService::Pump(double realTime) {
-    {
-        std::unique_lock lock(mutex_);
-        now_ = std::max(now_, realTime);
-        if (WorkDue()) {
-            ++asked_;
-            wake_.notify_one();
-        }
-        settled_.wait(lock, [this] { return finished_ >= asked_; });
-        delivering_.clear();
-        delivering_.swap(raised_);
-    }
-    // Outside the lock: a handler may ask the service for more.
-    std::vector<AdSubscription> listeners;
-    for (const Raised& raised : delivering_) {
-        listeners.clear();
-        for (const Handler& entry : handlers_) {
-            if (entry.event == raised.event) listeners.push_back(entry.id);
-        }
-        for (const AdSubscription id : listeners) {
-            const auto found = std::find_if(handlers_.begin(), handlers_.end(),
-                                            [id](const Handler& entry) { return entry.id == id; });
-            if (found == handlers_.end()) continue;  // removed by an earlier handler
-            const AdHandler handler = found->handler;  // the handler may unsubscribe itself
-            handler(*this, raised.args);
-        }
-    }
-    delivering_.clear();
-}
-
-LocalRewardedVideoService::Status LocalRewardedVideoService::CurrentStatus(Extras extras) {
-    std::unique_lock lock(mutex_);
-    settled_.wait(lock, [this] { return finished_ >= asked_; });
-    Status status;
-    status.loaded = loaded_.has_value();
-    status.showing = showing_.has_value();
-    status.pending = pending_.has_value();
-    if (showing_) {
-        status.rewarded = showing_->rewarded;
-        status.secondsLeft = std::max(0.0, showing_->rewardAt - now_);
-    }
-    if (loaded_ && extras == Extras::Included) status.loadedExtras = loaded_->request.extras();
-    status.requests = requestsTaken_;
-    return status;
-}
-
-std::vector<std::map<std::string, std::string>> LocalRewardedVideoService::RequestHistory() {
-    std::unique_lock lock(mutex_);
-    settled_.wait(lock, [this] { return finished_ >= asked_; });
-    return history_;
-}
-
-// --- the worker thread ----------------------------------------------------------------------
-
-void LocalRewardedVideoService::WorkerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || finished_ < asked_; });
-        if (stopping_) return;
-        const std::uint64_t target = asked_;
-        while (!orders_.empty()) {
-            Order order = std::move(orders_.front());
-            orders_.pop_front();
-            Take(order);
-        }
-        RunTimers();
-        finished_ = target;
-        settled_.notify_all();
-    }
-}
-
-void LocalRewardedVideoService::Raise(AdEvent event, AdEventArgs args) { raised_.push_back({event, std::move(args)}); }
-
-void LocalRewardedVideoService::Take(Order& order) {
-    switch (order.command) {
-        case Command::Load: {
-            ++requestsTaken_;
-            history_.push_back(order.request.extras());
-            if (history_.size() > kHistoryKept) history_.erase(history_.begin());
-            PendingLoad load{std::move(order.request), std::move(order.adUnitId), 0.0, false};
-            load.fills = random_.Range(0, kDrawResolution) < settings_.fillRate * kDrawResolution;
-            const double spread = 0.5 + static_cast<double>(random_.Range(0, kDrawResolution + 1)) / kDrawResolution;
-            load.answerAt = order.at + settings_.latencySeconds * spread;
-            // A newer request takes the place of one still waiting; a loaded video
-            // stays ready until the newer one is answered.
-            pending_ = std::move(load);
-            break;
-        }
-        case Command::Show:
-            if (showing_ || !loaded_) {
-                Log::Line("advert: show asked for with no video loaded");
-                break;
-            }
-            showing_ = OnShow{std::move(*loaded_), order.at + settings_.videoSeconds, false};
-            loaded_.reset();
-            Raise(AdEvent::Opening);
-            Raise(AdEvent::Started);
-            break;
-        case Command::Close:
-            if (!showing_) break;
-            showing_.reset();
-            Raise(AdEvent::Closed);
-            break;
-        case Command::Leave:
-            if (showing_) Raise(AdEvent::LeavingApplication);
-            break;
-        case Command::Fill:
-        case Command::Fail:
-            if (!pending_) break;
-            pending_->fills = order.command == Command::Fill;
-            pending_->answerAt = order.at;
-            break;
-        case Command::Reward:
-            if (showing_ && !showing_->rewarded) showing_->rewardAt = order.at;
-            break;
+void LocalRewardedVideoService::Raise(AdEvent event, AdEventArgs args) {
+    if (thread_) {
+        thread_->Hand({event, std::move(args)});
+    } else {
+        ready_.push_back({event, std::move(args)});
     }
 }
 
@@ -245,6 +133,58 @@ void LocalRewardedVideoService::RunTimers() {
         showing_->rewarded = true;
         Raise(AdEvent::Rewarded, {{}, "Reward", kRewardAmount});
     }
+}
+
+void LocalRewardedVideoService::Pump(double realTime) {
+    now_ = std::max(now_, realTime);
+    RunTimers();
+    if (thread_) thread_->TakeRaised(ready_);
+    // What a handler raises (a video shown from a handler) waits for the next frame.
+    const std::size_t end = ready_.size();
+    while (readyFrom_ < end && (!handOutLimit_ || handedOut_ < *handOutLimit_)) {
+        // Taken out first: a handler may raise more, which moves the list.
+        const RaisedAdEvent raised = std::move(ready_[readyFrom_++]);
+        ++handedOut_;
+        HandOut(raised);
+    }
+    if (readyFrom_ == ready_.size()) {
+        ready_.clear();
+        readyFrom_ = 0;
+    }
+}
+
+void LocalRewardedVideoService::HandOut(const RaisedAdEvent& raised) {
+    listeners_.clear();
+    for (const Handler& entry : handlers_) {
+        if (entry.event == raised.event) listeners_.push_back(entry.id);
+    }
+    // A handler may subscribe or unsubscribe others (or itself) as it runs: each one
+    // is looked up again and called from a copy. No handler can reach this again.
+    for (const AdSubscription id : listeners_) {
+        const auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                                        [id](const Handler& entry) { return entry.id == id; });
+        if (found == handlers_.end()) continue;  // removed by an earlier handler
+        const AdHandler handler = found->handler;
+        handler(*this, raised.args);
+    }
+}
+
+LocalRewardedVideoService::Status LocalRewardedVideoService::CurrentStatus(Extras extras) const {
+    Status status;
+    status.loaded = loaded_.has_value();
+    status.showing = showing_.has_value();
+    status.pending = pending_.has_value();
+    if (showing_) {
+        status.rewarded = showing_->rewarded;
+        status.secondsLeft = std::max(0.0, showing_->rewardAt - now_);
+    }
+    if (loaded_ && extras == Extras::Included) status.loadedExtras = loaded_->request.extras();
+    status.requests = requestsTaken_;
+    return status;
+}
+
+std::size_t LocalRewardedVideoService::EventsWaiting() const {
+    return ready_.size() - readyFrom_ + (thread_ ? thread_->InFlight() : 0);
 }
 
 }  // namespace platform

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/Random.h"
+#include "platform/adverts/AdvertEventThread.h"
 #include "platform/adverts/RewardedVideo.h"
 
 namespace platform {
@@ -25,12 +23,20 @@ struct AdvertSettings {
     double videoSeconds = 5.0;
 };
 
-// A rewarded-video service for a desktop, with the shape of the phone package: a
-// worker thread takes the requests, decides each one from its own seeded stream
-// after its latency, runs the video's countdown and raises the events; the frame
-// loop hands them to the handlers in order with `Pump`. Time is what the frame loop
-// says it is (its real-time clock), so a fixed-step run sees the same adverts for
-// the same seed. A screen of the game shows the video while `Status().showing`.
+// A rewarded-video service with the shape of the phone package, driven by the frame
+// loop's time: a request is decided from the network's own seeded stream and answered
+// once its latency has passed, a video on show counts down to its reward, and each
+// step raises its events in order. Time is what the frame loop says it is (its
+// real-time clock, through `Pump`), so a fixed-step run sees the same adverts for the
+// same seed. Everything it knows is the frame thread's: the status is read without
+// waiting on anyone.
+//
+// Its events reach the handlers in one of two ways. Without a thread (the page, the
+// headless runs, the replays) `Pump` hands out what was raised up to its time. With
+// an `AdvertEventThread` (a desktop window), each event goes through that thread first,
+// as a phone package raises its events on a thread of its own, and `Pump` hands out
+// what has come back: a thread that falls behind delays the events, never the frame.
+// A screen of the game shows the video while `CurrentStatus().showing`.
 class LocalRewardedVideoService final : public RewardedVideoService {
 public:
     struct Status {
@@ -47,7 +53,9 @@ public:
     // never shift the game's draws.
     static constexpr std::uint64_t kSeedSalt = 0xA0761D6478BD642Full;
 
-    LocalRewardedVideoService(AdvertSettings settings, std::uint64_t seed);
+    // `thread` null: the events are handed out by `Pump` itself.
+    LocalRewardedVideoService(AdvertSettings settings, std::uint64_t seed,
+                              std::unique_ptr<AdvertEventThread> thread = nullptr);
     ~LocalRewardedVideoService() override;
     LocalRewardedVideoService(const LocalRewardedVideoService&) = delete;
     LocalRewardedVideoService& operator=(const LocalRewardedVideoService&) = delete;
@@ -58,12 +66,14 @@ public:
     AdSubscription Subscribe(AdEvent event, AdHandler handler) override;
     void Unsubscribe(AdSubscription subscription) override;
 
-    // Moves the network's clock to `realTime`, lets the worker finish everything due
-    // by then, and hands what it raised to the handlers on this thread.
+    // Moves the network's clock on to `realTime`, answers the request and ends the
+    // countdown that are due by then, and hands the events that are ready to the
+    // handlers on this thread.
     void Pump(double realTime) override;
 
-    // The viewer's side, from the advert screen and the console. Each is a request to
-    // the worker; `Pump` delivers what follows. False when there is nothing to act on.
+    // The viewer's side, from the advert screen and the console; each takes effect at
+    // once, and `Pump` hands out the events that follow. False when there is nothing
+    // to act on.
     bool Close();              // the close button: early, or after the reward
     bool LeaveApplication();   // "learn more"
     bool ForceFill();          // the pending request is answered with a video now
@@ -76,22 +86,22 @@ public:
     // Whether the status carries the loaded video's request: the screen that shows
     // the advert asks every frame and needs none of it.
     enum class Extras { Included, Left };
-    // Waits until the worker has taken every request made so far.
-    Status CurrentStatus(Extras extras = Extras::Included);
-    // The extras of the latest requests taken (up to 64), oldest first, once the
-    // worker has taken every one made so far.
-    std::vector<std::map<std::string, std::string>> RequestHistory();
+    Status CurrentStatus(Extras extras = Extras::Included) const;
+    // The extras of the latest requests taken (up to 64), oldest first.
+    const std::vector<std::map<std::string, std::string>>& RequestHistory() const { return history_; }
+
+    // Whether the events go through a thread of their own, and so reach the handlers
+    // at a frame that only a recording of the session can tell again.
+    bool RaisesOnItsOwnThread() const { return thread_ != nullptr; }
+    // Events handed to the handlers since the start.
+    std::uint64_t EventsHandedOut() const { return handedOut_; }
+    // A replay's: from now on hand out no more than `total` events since the start, the
+    // rest waiting for a later allowance (nothing: no limit).
+    void LimitHandOut(std::optional<std::uint64_t> total) { handOutLimit_ = total; }
+    // Events raised and not handed to the handlers yet.
+    std::size_t EventsWaiting() const;
 
 private:
-    enum class Command : std::uint8_t { Load, Show, Close, Leave, Fill, Fail, Reward };
-    // A request to the worker, stamped with the network's time when it was made, so
-    // the worker's timings never depend on when it happens to wake.
-    struct Order {
-        Command command;
-        double at = 0.0;
-        AdRequest request;
-        std::string adUnitId;
-    };
     struct PendingLoad {
         AdRequest request;
         std::string adUnitId;
@@ -107,52 +117,35 @@ private:
         double rewardAt = 0.0;
         bool rewarded = false;
     };
-    struct Raised {
-        AdEvent event;
-        AdEventArgs args;
-    };
     struct Handler {
         AdSubscription id;
         AdEvent event;
         AdHandler handler;
     };
 
-    // Sends the command once earlier ones are taken, if `holds` then says there is
-    // something to act on.
-    bool PostIf(Command command, bool (LocalRewardedVideoService::*holds)() const);
-    bool OnShowNow() const;        // under the lock
-    bool WaitingNow() const;       // under the lock
-    bool CountingDownNow() const;  // under the lock
-    void WorkerLoop();
-    void Take(Order& order);  // worker, under the lock
-    void RunTimers();         // worker, under the lock
-    void Raise(AdEvent event, AdEventArgs args = {});  // worker, under the lock
-    bool WorkDue() const;
+    bool AnswerNow(bool fills);  // the pending request, if any
+    void Raise(AdEvent event, AdEventArgs args = {});
+    void RunTimers();
+    void HandOut(const RaisedAdEvent& raised);
 
     const AdvertSettings settings_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable settled_;
-    std::deque<Order> orders_;
-    std::uint64_t asked_ = 0;     // generations of work asked of the worker
-    std::uint64_t finished_ = 0;  // generations the worker has finished
-    bool stopping_ = false;
+    Random random_;
     double now_ = 0.0;
-    Random random_;  // worker only
     std::optional<PendingLoad> pending_;
     std::optional<Video> loaded_;
     std::optional<OnShow> showing_;
-    std::vector<Raised> raised_;
     std::vector<std::map<std::string, std::string>> history_;
     int requestsTaken_ = 0;
 
-    // Frame thread only.
     std::vector<Handler> handlers_;
     AdSubscription nextSubscription_ = 1;
-    std::vector<Raised> delivering_;
+    std::vector<RaisedAdEvent> ready_;  // raised (or back from the thread), in order
+    std::size_t readyFrom_ = 0;         // the first of `ready_` not handed out yet
+    std::vector<AdSubscription> listeners_;
+    std::uint64_t handedOut_ = 0;
+    std::optional<std::uint64_t> handOutLimit_;
 
-    std::thread worker_;
+    std::unique_ptr<AdvertEventThread> thread_;
 };
 
 }  // namespace platform

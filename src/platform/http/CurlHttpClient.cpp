@@ -5,45 +5,16 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Log.h"
-#include "platform/backend/desktop/SharedLibrary.h"
+#include "platform/http/CurlLibrary.h"
 
 namespace platform {
 
 namespace {
 constexpr long kMaxRedirects = 3;
-// The library's run-time name: libcurl4's, whichever TLS stack it was built with.
-constexpr char kCurlLibrary[] = "libcurl.so.4";
-
-// The part of libcurl the client calls, looked up when the first request is made:
-// mapping libcurl and its TLS stack costs more than the rest of a headless start,
-// and most runs fetch nothing at all.
-struct Curl {
-    CURLcode (*globalInit)(long flags) = nullptr;
-    void (*globalCleanup)() = nullptr;
-    CURL* (*easyInit)() = nullptr;
-    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...) = nullptr;
-    CURLcode (*easyPerform)(CURL* curl) = nullptr;
-    CURLcode (*easyGetinfo)(CURL* curl, CURLINFO info, ...) = nullptr;
-    void (*easyCleanup)(CURL* curl) = nullptr;
-    const char* (*easyStrerror)(CURLcode code) = nullptr;
-
-    bool Load(std::string& error) {
-        desktop::SharedLibrary library;
-        return library.Open(kCurlLibrary, desktop::SharedLibrary::Symbols::Private, error) &&
-               library.Find("curl_global_init", globalInit, error) &&
-               library.Find("curl_global_cleanup", globalCleanup, error) &&
-               library.Find("curl_easy_init", easyInit, error) && library.Find("curl_easy_setopt", easySetopt, error) &&
-               library.Find("curl_easy_perform", easyPerform, error) &&
-               library.Find("curl_easy_getinfo", easyGetinfo, error) &&
-               library.Find("curl_easy_cleanup", easyCleanup, error) &&
-               library.Find("curl_easy_strerror", easyStrerror, error);
-    }
-};
 
 class CurlRequest final : public HttpRequest {
 public:
-    CurlRequest(const Curl& curl, std::string address, HttpLimits limits)
+    CurlRequest(const CurlLibrary& curl, std::string address, HttpLimits limits)
         : curl_(curl), address_(std::move(address)), limits_(limits) {
         worker_ = std::thread([this] { Run(); });
     }
@@ -72,11 +43,12 @@ private:
 
     void Run() {
         HttpResult result;
-        if (!IsFetchableAddress(address_)) {
-            result.error = "\"" + address_ + "\" is not an https address";
+        const CurlAddress address(curl_, address_);
+        if (std::string refusal = AddressRefusal(address_, address.parts()); !refusal.empty()) {
+            result.error = std::move(refusal);
         } else if (CURL* curl = curl_.easyInit()) {
             char message[CURL_ERROR_SIZE] = {};
-            curl_.easySetopt(curl, CURLOPT_URL, address_.c_str());
+            curl_.easySetopt(curl, CURLOPT_CURLU, address.handle());
             curl_.easySetopt(curl, CURLOPT_ERRORBUFFER, message);
             curl_.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
             curl_.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -114,7 +86,7 @@ private:
         finished_.store(true, std::memory_order_release);
     }
 
-    const Curl& curl_;
+    const CurlLibrary& curl_;
     const std::string address_;
     const HttpLimits limits_;
     std::string body_;
@@ -128,28 +100,25 @@ private:
 class CurlHttpClient final : public HttpClient {
 public:
     ~CurlHttpClient() override {
-        if (initialised_) curl_.globalCleanup();
+        if (initialised_) curl_->globalCleanup();
     }
     // The first request opens libcurl, on the frame thread, before any worker uses it.
     std::unique_ptr<HttpRequest> Get(const std::string& address, const HttpLimits& limits) override {
         if (!tried_) {
             tried_ = true;
-            std::string reason;
-            if (!curl_.Load(reason)) {
-                unavailable_ = std::string(kCurlLibrary) + " could not be loaded (" + reason + ")";
-                Log::Line("nothing can be fetched: " + unavailable_);
-            } else if (curl_.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            curl_ = OpenCurl(unavailable_);
+            if (curl_ != nullptr && curl_->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
                 unavailable_ = "libcurl could not start";
-            } else {
+            } else if (curl_ != nullptr) {
                 initialised_ = true;
             }
         }
         if (!initialised_) return FailedHttpRequest(unavailable_);
-        return std::make_unique<CurlRequest>(curl_, address, limits);
+        return std::make_unique<CurlRequest>(*curl_, address, limits);
     }
 
 private:
-    Curl curl_;
+    const CurlLibrary* curl_ = nullptr;
     bool tried_ = false;
     bool initialised_ = false;
     std::string unavailable_;
@@ -157,5 +126,12 @@ private:
 }  // namespace
 
 std::unique_ptr<HttpClient> CreateCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
+std::optional<WebAddress> ReadWithCurl(const std::string& address) {
+    std::string reason;
+    const CurlLibrary* curl = OpenCurl(reason);
+    if (curl == nullptr) return std::nullopt;
+    return CurlAddress(*curl, address).parts();
+}
 
 }  // namespace platform

@@ -30,7 +30,8 @@ public:
 };
 
 // The game's way to fetch text: HTTPS with the certificate checked (plain HTTP only to
-// this machine, for testing), within its limits, off the frame thread.
+// this machine, for testing; `AddressRefusal` decides on the host as the client's own
+// URL parser reads it), within its limits, off the frame thread.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -46,9 +47,5 @@ class OfflineHttpClient final : public HttpClient {
 public:
     std::unique_ptr<HttpRequest> Get(const std::string& address, const HttpLimits& limits) override;
 };
-
-// Whether `address` is one the client will fetch: https anywhere, http only to
-// 127.0.0.1 or localhost.
-bool IsFetchableAddress(const std::string& address);
 
 }  // namespace platform

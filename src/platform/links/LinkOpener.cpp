@@ -5,14 +5,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "platform/GameSettings.h"
 #include "platform/Log.h"
 
 extern char** environ;
 
 namespace platform {
 
-DesktopLinkOpener::DesktopLinkOpener(std::string program) : program_(std::move(program)) {}
+DesktopLinkOpener::DesktopLinkOpener(WebAddressReader read, std::string program)
+    : read_(read), program_(std::move(program)) {}
 
 DesktopLinkOpener::~DesktopLinkOpener() { ReapFinished(); }
 
@@ -27,8 +27,8 @@ void DesktopLinkOpener::ReapFinished() {
 
 void DesktopLinkOpener::Open(const std::string& address) {
     ReapFinished();
-    if (!IsWebAddress(address)) {
-        Log::Line("link: \"" + address + "\" is not a web address; not opened");
+    if (const std::string refusal = AddressRefusal(address, read_(address)); !refusal.empty()) {
+        Log::Line("link: " + refusal + "; not opened");
         return;
     }
     std::string program = program_;

@@ -4,6 +4,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/WebAddress.h"
+
 namespace platform {
 
 // Hands a web address to whatever opens addresses on this machine. The game does not
@@ -15,17 +17,19 @@ public:
 };
 
 // The desktop's opener (`xdg-open` by default), started without a shell: the address
-// is its one argument, exactly as given, whatever characters it holds. Addresses that
-// are not plain http or https ones are refused with a log line.
+// is its one argument, exactly as given, whatever characters it holds. An address is
+// opened only when `AddressRefusal` takes it as `read` parses it (https, or plain http
+// to this machine); others are refused with a log line.
 class DesktopLinkOpener final : public LinkOpener {
 public:
-    explicit DesktopLinkOpener(std::string program = "xdg-open");
+    explicit DesktopLinkOpener(WebAddressReader read, std::string program = "xdg-open");
     ~DesktopLinkOpener() override;
     void Open(const std::string& address) override;
 
 private:
     void ReapFinished();
 
+    WebAddressReader read_;
     std::string program_;
     std::vector<pid_t> children_;
 };

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/backend/web/PageAddress.h"
+
 namespace {
 
 // Starts a fetch under the number `id`; its outcome waits in the page until taken.
@@ -98,8 +100,8 @@ namespace backend {
 
 std::unique_ptr<platform::HttpRequest> PageHttpClient::Get(const std::string& address,
                                                             const platform::HttpLimits& limits) {
-    if (!platform::IsFetchableAddress(address)) {
-        return std::make_unique<PageRequest>("not fetched, not an https address: " + address);
+    if (std::string refusal = platform::AddressRefusal(address, ReadWithPage(address)); !refusal.empty()) {
+        return std::make_unique<PageRequest>("not fetched: " + refusal);
     }
     static int lastId = 0;
     return std::make_unique<PageRequest>(++lastId, address, limits);

@@ -1,6 +1,7 @@
 #include "platform/backend/web/PageLinkOpener.h"
 
 #include "platform/Log.h"
+#include "platform/backend/web/PageAddress.h"
 
 // The page half, in PageLinkOpener.js.
 extern "C" void ParryOpenInNewTab(const char* address);
@@ -8,8 +9,8 @@ extern "C" void ParryOpenInNewTab(const char* address);
 namespace backend {
 
 void PageLinkOpener::Open(const std::string& address) {
-    if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) {
-        platform::Log::Line("not opened, not a web address: " + address);
+    if (const std::string refusal = platform::AddressRefusal(address, ReadWithPage(address)); !refusal.empty()) {
+        platform::Log::Line("not opened: " + refusal);
         return;
     }
     ParryOpenInNewTab(address.c_str());

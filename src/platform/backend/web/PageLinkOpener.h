@@ -6,9 +6,9 @@
 
 namespace backend {
 
-// Opens plain http and https addresses in a new tab, without giving that page a hold
-// on this one; anything else is refused with a log line. Its page half is
-// PageLinkOpener.js.
+// Opens an address that `AddressRefusal` takes, as the page parses it (https, or plain
+// http to this machine), in a new tab, without giving that page a hold on this one;
+// anything else is refused with a log line. Its page half is PageLinkOpener.js.
 class PageLinkOpener final : public platform::LinkOpener {
 public:
     void Open(const std::string& address) override;

@@ -14,14 +14,11 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameApp.h"
+#include "app/Session.h"
 #include "content/DeveloperTools.h"
 #include "flow/Scene.h"
 #include "flow/SceneManagement.h"
 #include "platform/GameSettings.h"
-#include "platform/MobileServices.h"
-#include "platform/Random.h"
-#include "platform/Services.h"
-#include "platform/adverts/RewardedVideo.h"
 #include "platform/backend/web/PageClock.h"
 #include "platform/backend/web/PageHttp.h"
 #include "platform/backend/web/PageLife.h"
@@ -36,43 +33,6 @@
 
 namespace {
 
-// No advert network reaches the page: every request fails to fill, as a network
-// with nothing to show does, and the game offers what it offers without one.
-class NoFillAdverts final : public platform::RewardedVideoService {
-public:
-    void LoadAd(const platform::AdRequest& /*request*/, const std::string& /*adUnitId*/) override { ++failures_; }
-    bool IsLoaded() const override { return false; }
-    void Show() override {}
-    platform::AdSubscription Subscribe(platform::AdEvent event, platform::AdHandler handler) override {
-        handlers_.push_back({next_, event, std::move(handler)});
-        return next_++;
-    }
-    void Unsubscribe(platform::AdSubscription subscription) override {
-        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                       [subscription](const Handler& handler) { return handler.id == subscription; }),
-                        handlers_.end());
-    }
-    void Pump(double /*realTime*/) override {
-        for (; failures_ > 0; --failures_) {
-            const platform::AdEventArgs args{"no advert network in the browser", {}, 0.0};
-            const std::vector<Handler> handlers = handlers_;
-            for (const Handler& handler : handlers) {
-                if (handler.event == platform::AdEvent::FailedToLoad) handler.handler(*this, args);
-            }
-        }
-    }
-
-private:
-    struct Handler {
-        platform::AdSubscription id;
-        platform::AdEvent event;
-        platform::AdHandler handler;
-    };
-    std::vector<Handler> handlers_;
-    platform::AdSubscription next_ = 1;
-    int failures_ = 0;
-};
-
 // Counts the presses each control took from the player, by its object's name (for
 // the tests: two fingers at once press two buttons).
 class PressTally final : public engine::InputListener {
@@ -85,30 +45,24 @@ public:
 
 constexpr std::size_t kFramesMeasured = 600;
 
-// Everything the page's game stands on; made once and kept for the page's life.
+// Everything the page's game stands on; made once and kept for the page's life. The
+// services are the desktop's, wired in the same place (a session's); the adverts are
+// the stand-in network's, handed out by the frame loop, since the page has no threads.
 struct Page {
     explicit Page(std::uint64_t seed)
         : store(platform::OpenProgressStore({})),
-          gameRandom(seed),
-          cosmeticRandom(platform::CosmeticSeed(seed)),
-          mobile(*store),
+          services(*store, seed, {&settings, &links, &http, {}}),
           game(backend, clock, *store, backend.ScreenSize()),
-          console(game, replies) {
-        platform::Services::Install({store.get(), &gameRandom, &cosmeticRandom, &mobile, &adverts, &settings, &links,
-                                     &http, nullptr});
-    }
+          console(game, replies) {}
 
     backend::WebBackend backend;
     backend::PageLife life;
     backend::PageClock clock;
     std::unique_ptr<platform::KeyValueStore> store;
-    platform::Random gameRandom;
-    platform::Random cosmeticRandom;
-    platform::LocalMobileServices mobile;
-    NoFillAdverts adverts;
     platform::GameSettings settings;
     backend::PageLinkOpener links;
     backend::PageHttpClient http;
+    app::SessionServices services;
     app::GameApp game;
     std::ostringstream replies;
     console::Console console;
