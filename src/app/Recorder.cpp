@@ -17,6 +17,7 @@ namespace app {
 namespace {
 // The closing line and some slack, kept free below the size limit.
 constexpr std::size_t kClosingRoom = 256;
+constexpr std::uint64_t kFramesAnHour = 60 * 60 * 60;
 
 struct ControlSearch {
     const std::string* name;
@@ -74,10 +75,15 @@ void Recorder::Append(const RecordedEvent& event) {
     AppendEventLine(events_, event);
     if (header_.size() + events_.size() + kClosingRoom > Recording::kMostBytes) {
         events_.resize(before);
-        fullAt_ = event.frame;
-        platform::Log::Line("the recording of this session is full at frame " + std::to_string(event.frame) +
-                            "; later runs are not kept");
+        Full(event.frame, "the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take");
     }
+}
+
+void Recorder::Full(std::uint64_t frame, std::string what) {
+    fullAt_ = frame;
+    fullOf_ = std::move(what);
+    platform::Log::Line("the recording of this session is full at frame " + std::to_string(frame) + " (" + fullOf_ +
+                        "); later runs are not kept");
 }
 
 void Recorder::KeyWentDown(engine::Key key) {
@@ -108,6 +114,12 @@ void Recorder::AdvertAnswered(const std::string& answer) {
 
 void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
+    if (fullAt_ != 0) return;
+    if (frame > Recording::kMostFrames) {
+        Full(frame, "the " + std::to_string(Recording::kMostFrames / kFramesAnHour) +
+                        " hours of play a recording may hold");
+        return;
+    }
     for (const RecordedEvent& advert : advertsToLand_) Append(advert);
     advertsToLand_.clear();
     const auto* network =
@@ -122,9 +134,10 @@ void Recorder::AfterFrame() {
     }
     if (frame % kHashEveryFrames != 0) return;
     const std::uint64_t hash = StateHash(world_);
-    if (anyHash_ && hash == lastHash_) return;
+    if (anyHash_ && hash == lastHash_ && frame - lastHashFrame_ < kHashAtLeastEveryFrames) return;
     anyHash_ = true;
     lastHash_ = hash;
+    lastHashFrame_ = frame;
     RecordedEvent event;
     event.frame = frame;
     event.kind = RecordedEvent::Kind::Hash;
@@ -134,8 +147,7 @@ void Recorder::AfterFrame() {
 
 bool Recorder::Compose(std::uint64_t watchFrom, std::string& text, std::string& error) const {
     if (fullAt_ != 0) {
-        error = "the session grew past the " + std::to_string(Recording::kMostBytes >> 20) +
-                " MB a recording may take at frame " + std::to_string(fullAt_);
+        error = "the session grew past " + fullOf_ + " at frame " + std::to_string(fullAt_);
         return false;
     }
     const std::uint64_t frame = world_.time().frameCount;

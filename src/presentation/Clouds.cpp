@@ -1,8 +1,8 @@
 #include "presentation/Clouds.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/OwnAxisMove.h"
 #include "platform/engine/World.h"
-#include "presentation/OwnAxisMove.h"
 
 namespace game {
 

@@ -32,7 +32,9 @@ void PageInput::Take(engine::Input& input, engine::Viewport field) {
         const int kind = static_cast<int>(event[0]);
         if (kind == kKeyEvent) {
             const int key = static_cast<int>(event[1]);
-            if (key >= 0 && key < static_cast<int>(engine::Key::Count)) input.QueueKeyDown(static_cast<engine::Key>(key));
+            if (key >= 0 && key < static_cast<int>(engine::Key::Count)) {
+                input.QueueKeyDown(static_cast<engine::Key>(key));
+            }
         } else if (kind == kTapEvent) {
             const engine::Vec2 onField{event[1] - static_cast<float>(field.x), event[2] - static_cast<float>(field.y)};
             if (onField.x < 0.0f || onField.y < 0.0f || onField.x >= static_cast<float>(field.width) ||

@@ -15,6 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameApp.h"
 #include "app/Session.h"
+#include "combat/PlayerSide.h"
 #include "content/DeveloperTools.h"
 #include "flow/Scene.h"
 #include "flow/SceneManagement.h"
@@ -28,7 +29,6 @@
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Ui.h"
 #include "platform/store/ProgressStore.h"
-#include "player/PlayerSide.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -87,6 +87,18 @@ struct Page {
 
 Page* page = nullptr;
 
+}  // namespace
+
+// The page half of the hooks below, in WebMain.js.
+extern "C" {
+void ParryExposeHooks();
+double ParryDevicePixelRatio();
+double ParryCanvasLeft();
+double ParryCanvasTop();
+}
+
+namespace {
+
 game::SceneManagement* Screens() {
     engine::GameObject* manager = page->game.world().Find("SceneManager");
     return manager != nullptr ? manager->Get<game::SceneManagement>() : nullptr;
@@ -140,27 +152,9 @@ void RunOneFrame() {
     ++page->frames;
 }
 
-// The page's test and tool hooks: window.parryConsole(line) runs one console
-// command and gives its reply; window.parryCentreOf(name) gives where the named
-// control's middle is on the page (CSS pixels, JSON); window.parryFrameTimes(restart)
-// the last frames' times (and, asked to restart, forgets them); window.parryAutoplay
-// (skill) hands the keys to the built-in player, skill 0 to 1; window.parryPresses()
-// how many times each control was pressed by a tap (JSON, by object name).
-EM_JS(void, ParryExposeHooks, (), {
-    window.parryConsole = (line) => Module.ccall("parry_console", "string", ["string"], [line]);
-    window.parryCentreOf = (name) => JSON.parse(Module.ccall("parry_centre_of", "string", ["string"], [name]));
-    window.parryFrameTimes = (restart) =>
-        JSON.parse(Module.ccall("parry_frame_times", "string", ["number"], [restart ? 1 : 0]));
-    window.parryAutoplay = (skill) => Module.ccall("parry_autoplay", null, ["number"], [skill]);
-    window.parryPresses = () => JSON.parse(Module.ccall("parry_presses", "string", [], []));
-});
-
-EM_JS(double, ParryDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
-EM_JS(double, ParryCanvasLeft, (), { return document.getElementById("field").getBoundingClientRect().left; });
-EM_JS(double, ParryCanvasTop, (), { return document.getElementById("field").getBoundingClientRect().top; });
-
 }  // namespace
 
+// The page's test and tool hooks, which WebMain.js puts on the window.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* parry_console(const char* line) {
