@@ -26,6 +26,7 @@ public:
     void BeginFrame(engine::Color clear) override;
     void DrawTriangles(const engine::Vertex* vertices, std::size_t count) override;
     void DrawText(const engine::TextDraw& text) override;
+    float FittedPixelSize(const engine::TextDraw& text) override;
     void EndFrame() override;
 
     // Gives the canvas as many pixels as it covers on the screen; true when that
