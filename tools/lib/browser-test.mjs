@@ -227,6 +227,13 @@ try {
     await phone.checkGestures(phoneTest);
     await phone.checkTwoFingers(phoneTest);
 
+    // The built-in player would go on earning gold between reading the storage and the
+    // reload: the run is paused first, so what is read is what the reload must find.
+    const fighting = await state();
+    if (fighting.scene === 1 && !fighting.gamePaused) {
+        await consoleCommand("key Escape");
+        await until("state gamePaused == true", 5000);
+    }
     const gold = await stored("gold");
     const kills = await stored("totalskeletonkilled");
     assert.ok(kills.value >= 1, "the kill is stored");
