@@ -192,7 +192,8 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
 
 GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
     MakeFacedButton(screenUi, "BackToMenu", "BACK", kBackButtonPosition, kBackButtonSize,
-                    [&screens] { screens.BackToMenu(); }, palette::kRedButton);
+                    [&screens] { screens.BackToMenu(); }, palette::kRedButton)
+        .goesBack = true;
     return screenUi;
 }
 
@@ -238,7 +239,8 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(card, "LeaderBoardNote", "Epic runs only: no continue bought.", {0.0f, -300.0f},
              {820.0f, 70.0f}, 36.0f, palette::kInk);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
-                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
+                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton)
+        .goesBack = true;
     board.SetActive(false);
     screens.leaderBoard = &board;
 }
@@ -264,7 +266,8 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
                     },
                     palette::kRedButton);
     MakeFacedButton(card, "KeepHighScores", "KEEP", answers + Vec2{180.0f, 0.0f}, answerSize,
-                    [&confirm] { confirm.SetActive(false); });
+                    [&confirm] { confirm.SetActive(false); })
+        .goesBack = true;
     confirm.SetActive(false);
     return confirm;
 }
@@ -315,7 +318,8 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
                         [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
     }
     MakeFacedButton(card, "CloseSettings", "DONE", rows.Bottom(130.0f), {420.0f, 130.0f},
-                    [&screens] { screens.CloseSettings(); });
+                    [&screens] { screens.CloseSettings(); })
+        .goesBack = true;
     settings.SetActive(false);
     screens.settingsPanel = &settings;
     return advertChoice;

@@ -255,7 +255,8 @@ void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& sto
         store.SetCharacterTexts();
     };
     auto grid = std::make_shared<engine::Template>(CrewGrid(store, close));
-    MakeFacedButton(card, "CloseCrew", "BACK", {0.0f, -560.0f}, {420.0f, 120.0f}, close, palette::kRedButton);
+    MakeFacedButton(card, "CloseCrew", "BACK", {0.0f, -560.0f}, {420.0f, 120.0f}, close, palette::kRedButton)
+        .goesBack = true;
     MakeFacedButton(controls, "OpenCrew", "CREW", {290.0f, 860.0f}, {260.0f, 110.0f}, [&world, &panel, &gridHolder, grid] {
         if (panel.activeSelf()) return;
         panel.SetActive(true);
@@ -331,7 +332,8 @@ void BuildResetPurchases(GameObject& optionsCard, float buttonY, GameObject& ove
                     },
                     palette::kRedButton);
     MakeFacedButton(card, "CloseResetPurchases", "KEEP", {190.0f, -260.0f}, {320.0f, 130.0f},
-                    [&confirm] { confirm.SetActive(false); });
+                    [&confirm] { confirm.SetActive(false); })
+        .goesBack = true;
     confirm.SetActive(false);
 
     MakeFacedButton(optionsCard, "OpenResetPurchases", "WIPE PURCHASES", {0.0f, buttonY}, {640.0f, 120.0f},

@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{
-    "X", "Z", "LeftAlt", "LeftControl", "Escape"};
+    "X", "Z", "LeftAlt", "LeftControl", "Escape", "Backspace", "GamepadB"};
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {

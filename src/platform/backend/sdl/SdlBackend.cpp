@@ -28,7 +28,7 @@ constexpr const char* kWithoutDisplay =
 // Keys by the label on them (what the keyboard's layout makes them), so that X and Z
 // are wherever the player's keyboard has them; the arrows Left and Right parry and
 // attack too, for keyboards without an X or a Z. The left modifiers are the older
-// controller's and Escape pauses, by where they sit.
+// controller's, and Escape (which pauses) and Backspace go back, by where they sit.
 std::optional<engine::Key> KeyFor(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_x: return engine::Key::X;
@@ -41,26 +41,29 @@ std::optional<engine::Key> KeyFor(const SDL_Keysym& key) {
         case SDL_SCANCODE_LALT: return engine::Key::LeftAlt;
         case SDL_SCANCODE_LCTRL: return engine::Key::LeftControl;
         case SDL_SCANCODE_ESCAPE: return engine::Key::Escape;
+        case SDL_SCANCODE_BACKSPACE: return engine::Key::Backspace;
         default: return std::nullopt;
     }
 }
 
 // A gamepad's buttons: the bottom face button attacks and the right one parries, as
-// X and Z do; Start pauses, as Escape does; the direction pad moves the highlight
-// between the buttons on show, and the bottom face button presses it too.
+// X and Z do, and the right one is also the menus' way back; Start pauses, as Escape
+// does; the direction pad moves the highlight between the buttons on show, and the
+// bottom face button presses it too.
 struct PadButton {
     std::optional<engine::Key> key;
     std::optional<engine::PadCommand> command;
+    std::optional<engine::Key> alsoKey;
 };
 PadButton PadButtonFor(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return {engine::Key::X, engine::PadCommand::Press};
-        case SDL_CONTROLLER_BUTTON_B: return {engine::Key::Z, std::nullopt};
-        case SDL_CONTROLLER_BUTTON_START: return {engine::Key::Escape, std::nullopt};
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {std::nullopt, engine::PadCommand::Up};
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {std::nullopt, engine::PadCommand::Down};
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {std::nullopt, engine::PadCommand::Left};
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {std::nullopt, engine::PadCommand::Right};
+        case SDL_CONTROLLER_BUTTON_A: return {engine::Key::X, engine::PadCommand::Press, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_B: return {engine::Key::Z, std::nullopt, engine::Key::GamepadB};
+        case SDL_CONTROLLER_BUTTON_START: return {engine::Key::Escape, std::nullopt, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {std::nullopt, engine::PadCommand::Up, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {std::nullopt, engine::PadCommand::Down, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {std::nullopt, engine::PadCommand::Left, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {std::nullopt, engine::PadCommand::Right, std::nullopt};
         default: return {};
     }
 }
@@ -301,6 +304,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
             case SDL_CONTROLLERBUTTONDOWN: {
                 const PadButton pressed = PadButtonFor(event.cbutton.button);
                 if (pressed.key) input.QueueKeyDown(*pressed.key);
+                if (pressed.alsoKey) input.QueueKeyDown(*pressed.alsoKey);
                 if (pressed.command) input.QueuePad(*pressed.command);
                 break;
             }

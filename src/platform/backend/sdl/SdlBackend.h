@@ -40,7 +40,7 @@ public:
     engine::Renderer* renderer() override;
     engine::AudioDevice* audio() override { return audio_.get(); }
     // Keys labelled X and Z (and the arrows Left and Right as a second pair), left
-    // Alt, left Control and Escape as they go down (not their repeats); F11 switches
+    // Alt, left Control, Escape and Backspace as they go down (not their repeats); F11 switches
     // fullscreen; a left click or a finger touching the field as a tap, once; a
     // resized window moves and scales the field; gamepads as they are plugged in,
     // their face buttons as the keys and their direction pad as menu moves.

@@ -42,7 +42,7 @@ EM_JS(void, ParryCanvasStart, (), {
     });
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
     // Keys by the letter on them (event.key follows the keyboard's layout).
-    const keys = {x: 0, X: 0, ArrowRight: 0, z: 1, Z: 1, ArrowLeft: 1, Escape: 4};
+    const keys = {x: 0, X: 0, ArrowRight: 0, z: 1, Z: 1, ArrowLeft: 1, Escape: 4, Backspace: 5};
     window.addEventListener("keydown", (event) => {
         if (event.repeat) return;
         let key = keys[event.key];

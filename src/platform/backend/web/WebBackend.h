@@ -92,8 +92,8 @@ public:
     engine::ScreenSize ScreenSize() const override { return {field_.width, field_.height}; }
     engine::Renderer* renderer() override { return &renderer_; }
     engine::AudioDevice* audio() override { return &audio_; }
-    // Keys X and Z (and the Left and Right arrows), left Alt, left Control and Escape
-    // as they go down (not their repeats), a finger or a left click on the field as
+    // Keys X and Z (and the Left and Right arrows), left Alt, left Control, Escape and
+    // Backspace as they go down (not their repeats), a finger or a left click on the field as
     // a tap; a resized page moves and scales the field.
     bool PumpEvents(engine::Input& input) override;
     bool TakeLostFrame() override;
