@@ -56,10 +56,15 @@ TEST(FlowMenu, TapsInTheFrameOfAPlayTapStartNoSecondLoadAndOpenNothingBehindIt) 
         int scene;
     };
     const Case cases[] = {
-        {"two taps on PLAY on a fresh install open the training, not a run", {}, "tap SelectScreen\ntap SelectScreen\n", 2},
+        {"two taps on PLAY on a fresh install open the training, not a run",
+         {},
+         "tap SelectScreen\ntap SelectScreen\n",
+         2},
         {"PLAY then STORE: the store stays shut behind the loading screen", {}, "tap SelectScreen\ntap ItemStore\n", 2},
-        {"PLAY twice after the training: one run's load", {"tutorialComplete=1"},
-         "tap SelectScreen\ntap SelectScreen\ntap OpenTutorialScreen\n", 1},
+        {"PLAY twice after the training: one run's load",
+         {"tutorialComplete=1"},
+         "tap SelectScreen\ntap SelectScreen\ntap OpenTutorialScreen\n",
+         1},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
