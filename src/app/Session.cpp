@@ -24,10 +24,12 @@ constexpr std::uint64_t kStepsBetweenLooks = 256;
 void ShowReplayBanner(engine::World& world) {
     constexpr int kAboveEverything = 100;
     engine::GameObject& canvas = content::MakeCanvas(world, "ReplayBanner", kAboveEverything);
-    engine::GameObject& backing = content::MakePanel(canvas, "ReplayBacking", {140.0f, 880.0f}, {280.0f, 84.0f},
+    // In the top strip, between the gold and the pause button, and above the death
+    // panel's cards.
+    engine::GameObject& backing = content::MakePanel(canvas, "ReplayBacking", {140.0f, 912.0f}, {260.0f, 66.0f},
                                                      engine::Color::Bytes(10, 16, 28, 170));
     backing.Get<engine::Image>()->blocksTaps = false;
-    content::MakeText(backing, "ReplayLabel", "REPLAY", {}, {260.0f, 76.0f}, 50.0f, content::palette::kGold);
+    content::MakeText(backing, "ReplayLabel", "REPLAY", {}, {240.0f, 60.0f}, 42.0f, content::palette::kGold);
     world.KeepAcrossLoads(canvas);
 }
 

@@ -42,7 +42,9 @@ void WalkerPose(engine::Animator& animator, engine::GameObject& enemy, double wi
 
 void CharacterPose(engine::Animator& animator, GameObject& character) {
     if (animator.GetBool("IsDead")) {
-        character.localRotation = 75.0f;  // fallen on its back
+        // Fallen forward, across the pier: falling back, it would lie off the
+        // field's left edge.
+        character.localRotation = -75.0f;
         return;
     }
     // Asked first: a player who has never missed is never slumped, whatever the clocks say.

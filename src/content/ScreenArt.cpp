@@ -373,6 +373,31 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
     return card;
 }
 
+engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQuestion& question,
+                                      std::function<void()> onYes) {
+    constexpr engine::Vec2 kCardSize{860.0f, 700.0f};
+    engine::GameObject& panel = MakePanel(parent, question.panelName, {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
+    engine::GameObject& card = MakeCard(panel, "Card", {0.0f, 60.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    MakeText(card, question.titleName, question.title, rows.Next(layout::kTitleHeight), {width, layout::kTitleHeight},
+             66.0f, palette::kInk);
+    MakeText(card, question.noteName, question.note, rows.Next(240.0f), {width, 240.0f}, 40.0f, palette::kInk);
+    const engine::Vec2 answers = rows.Bottom(layout::kButtonHeight);
+    const engine::Vec2 answerSize{320.0f, layout::kButtonHeight};
+    MakeFacedButton(card, question.yesName, question.yesLabel, answers + engine::Vec2{-180.0f, 0.0f}, answerSize,
+                    [&panel, onYes = std::move(onYes)] {
+                        onYes();
+                        panel.SetActive(false);
+                    },
+                    palette::kRedButton);
+    MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
+                    [&panel] { panel.SetActive(false); })
+        .goesBack = true;
+    panel.SetActive(false);
+    return panel;
+}
+
 void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                  const engine::ShapeRecipe& drawing) {
     engine::GameObject& object = MakeGroup(parent, std::move(name), position);

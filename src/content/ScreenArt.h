@@ -77,6 +77,23 @@ engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, st
 // A parchment card that blocks taps to what lies beneath it.
 engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position,
                              engine::Vec2 size);
+// A yes-or-no question over the shaded screen, in the one look every confirmation
+// has: its title, what the yes does, and the two answers, the yes in red on the left.
+// Either answer closes it, the yes after its action; the keys that go back answer no.
+// It starts closed.
+struct ConfirmQuestion {
+    const char* panelName;
+    const char* titleName;
+    const char* title;
+    const char* noteName;
+    const char* note;
+    const char* yesName;
+    const char* yesLabel;
+    const char* noName;
+    const char* noLabel;
+};
+engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQuestion& question,
+                                      std::function<void()> onYes);
 // A drawing that taps go through.
 void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                  const engine::ShapeRecipe& drawing);

@@ -43,6 +43,7 @@ private:
     };
     float ViewRight() const;
     void SetDone(bool done);
+    void ShowMarkers();
 
     engine::GameObject* player_ = nullptr;
     engine::GameObject* markers_ = nullptr;
@@ -50,6 +51,7 @@ private:
     std::vector<Part> body_;
     std::vector<engine::Sprite*> markerSprites_;
     bool done_ = false;
+    bool inView_ = false;
 };
 
 }  // namespace game

@@ -211,6 +211,31 @@ TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
     }
 }
 
+TEST(EndOfRun, TheDeathPanelKeepsTheBestFromBeforeTheRunAndTheEndPanelRevealsTheNewOne) {
+    Game game({{"highscore", 5}});
+    game.Load(game::BuildIndex(game::Scene::Game));
+    game.Frames(1);
+    game.State().score = 12;
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    SceneManagement& screens = game.Screens();
+    ASSERT_EQ(game.State().highScore, 12) << "the death itself records the new best";
+    EXPECT_EQ(screens.highScoreDisplay->text, "5") << "while SCORE counts up to 12";
+
+    // A continue, and a second death in the same run: still the best from before it.
+    screens.PayGoldToContinue();
+    game.RealSeconds(2.5);
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    EXPECT_EQ(screens.highScoreDisplay->text, "5");
+
+    screens.DoNotContinue();
+    game.Frames(2);
+    EXPECT_EQ(screens.highScoreDisplay->text, std::to_string(game.State().highScore));
+    EXPECT_GE(game.State().highScore, 12);
+    EXPECT_TRUE(screens.newEpicRunText->activeInHierarchy()) << "only the free continue was used";
+}
+
 TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
     struct Case {
         int gamesPlayedBefore;
@@ -321,6 +346,8 @@ TEST(Settings, TheAdvertChoiceOpensOverTheOptionsPanelAndTakesItsAnswer) {
     TapOnScreenAt(game, "changeConsent");
     const engine::GameObject* refuse = game.world.Find("GiveConsent0");
     ASSERT_NE(refuse, nullptr) << "the advert choice did not open";
+    EXPECT_NE(game.world.Find("ConsentQuestion"), nullptr);
+    EXPECT_EQ(game.world.Find("ConsentLater"), nullptr) << "no word of OPTIONS when opened from them";
     const engine::Vec2 point = engine::CanvasViewFor(game.world).ToWindow(refuse->Position());
     EXPECT_EQ(engine::FindTapTarget(game.world, point), refuse->Get<engine::Button>())
         << "the advert choice is hidden under the options panel";
@@ -331,6 +358,26 @@ TEST(Settings, TheAdvertChoiceOpensOverTheOptionsPanelAndTakesItsAnswer) {
     EXPECT_EQ(game.Store().Read("consentAsked"), 1);
     EXPECT_EQ(game.world.Find("GiveConsent0"), nullptr) << "the answered panel closes";
     EXPECT_TRUE(game.Screens().settingsPanel->activeSelf()) << "back on the options panel";
+}
+
+TEST(Settings, EachMuteSwitchIsLitWhileTheSoundPlays) {
+    Game game({{"tutorialComplete", 1}});
+    for (const char* where : {"menu", "pause overlay"}) {
+        SCOPED_TRACE(where);
+        if (std::string_view(where) == "pause overlay") {
+            game.Load(game::BuildIndex(game::Scene::Game));
+            game.Frames(2);
+            game.Screens().PauseMenu();
+        }
+        engine::Toggle& mute = *game.Screens().soundToggle;
+        ASSERT_FALSE(mute.isOn()) << "on means muted";
+        EXPECT_TRUE(mute.ShownLit()) << "sound on";
+        mute.SetIsOn(true);
+        EXPECT_EQ(game.world.audio().MasterVolume(), 0.0f);
+        EXPECT_FALSE(mute.ShownLit()) << "muted";
+        mute.SetIsOn(false);
+        EXPECT_TRUE(mute.ShownLit());
+    }
 }
 
 TEST(Loading, TheBarShowsProgressOverNinetyPercentClamped) {

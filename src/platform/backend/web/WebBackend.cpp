@@ -212,6 +212,11 @@ const engine::FittedText& CanvasRenderer::Fit(const engine::TextDraw& text, int 
         .first->second;
 }
 
+float CanvasRenderer::FittedPixelSize(const engine::TextDraw& text) {
+    if (text.text.empty()) return text.pixelSize;
+    return static_cast<float>(Fit(text, std::max(1, static_cast<int>(std::lround(text.pixelSize)))).pixelSize);
+}
+
 void CanvasRenderer::DrawText(const engine::TextDraw& text) {
     if (text.text.empty()) return;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.pixelSize)));

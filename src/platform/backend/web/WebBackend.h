@@ -25,6 +25,7 @@ public:
     void BeginFrame(engine::Color clear) override;
     void DrawTriangles(const engine::Vertex* vertices, std::size_t count) override;
     void DrawText(const engine::TextDraw& text) override;
+    float FittedPixelSize(const engine::TextDraw& text) override;
     void EndFrame() override;
 
     // Where the field lies on the canvas (pixels); the rest is drawn as bars.
