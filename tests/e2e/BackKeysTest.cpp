@@ -151,29 +151,28 @@ TEST(BackKeys, InARunTheyPauseAndResumeAndTheDeathAndEndPanelsTakeNoAnswerFromTh
         const char* name;
         std::string reach;
         std::string afterKey;
-        bool padToo;  // the gamepad's B does the same here (it parries in a run, nothing more)
+        std::string afterAgain;  // after a second press of the key, when there is one
+        bool padToo;             // the gamepad's B does the same here (it parries in a run, nothing more)
     };
     const Moment moments[] = {
         {"playing: the run pauses, and resumes with the countdown", "frames 30\n",
-         "expect state gamePaused == true\nexpect text PausedTitle == \"PAUSED\"\n"
-         "KEY"
-         "expect text PausedTitle != \"PAUSED\"\nexpect text CountdownText == \"3\"\n",
-         false},
+         "expect state gamePaused == true\nexpect text PausedTitle == \"PAUSED\"\n",
+         "expect text PausedTitle != \"PAUSED\"\nexpect text CountdownText == \"3\"\n", false},
         {"the death panel: no continue taken, none refused", kDie,
          "frames 30\nexpect state playerAlive == false\nexpect state continues == 1\nexpect state gold == 150\n"
          "expect button PayGoldToContinue tappable\nexpect button DoNotContinue tappable\n",
-         true},
+         "", true},
         {"the end panel: the run stays ended", std::string(kDie) + "tap DoNotContinue\nframes 1\n",
          "frames 30\nexpect state scene == 1\nexpect state gameEnded == true\nexpect button Retry tappable\n"
          "expect state gamesPlayed == 1\n",
-         true},
+         "", true},
     };
     for (const Moment& moment : moments) {
         for (const std::string key : {"Escape", "Backspace", "GamepadB"}) {
             SCOPED_TRACE(std::string(moment.name) + ", by " + key);
             std::string afterKey = moment.afterKey;
+            if (!moment.afterAgain.empty()) afterKey += Press(key) + moment.afterAgain;
             if (key == "GamepadB" && !moment.padToo) afterKey = "expect state gamePaused == false\n";
-            if (const auto at = afterKey.find("KEY"); at != std::string::npos) afterKey.replace(at, 3, Press(key));
             e2e::TempDataDir data;
             const auto run = RunGame(Launch(data, {"gold=150"}, 1), moment.reach + Press(key) + afterKey);
             EXPECT_EQ(run.exitCode, 0) << Transcript(run);
