@@ -339,6 +339,15 @@ void SceneManagement::closePauseMenu() {
     countdown_ = StartSequence("Unpause", Unpause());
 }
 
+bool SceneManagement::PauseOnLeave() {
+    if (!InRunScene() || pauseButton == nullptr || resumeButton == nullptr) return true;
+    const GameManager& state = State();
+    // A countdown back into play gives way to the pause button, as it does to a tap.
+    const bool countingDown = world().sequences().IsRunning(countdown_);
+    if (!state.playerAlive || (state.gamePaused && !countingDown)) return true;
+    return world().Press(*pauseButton);
+}
+
 engine::Sequence SceneManagement::CountDown(const char* go) {
     for (const char* step : {"3", "2", "1"}) {
         countdownText->text = step;

@@ -133,6 +133,13 @@ public:
     void closePauseMenu();
     void SoundTogglePauseMenu();
     void HeadStart();
+    // The player left the game (another app, a locked screen, another tab): a run in
+    // play pauses as its pause button would, and a countdown back into it stops with
+    // the overlay open again, so that play resumes only through RESUME. True once
+    // nothing is left to pause (paused, dead, or no run); false while the run cannot
+    // pause yet (its pause button is still away, as during the head-start offer): ask
+    // again in a later frame.
+    bool PauseOnLeave();
 
     // --- death, continue and the end of a run ----------------------------------------
     // Switches off everything on the player's line, one ray cast at a time, nearest
