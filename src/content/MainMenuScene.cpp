@@ -197,7 +197,8 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
 
 GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
     MakeFacedButton(screenUi, "BackToMenu", "BACK", kBackButtonPosition, kBackButtonSize,
-                    [&screens] { screens.BackToMenu(); }, palette::kRedButton);
+                    [&screens] { screens.BackToMenu(); }, palette::kRedButton)
+        .goesBack = true;
     return screenUi;
 }
 
@@ -258,7 +259,8 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     BuildLeaderBoardTable(card, 240.0f);
     MakeText(card, "LeaderBoardNote", kEpicRunMeaning, {0.0f, -290.0f}, {820.0f, 70.0f}, 36.0f, palette::kInk);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
-                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
+                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton)
+        .goesBack = true;
     board.SetActive(false);
     screens.leaderBoard = &board;
 }
@@ -334,7 +336,8 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
                         [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
     }
     MakeFacedButton(card, "CloseSettings", "DONE", bottom + Vec2{DeveloperToolsShown() ? 215.0f : 0.0f, 0.0f},
-                    {DeveloperToolsShown() ? 400.0f : doneSize.x, kButtonRow}, [&screens] { screens.CloseSettings(); });
+                    {DeveloperToolsShown() ? 400.0f : doneSize.x, kButtonRow}, [&screens] { screens.CloseSettings(); })
+        .goesBack = true;
     settings.SetActive(false);
     screens.settingsPanel = &settings;
     return advertChoice;

@@ -370,7 +370,7 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
 
 void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
-    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape");
+    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape|Backspace|GamepadB");
     if (host_.ReplayShowing() && *key != engine::Key::Escape) return Fail(kReplayShowing);
     host_.input().QueueKeyDown(*key);
     JsonWriter json;

@@ -55,8 +55,9 @@ public:
 //   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
 //                            of real time)
 //   expect CONDITION         fail unless the condition holds now
-//   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
-//                            (while a replay shows, only Escape: it stops watching)
+//   key K                    X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB
+//                            goes down next frame (while a replay shows, only
+//                            Escape: it stops watching)
 //   tap NAME                 tap the button (or toggle) object named NAME next frame;
 //                            an error when something covers its middle
 //   toggle NAME              flip the toggle named NAME next frame

@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{
-    "X", "Z", "LeftAlt", "LeftControl", "Escape"};
+    "X", "Z", "LeftAlt", "LeftControl", "Escape", "Backspace", "GamepadB"};
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -58,6 +58,8 @@ void Input::QueuePressed(int code) {
         // A key of the other device while waiting: pressed as always.
     }
     if (const std::optional<Key> key = bindings.KeyFor(code)) QueueKeyDown(*key);
+    // A gamepad's B is the menus' way back as well as whatever it is bound to.
+    if (code == KeyCode::kPadB) QueueKeyDown(Key::GamepadB);
     switch (code) {
         case KeyCode::kUp: QueuePad(PadCommand::Up); break;
         case KeyCode::kDown:

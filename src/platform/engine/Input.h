@@ -14,7 +14,9 @@ namespace engine {
 
 class Selectable;
 
-enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Count };
+// The keys the game hears. `GamepadB` is a gamepad's right face button, which also
+// sends Z (it parries in a run); apart from Z, only the screens' way back listens to it.
+enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Backspace, GamepadB, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);

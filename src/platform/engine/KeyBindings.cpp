@@ -59,6 +59,7 @@ constexpr FixedKey kFixedKeys[] = {
     {KeyCode::kRight, Key::X},
     {KeyCode::kLeft, Key::Z},
     {KeyCode::kEscape, Key::Escape},
+    {KeyCode::kBackspace, Key::Backspace},
     {KeyCode::kLeftAlt, Key::LeftAlt},
     {KeyCode::kLeftControl, Key::LeftControl},
 };

@@ -58,7 +58,7 @@ int CodeFor(const SDL_Keysym& key) {
 
 // A gamepad's buttons: by default the bottom face button attacks and the right one
 // parries, as X and Z do, and Start pauses, as Escape does (the player's bindings say
-// what each does); the direction pad moves the highlight between the buttons on show,
+// what each does, and B is the menus' way back too); the direction pad moves the highlight between the buttons on show,
 // and the bottom face button presses it too.
 struct PadButton {
     int code = engine::KeyCode::kNone;
