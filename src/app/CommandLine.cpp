@@ -71,7 +71,8 @@ std::string KeyList() {
 }  // namespace
 
 const char* UsageText() {
-    static const std::string text = std::string("usage: parry-pirate [options]\n"
+    static const std::string text = std::string("usage: parry-pirate [options] [FILE.rec]\n"
+           "  FILE.rec            play a recording back, as --replay FILE does\n"
            "  --headless          no window and no sound; needs --script, --console or --autoplay\n"
            "  --offscreen         draw without a display (for screenshots)\n"
            "  --script FILE       run the automation commands in FILE, then exit\n"
@@ -210,6 +211,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.record = text;
         } else if (flag == "--replay") {
             if (!value(text) || text.empty()) return fail("--replay needs a recording's file name");
+            if (options.replay) return fail("one recording at a time: \"" + text + "\" is a second one");
             options.replay = text;
         } else if (flag == "--replay-speed") {
             double speed = 0.0;
@@ -254,6 +256,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--icon-maskable") {
             options.iconMaskable = true;
             iconShapeGiven = true;
+        } else if (!flag.empty() && flag.front() != '-') {
+            // A recording given by itself, as the file manager opens one.
+            if (options.replay) return fail("one recording at a time: \"" + flag + "\" is a second one");
+            options.replay = flag;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
