@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::string> writeIcon;  // --write-icon FILE: the game's icon as a PNG, then exit
     std::optional<std::uint64_t> seed;
+    std::optional<int> day;  // --day YYYY-MM-DD: the day the game is told (YYYYMMDD), for tests
     std::optional<std::string> dataDir;
     int width = 540;
     int height = 960;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DayClock.h"
 #include "platform/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/console/Console.h"
@@ -58,6 +59,9 @@ public:
     void SetReplayer(Replayer* replayer) { replayer_ = replayer; }
     // Called with the frame an ended run started in, once the end panel shows.
     void OnRunEnded(std::function<void(std::uint64_t runStartFrame)> handler) { runEnded_ = std::move(handler); }
+    // Where the day handed to the game comes from; the machine's date unless set.
+    // It must outlive this game.
+    void SetDayClock(DayClock* days) { days_ = days != nullptr ? days : &ownDays_; }
     // Replays in a window: this many steps for each frame's worth of real time.
     void SetSpeed(double stepsPerFrameTime) { speed_ = stepsPerFrameTime; }
 
@@ -89,6 +93,7 @@ public:
     bool StartRecording(const std::string& path, std::string& error) override;
     bool StopRecording(std::string& path, std::string& error) override;
     void AdvertAnswered(const std::string& answer) override;
+    bool SetDay(const std::string& day, std::string& shown, std::string& error) override;
 
     // Writes the whole session so far as a recording to `path`, to be watched from
     // `watchFrom`.
@@ -107,6 +112,8 @@ private:
     engine::SceneRenderer renderer_;
     engine::FixedStepper stepper_;
     double speed_ = 1.0;
+    DayClock ownDays_;
+    DayClock* days_ = &ownDays_;
     AutoPlayer* autoPlayer_ = nullptr;
     Recorder* recorder_ = nullptr;
     Replayer* replayer_ = nullptr;

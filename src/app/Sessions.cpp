@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/DayClock.h"
 #include "app/GameApp.h"
 #include "app/ReapingHttpClient.h"
 #include "app/Recorder.h"
@@ -113,6 +114,7 @@ struct Launch {
     const Surroundings& surroundings;
     RunArchive& archive;
     Machine& machine;
+    DayClock& days;
     std::istream& script;
 };
 
@@ -127,6 +129,7 @@ SessionEnd PlaySession(const Launch& launch, bool first, std::uint64_t seed) {
     const engine::ScreenSize size = launch.machine.backend->ScreenSize();
     GameApp game(*launch.machine.backend, *launch.machine.clock, launch.store, size);
     game.SetStopFlag(StopFlag());
+    game.SetDayClock(&launch.days);
     services.OfferReplays(&game);
     SessionStart start{seed, size, scene, options.controller, options.developer, std::nullopt,
                        launch.surroundings.settings->adverts, {}};
@@ -269,7 +272,8 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
         }
     } rememberWindow{machine, parts, windowSizeFile};
 
-    const Launch launch{options, version, *store, surroundings, archive, machine, script};
+    DayClock days(options.day);
+    const Launch launch{options, version, *store, surroundings, archive, machine, days, script};
     std::uint64_t seed = options.seed.value_or(FreshSeed());
     for (bool first = true;; first = false) {
         const SessionEnd end = PlaySession(launch, first, seed);

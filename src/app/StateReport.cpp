@@ -7,6 +7,7 @@
 #include "combat/CombatContact.h"
 #include "combat/EnemyKinds.h"
 #include "combat/PlayerSide.h"
+#include "flow/Scene.h"
 #include "flow/SceneManagement.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
@@ -61,6 +63,16 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
         .Field("secondScore", state.secondScore)
         .Field("thirdScore", state.thirdScore)
         .Field("useBackupController", state.useBackupController);
+}
+
+// The voyage of the day: the day the loop has handed in (the one the menu offers),
+// and in a run scene playing one, that voyage's day and seed.
+void WriteDailyVoyage(const engine::World& world, const game::GameManager& state, console::JsonWriter& json) {
+    json.Field("today", game::DailyVoyage::DayText(state.today));
+    const std::optional<game::Scene> scene = game::SceneAt(world.activeSceneIndex());
+    if (state.dailyVoyageDay == 0 || !scene || !game::IsRunScene(*scene)) return;
+    json.Field("dailyVoyage", game::DailyVoyage::DayText(state.dailyVoyageDay))
+        .Field("dailyVoyageSeed", game::DailyVoyage::Seed(state.dailyVoyageDay));
 }
 
 void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
@@ -157,7 +169,10 @@ void WriteAdverts(console::JsonWriter& json) {
 }  // namespace
 
 void WriteGameState(const engine::World& world, console::JsonWriter& json) {
-    if (const game::GameManager* state = game::GameManager::Instance) WriteGameManager(*state, json);
+    if (const game::GameManager* state = game::GameManager::Instance) {
+        WriteGameManager(*state, json);
+        WriteDailyVoyage(world, *state, json);
+    }
     if (const auto* controller = world.FindObjectOfType<game::PlayerSide>()) {
         json.Field("health", controller->health)
             .Field("continues", controller->continues)

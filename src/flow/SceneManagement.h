@@ -93,6 +93,15 @@ public:
     // The options' toggle of the older controller (`PlayCharacterBackupScript`).
     engine::Toggle* backupControllerToggle = nullptr;
 
+    // The voyage of the day. On the menu: the day that DAILY VOYAGE offers, kept to
+    // the loop's day. In the game scene: which day's voyage the run is (empty for an
+    // ordinary run), and at its end whether it was the day's official voyage.
+    engine::Text* dailyVoyageDate = nullptr;
+    engine::Text* dailyVoyageNote = nullptr;
+    engine::Text* dailyVoyageResult = nullptr;
+    // The kills since launch when this daily run started, so that its end knows its own.
+    int dailyKillsAtStart = 0;
+
     // --- scene changes ------------------------------------------------------------
     // The play button: the first tutorial on the very first play, the game after
     // that; a "tutorialComplete" other than 0 or 1 leads nowhere.
@@ -101,6 +110,9 @@ public:
     void OpenTutorial();
     void OpenTutorial2();
     void PlayTrialsMode();
+    // DAILY VOYAGE: a run in the game scene on the day's seed, whatever the session's
+    // seed; its day is the loop's day as it is pressed.
+    void PlayDailyVoyage();
     // Immediate loads. They leave the time scale alone: the scene they open sets it.
     void Retry();
     // The end panel's replay of the run just ended (the game offers it when it keeps
@@ -195,6 +207,11 @@ private:
     void StartLoad(const char* kind, engine::Sequence load);
     // Presses `button` for a key, only where a finger could press it: false otherwise.
     bool PressByKey(engine::Button& button);
+    void StartDailyRun();
+    void EndDailyRun();
+    void ShowDailyDate();
+
+    int dateShown_ = -1;  // the day `dailyVoyageDate` shows
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
     // How the pay button looks when a continue costs gold, as the scene made it.

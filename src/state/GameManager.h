@@ -80,6 +80,13 @@ public:
     // instead of `PlayerController`. Chosen in the options or on the command line,
     // for this launch only.
     bool useBackupController = false;
+    // The day as the frame loop reads it (UTC, YYYYMMDD), handed in before every frame;
+    // 0 until the first. The menu's DAILY VOYAGE offers this day's voyage.
+    int today = 0;
+    // The day whose voyage the run scene plays, taken from `today` when the voyage (or
+    // a retry of it) starts and kept for the whole run, across midnight too; 0 for an
+    // ordinary run.
+    int dailyVoyageDay = 0;
 
     // Marks the player as dead; the player controller calls it every frame while its
     // health is 0 or less.

@@ -34,6 +34,9 @@ public:
     virtual bool StopRecording(std::string& path, std::string& error) = 0;
     // The console answered the stand-in advert network (`ad NAME`), which changes play.
     virtual void AdvertAnswered(const std::string& answer) = 0;
+    // `day YYYY-MM-DD`: from the next frame the game is handed this day, for tests of
+    // the voyage of the day (midnight during a run, say); `shown` is the day as set.
+    virtual bool SetDay(const std::string& day, std::string& shown, std::string& error) = 0;
 };
 
 // The automation console: one command per line, one JSON line per reply. Scripts and
@@ -56,6 +59,7 @@ public:
 //   stored KEY               a saved value and whether it is on disk yet, or that it
 //                            is missing
 //   screenshot FILE          a PNG of the window
+//   day YYYY-MM-DD           the day the game is handed from the next frame on
 //   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
 //                            request gets a video or fails now; the video on show
 //                            runs to its reward now; the video on show is closed.
@@ -104,6 +108,7 @@ private:
     void Screenshot(const std::vector<std::string>& words);
     void Record(const std::vector<std::string>& words);
     void Advert(const std::vector<std::string>& words);
+    void Day(const std::vector<std::string>& words);
 
     ConsoleHost& host_;
     std::ostream& out_;
