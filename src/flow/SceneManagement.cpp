@@ -187,7 +187,8 @@ void SceneManagement::ShowDailyDate() {
     const int today = State().today;
     if (dailyVoyageDate == nullptr || today == dateShown_) return;
     dateShown_ = today;
-    dailyVoyageDate->text = DailyVoyage::DayText(today);
+    // Before the loop's first frame no day has been handed in yet.
+    dailyVoyageDate->text = today != 0 ? DailyVoyage::DayText(today) : std::string();
 }
 
 bool SceneManagement::PressByKey(engine::Button& button) {
