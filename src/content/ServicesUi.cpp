@@ -138,16 +138,16 @@ void BuildLeaderBoardTable(engine::GameObject& card, float top) {
 
 void BuildDailyVoyageBoard(engine::GameObject& card) {
     auto& board = card.Add<game::DailyVoyageBoard>();
-    constexpr float kHeadingY = 190.0f;
-    constexpr float kRowStep = 52.0f;
+    constexpr float kHeadingY = 180.0f;
+    constexpr float kRowStep = 50.0f;
     constexpr float kDateX = -250.0f;
     constexpr float kScoreX = 0.0f;
     constexpr float kKillsX = 150.0f;
     constexpr float kBestX = 300.0f;
     const Color heading = Color::Bytes(120, 80, 50);
-    board.todayText = &MakeText(card, "DailyToday", "TODAY", {0.0f, 375.0f}, {820.0f, 64.0f}, 46.0f,
+    board.todayText = &MakeText(card, "DailyToday", "TODAY", {0.0f, 335.0f}, {820.0f, 64.0f}, 46.0f,
                                 palette::kGoldButton);
-    board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 290.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
+    board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 260.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
     MakeText(card, "DailyDateHeading", "DATE", {kDateX, kHeadingY}, {300.0f, 54.0f}, 36.0f, heading);
     MakeText(card, "DailyScoreHeading", "SCORE", {kScoreX, kHeadingY}, {160.0f, 54.0f}, 36.0f, heading);
     MakeText(card, "DailyKillsHeading", "KILLS", {kKillsX, kHeadingY}, {140.0f, 54.0f}, 36.0f, heading);
