@@ -42,6 +42,10 @@ const engine::ShapeRecipe& JollyRoger();
 // The game's icon: the emblem on a round of sea in a gold ring, 320 across.
 inline constexpr float kGameIconExtent = 320.0f;
 const engine::ShapeRecipe& GameIcon();
+// The same icon for a launcher that cuts its own shape (circle, rounded square...):
+// the whole 320 × 320 square in the page's dark ground, the icon shrunk into the
+// middle circle that every such shape keeps (four fifths of the width across).
+const engine::ShapeRecipe& MaskableGameIcon();
 // The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
 // The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, a
