@@ -15,7 +15,8 @@ namespace {
 int Today() { return GameManager::Instance != nullptr ? GameManager::Instance->today : 0; }
 
 int PageCount(std::size_t days) {
-    return days == 0 ? 1 : static_cast<int>((days + DailyVoyageBoard::kRowsPerPage - 1) / DailyVoyageBoard::kRowsPerPage);
+    return days == 0 ? 1
+                     : static_cast<int>((days + DailyVoyageBoard::kRowsPerPage - 1) / DailyVoyageBoard::kRowsPerPage);
 }
 }  // namespace
 

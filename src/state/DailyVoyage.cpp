@@ -49,9 +49,7 @@ std::uint64_t Mix(std::uint64_t z) {
 
 std::string SlotKey(int slot, const char* field) { return "daily" + std::to_string(slot) + "_" + field; }
 
-bool IsDay(int day) {
-    return DayFromDate(day / 10000, day / 100 % 100, day % 100).value_or(0) == day && day != 0;
-}
+bool IsDay(int day) { return DayFromDate(day / 10000, day / 100 % 100, day % 100).value_or(0) == day && day != 0; }
 }  // namespace
 
 std::optional<int> DayFromDate(int year, int month, int dayOfMonth) {

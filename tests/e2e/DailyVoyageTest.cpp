@@ -43,8 +43,17 @@ std::vector<std::string> Launch(const e2e::TempDataDir& data, int seed, const ch
 // turn, up to frame 3,600, then the state.
 std::string KeysToFrame3600() {
     std::string script;
-    for (int press = 0; press < 90; ++press) script += (press % 2 == 0 ? "key X\n" : "key Z\n") + std::string("frames 37\n");
+    for (int press = 0; press < 90; ++press) {
+        script += press % 2 == 0 ? "key X\nframes 37\n" : "key Z\nframes 37\n";
+    }
     return script + "until state frame >= 3600 timeout 120\nexpect state frame == 3600\nstate\nquit\n";
+}
+
+// The console's report of each saved key.
+std::string StoredLines(const std::vector<std::string>& keys) {
+    std::string lines;
+    for (const std::string& key : keys) lines += "stored " + key + "\n";
+    return lines;
 }
 
 // Kills the next skeleton as it comes within reach.
@@ -114,10 +123,8 @@ TEST(DailyVoyageRun, ARunKeepsItsDayAcrossMidnightAndTheDaysFirstVoyageIsOfficia
                               "expect state dailyVoyage == \"2027-01-02\"\n"
                               "expect state dailyVoyageSeed == " +
                               std::to_string(daily::Seed(20270102)) + "\n" + kSinkAndEnd +
-                              "expect text DailyVoyageResult == \"OFFICIAL VOYAGE OF 2027-01-02\"\n"
-                              "stored " + daily::DayKey(slot) + "\n"
-                              "stored " + daily::ScoreKey(slot) + "\n"
-                              "stored " + daily::KillsKey(slot) + "\n"
+                              "expect text DailyVoyageResult == \"OFFICIAL VOYAGE OF 2027-01-02\"\n" +
+                              StoredLines({daily::DayKey(slot), daily::ScoreKey(slot), daily::KillsKey(slot)}) +
                               "tap BackToMainMenu\n"
                               "until button PlayDailyVoyage tappable timeout 5\n"
                               "expect text DailyVoyageDate == \"2027-01-03\"\n"
@@ -150,10 +157,8 @@ TEST(DailyVoyageRun, ARunKeepsItsDayAcrossMidnightAndTheDaysFirstVoyageIsOfficia
                                "tap PlayDailyVoyage\n"
                                "until button AttackButton tappable timeout 5\n" +
                                kKillASkeleton + kKillASkeleton + kSinkAndEnd +
-                               "expect text DailyVoyageResult == \"PRACTICE - THE DAY'S OFFICIAL: 1\"\n"
-                               "stored " + daily::ScoreKey(slot) + "\n"
-                               "stored " + daily::BestKey(slot) + "\n"
-                               "quit\n";
+                               "expect text DailyVoyageResult == \"PRACTICE - THE DAY'S OFFICIAL: 1\"\n" +
+                               StoredLines({daily::ScoreKey(slot), daily::BestKey(slot)}) + "quit\n";
     const auto after = RunGame(Launch(data, 6, kDay), second);
     ASSERT_EQ(after.exitCode, 0) << Transcript(after);
     EXPECT_NE(LineWith(after, "{\"key\":\"" + daily::ScoreKey(slot) + "\",\"value\":1,"), "") << Transcript(after);

@@ -18,11 +18,12 @@ TEST(DailyVoyage, ReadsAndWritesOnlyRealCalendarDays) {
         std::optional<int> day;
     };
     const Case cases[] = {
-        {"2027-01-02", 20270102}, {"1970-01-01", 19700101}, {"9999-12-31", 99991231}, {"2028-02-29", 20280229},
-        {"2000-02-29", 20000229}, {"2100-02-29", std::nullopt}, {"2027-02-29", std::nullopt},
-        {"2027-04-31", std::nullopt}, {"2027-13-01", std::nullopt}, {"2027-00-10", std::nullopt},
-        {"1969-12-31", std::nullopt}, {"2027-1-2", std::nullopt},   {"2027/01/02", std::nullopt},
-        {"+027-01-02", std::nullopt}, {"2027-01-02 ", std::nullopt}, {"", std::nullopt},
+        {"2027-01-02", 20270102},     {"1970-01-01", 19700101},     {"9999-12-31", 99991231},
+        {"2028-02-29", 20280229},     {"2000-02-29", 20000229},     {"2100-02-29", std::nullopt},
+        {"2027-02-29", std::nullopt}, {"2027-04-31", std::nullopt}, {"2027-13-01", std::nullopt},
+        {"2027-00-10", std::nullopt}, {"1969-12-31", std::nullopt}, {"2027-1-2", std::nullopt},
+        {"2027/01/02", std::nullopt}, {"+027-01-02", std::nullopt}, {"2027-01-02 ", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& row : cases) {
         EXPECT_EQ(daily::ParseDay(row.text), row.day) << row.text;
