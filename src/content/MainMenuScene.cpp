@@ -285,6 +285,14 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
                     palette::kRedButton);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {200.0f, -430.0f}, pair,
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
+    // However it was left, the board opens on its own card.
+    if (GameObject* open = screens.MainMenu_UI->FindChild("LeaderBoard")) {
+        open->Get<engine::Button>()->onClick = [&screens, &card, &daily] {
+            daily.SetActive(false);
+            card.SetActive(true);
+            screens.LeaderBoard();
+        };
+    }
     board.SetActive(false);
     screens.leaderBoard = &board;
 }
