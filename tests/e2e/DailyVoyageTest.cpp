@@ -150,8 +150,10 @@ TEST(DailyVoyageRun, ARunKeepsItsDayAcrossMidnightAndTheDaysFirstVoyageIsOfficia
                                "expect text DailyBest1 == \"1\"\n"
                                "expect text DailyDate2 == \"\"\n"
                                "expect text DailyTodayResult contains \"OFFICIAL 1\"\n"
-                               "tap CloseDailyVoyages\n"
+                               // Escape leaves the page as BACK does.
+                               "key Escape\n"
                                "frames 1\n"
+                               "expect button OpenDailyVoyages tappable\n"
                                "tap CloseLeaderBoard\n"
                                "frames 1\n"
                                "tap PlayDailyVoyage\n"

@@ -58,8 +58,9 @@ public:
 //   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
 //                            of real time)
 //   expect CONDITION         fail unless the condition holds now
-//   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
-//                            (while a replay shows, only Escape: it stops watching)
+//   key K                    X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB
+//                            goes down next frame (while a replay shows, only
+//                            Escape: it stops watching)
 //   tap NAME                 tap the button (or toggle) object named NAME next frame;
 //                            an error when something covers its middle
 //   toggle NAME              flip the toggle named NAME next frame
@@ -111,6 +112,9 @@ private:
     void Frames(const std::vector<std::string>& words);
     void Wait(const std::vector<std::string>& words);
     void Until(const std::vector<std::string>& words, bool waitForIt);
+    // `press KEY`: a key of the keyboard or a gamepad's button, as the machine would
+    // send it, through the player's bindings (and into a key being chosen).
+    void PressMachineKey(const std::vector<std::string>& words);
     void PressKey(const std::vector<std::string>& words);
     void Tap(const std::vector<std::string>& words, bool toggleOnly);
     void Ui();
