@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/DayClock.h"
 #include "app/GameApp.h"
 #include "app/ReapingHttpClient.h"
 #include "app/Recorder.h"
@@ -136,6 +137,7 @@ struct Launch {
     // Where SHARE writes a run when the desktop names no download folder.
     const std::filesystem::path& dataDir;
     Machine& machine;
+    DayClock& days;
     std::istream& script;
 };
 
@@ -149,6 +151,7 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
     const engine::ScreenSize size = launch.machine.backend->ScreenSize();
     GameApp game(*launch.machine.backend, *launch.machine.clock, launch.store, size);
     game.SetStopFlag(StopFlag());
+    game.SetDayClock(&launch.days);
     services.OfferReplays(&game);
     SessionStart start{seed, size, options.scene, options.controller, options.developer, options.autoplay,
                        launch.surroundings.settings->adverts, options.storedValues};
@@ -374,7 +377,8 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
         }
     } rememberWindow{machine, parts, windowSizeFile};
 
-    const Launch launch{options, version, *store, surroundings, archive, dataDir, machine, script};
+    DayClock days(options.day);
+    const Launch launch{options, version, *store, surroundings, archive, dataDir, machine, days, script};
     return PlaySession(launch, options.seed.value_or(FreshSeed()));
 }
 
