@@ -134,6 +134,32 @@ TEST(Share, WritesTheRunIntoTheDownloadFolderSaysWhereAndPlaysBackElsewhereWithI
     EXPECT_NE(LineWith(after, R"({"key":"highscore","value":)" + score + ","), "") << Transcript(after);
 }
 
+// A voyage of the day, shared, plays back on its own day whatever day it is opened on.
+TEST(Share, ASharedVoyageOfTheDayPlaysBackWithItsDay) {
+    const Desktop desktop;
+    e2e::TempDataDir data;
+    const auto played =
+        e2e::RunGameWithEnvironment({"--headless", "--seed", "3", "--day", "2027-01-02", "--data-dir",
+                                     data.path().string(), "--set", "consentAsked=1", "--set", "tutorialComplete=1"},
+                                    desktop.Environment(),
+                                    "until button PlayDailyVoyage tappable timeout 5\n"
+                                    "tap PlayDailyVoyage\n"
+                                    "until state scene == 1 timeout 10\n" +
+                                        std::string(kEndTheRunAndShare));
+    ASSERT_EQ(played.exitCode, 0) << Transcript(played);
+    const std::string ended = LineWith(played, R"("replayShowing":)");
+    ASSERT_EQ(Top(ended, "dailyVoyage"), "2027-01-02") << ended;
+    const std::vector<fs::path> shared = FilesIn(desktop.downloads);
+    ASSERT_EQ(shared.size(), 1u) << Transcript(played);
+
+    const auto replayed = e2e::RunGameWithEnvironment({"--headless", shared[0].string()}, Desktop(false).Environment());
+    ASSERT_EQ(replayed.exitCode, 0) << Transcript(replayed);
+    const std::string result = e2e::ObjectText(LineWith(replayed, R"({"replay":)"), "replay");
+    EXPECT_EQ(Top(result, "dailyVoyage"), "2027-01-02") << result;
+    EXPECT_EQ(Top(result, "score"), Top(ended, "score")) << result;
+    EXPECT_EQ(Top(result, "matched"), "true") << result;
+}
+
 TEST(Share, WithoutADownloadFolderWritesIntoTheDataFolder) {
     const Desktop desktop(false);
     e2e::TempDataDir data;
