@@ -240,29 +240,6 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
     return exitCode;
 }
 
-// `text` broken into lines of at most `width` characters, at spaces.
-std::string Wrapped(const std::string& text, std::size_t width) {
-    std::string wrapped;
-    std::size_t lineLength = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::size_t length = end - at;
-        if (lineLength > 0 && lineLength + 1 + length > width) {
-            wrapped += '\n';
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            wrapped += ' ';
-            ++lineLength;
-        }
-        wrapped.append(text, at, length);
-        lineLength += length;
-        at = end + 1;
-    }
-    return wrapped;
-}
-
 // A recording that cannot be played, said in a window of its own until the player
 // closes it (or presses Escape).
 void ShowRefusal(const Options& options, const DesktopParts& parts, const std::string& error) {
@@ -278,7 +255,7 @@ void ShowRefusal(const Options& options, const DesktopParts& parts, const std::s
     const float width = rows.ContentWidth();
     content::MakeText(card, "RefusalTitle", "THIS RUN CANNOT BE PLAYED", rows.Next(90.0f), {width, 90.0f}, 60.0f,
                       content::palette::kRedButton);
-    auto& reason = content::MakeText(card, "RefusalReason", Wrapped(error, 34), rows.Next(560.0f), {width, 560.0f},
+    auto& reason = content::MakeText(card, "RefusalReason", error, rows.Next(560.0f), {width, 560.0f},
                                      44.0f, content::palette::kInk);
     reason.outline = false;
     content::MakeText(card, "RefusalWayOut", "Close the window or press Escape", rows.Next(60.0f), {width, 60.0f},
