@@ -1,0 +1,46 @@
+#include "platform/console/CommandsHelp.h"
+
+namespace console {
+
+const char* CommandsHelp() {
+    return "console commands:\n"
+           "--script FILE and --console take one command a line (# starts a comment) and\n"
+           "answer each with one JSON line; a failed command's answer has an error field.\n"
+           "  frames N            run N frames (at most 108,000, as for wait and until)\n"
+           "  wait S              run frames until S seconds of real time have passed\n"
+           "  until CONDITION [timeout S]\n"
+           "                      run frames until the condition holds (by default for at\n"
+           "                      most 10 s of real time)\n"
+           "  expect CONDITION    fail unless the condition holds now\n"
+           "  key K               X, Z, LeftAlt, LeftControl or Escape goes down next frame\n"
+           "                      (while a replay shows, only Escape: it stops watching)\n"
+           "  tap NAME            tap the button (or toggle) object named NAME next frame;\n"
+           "                      an error when something covers its middle\n"
+           "  toggle NAME         flip the toggle named NAME next frame\n"
+           "  ui                  the scene and the visible buttons, texts and toggles,\n"
+           "                      covered ones marked\n"
+           "  state               the game's shared state, with its state hash\n"
+           "  record start FILE   record the session into FILE, watched from the next frame\n"
+           "  record stop         write that recording\n"
+           "  stored KEY          a saved value and whether it is on disk yet\n"
+           "  screenshot FILE     save the window as a PNG\n"
+           "  ad fill|fail        the stand-in advert network answers the waiting request\n"
+           "                      now, with a video or a failure\n"
+           "  ad reward|close     the video on show runs to its reward now, or is closed\n"
+           "  quit                end the session\n"
+           "\n"
+           "conditions:\n"
+           "  text NAME == \"CONTENT\"\n"
+           "                      the text object NAME reads CONTENT (also != and contains)\n"
+           "  button NAME tappable\n"
+           "                      the button NAME can be tapped now\n"
+           "  button NAME gone    the button NAME is not on show\n"
+           "  state FIELD OP VALUE\n"
+           "                      a field of state compared with VALUE; OP is one of ==, !=,\n"
+           "                      <, <=, > and >=, and numbers compare as numbers\n"
+           "  tagged TAG x OP NUMBER\n"
+           "                      some switched-on object with that tag stands there, by\n"
+           "                      its world x (or y)\n";
+}
+
+}  // namespace console
