@@ -17,7 +17,7 @@ struct Options {
     bool console = false;
     bool help = false;
     bool version = false;
-    bool manPage = false;  // --man-page: the manual page, made from the help text, then exit
+    bool manPage = false;    // --man-page: the manual page, made from the help text, then exit
     bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::string> writeIcon;  // --write-icon FILE: the game's icon as a PNG, then exit

@@ -16,15 +16,19 @@ namespace {
 constexpr std::size_t kNameColumn = 2;
 constexpr std::size_t kTextColumn = 22;
 
-// Text as roff prints it: a backslash stays one, a dash that starts a flag is a minus
+// Text as roff prints it: a backslash stays one, the dashes of a flag are minus signs
 // (so the flag can be copied from the page), and a line never starts a request.
 std::string Roff(std::string_view text) {
     std::string out;
+    bool inFlag = false;  // the word so far started with a dash
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
+        const bool wordStart = at == 0 || std::string_view(" [(|").find(text[at - 1]) != std::string_view::npos;
+        if (wordStart) inFlag = c == '-';
+        if (c == ' ') inFlag = false;
         if (c == '\\') {
             out += "\\e";
-        } else if (c == '-' && (at == 0 || std::string_view(" -[(|").find(text[at - 1]) != std::string_view::npos)) {
+        } else if (c == '-' && inFlag) {
             out += "\\-";
         } else {
             out += c;
@@ -89,7 +93,8 @@ std::string HelpBlock(const char* help) {
             join(std::string_view(line).substr(kTextColumn));
         } else {
             flush();
-            const bool textBeside = line.size() > kTextColumn && line[kTextColumn - 1] == ' ' && line[kTextColumn] != ' ';
+            const bool textBeside =
+                line.size() > kTextColumn && line[kTextColumn - 1] == ' ' && line[kTextColumn] != ' ';
             const std::string_view name =
                 std::string_view(line).substr(kNameColumn, textBeside ? kTextColumn - kNameColumn : std::string::npos);
             out += ".TP\n" + EntryName(name) + "\n";
