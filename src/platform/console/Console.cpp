@@ -171,6 +171,8 @@ bool Console::Execute(std::string_view line) {
         Until(words, false);
     } else if (verb == "key") {
         PressKey(words);
+    } else if (verb == "press") {
+        PressMachineKey(words);
     } else if (verb == "tap") {
         Tap(words, false);
     } else if (verb == "toggle") {
@@ -368,11 +370,22 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
 
 void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
-    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape");
+    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape|Backspace|GamepadB");
     if (host_.ReplayShowing() && *key != engine::Key::Escape) return Fail(kReplayShowing);
     host_.input().QueueKeyDown(*key);
     JsonWriter json;
     json.BeginObject().Field("key", words[1]).EndObject();
+    Reply(json);
+}
+
+void Console::PressMachineKey(const std::vector<std::string>& words) {
+    const auto code = words.size() == 2 ? engine::KeyCode::FromConsoleName(words[1]) : std::nullopt;
+    if (!code) return Fail("usage: press KEY (a letter, digit or sign, Space, Enter, Escape, Left, PadA, PadStart...)");
+    engine::Input& input = host_.input();
+    if (host_.ReplayShowing() && input.bindings.KeyFor(*code) != engine::Key::Escape) return Fail(kReplayShowing);
+    input.QueuePressed(*code);
+    JsonWriter json;
+    json.BeginObject().Field("press", engine::KeyCode::ConsoleName(*code)).EndObject();
     Reply(json);
 }
 

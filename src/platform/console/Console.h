@@ -81,6 +81,9 @@ private:
     void Frames(const std::vector<std::string>& words);
     void Wait(const std::vector<std::string>& words);
     void Until(const std::vector<std::string>& words, bool waitForIt);
+    // `press KEY`: a key of the keyboard or a gamepad's button, as the machine would
+    // send it, through the player's bindings (and into a key being chosen).
+    void PressMachineKey(const std::vector<std::string>& words);
     void PressKey(const std::vector<std::string>& words);
     void Tap(const std::vector<std::string>& words, bool toggleOnly);
     void Ui();
