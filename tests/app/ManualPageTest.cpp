@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +116,37 @@ TEST(ManualPage, EveryFlagAndCommandIsAnEntryWithItsDescription) {
     }
     EXPECT_GT(flags, 20);
     EXPECT_GT(entries, flags);
+}
+
+// Every flag the command line reads and every command the console runs is in the help
+// text (and so on the manual page): the names are read from the sources that test for
+// them, so a new one without its line fails here.
+TEST(ManualPage, HelpListsEveryFlagTheCommandLineReadsAndEveryConsoleCommand) {
+    struct Source {
+        const char* path;
+        const char* pattern;  // the test of a name, the name captured
+        std::string help;
+    };
+    const Source sources[] = {
+        {"/src/app/CommandLine.cpp", R"re(flag == "(--[a-z-]+)")re", app::OptionsHelp()},
+        {"/src/platform/console/Console.cpp", R"re(verb == "([a-z]+)")re", console::CommandsHelp()},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.path);
+        std::ifstream file(std::string(PARRY_SOURCE_DIR) + source.path);
+        ASSERT_TRUE(file) << "cannot read the source";
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::regex pattern(source.pattern);
+        int names = 0;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator();
+             ++match) {
+            ++names;
+            const std::string name = (*match)[1];
+            const std::regex entry("\n  " + name + R"re(( |\n|\[|=))re");
+            EXPECT_TRUE(std::regex_search(source.help, entry)) << name << " has no line of its own in the help";
+        }
+        EXPECT_GT(names, 10) << "the names were not found where the sources test for them";
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ const char* CommandsHelp() {
            "  record stop         write that recording\n"
            "  stored KEY          a saved value and whether it is on disk yet\n"
            "  screenshot FILE     save the window as a PNG\n"
+           "  day YYYY-MM-DD      the day the game is handed from the next frame on\n"
            "  ad fill|fail        the stand-in advert network answers the waiting request\n"
            "                      now, with a video or a failure\n"
            "  ad reward|close     the video on show runs to its reward now, or is closed\n"
