@@ -6,7 +6,9 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "the install failed")
 endif()
 foreach(file bin/parry-pirate share/applications/parry-pirate.desktop
-             share/icons/hicolor/256x256/apps/parry-pirate.png)
+             share/icons/hicolor/48x48/apps/parry-pirate.png share/icons/hicolor/256x256/apps/parry-pirate.png
+             share/icons/hicolor/512x512/apps/parry-pirate.png share/mime/packages/parry-pirate.xml
+             share/metainfo/games.marrowick.ParryPirate.metainfo.xml share/man/man6/parry-pirate.6.gz)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "the install left out ${file}")
   endif()
