@@ -69,4 +69,9 @@ void AudioManager::Stop(std::string_view name) {
     if (sound != nullptr && sound->source != nullptr) sound->source->Stop();
 }
 
+bool AudioManager::IsPlaying(std::string_view name) {
+    Sound* sound = Find(name, "IsPlaying");
+    return sound != nullptr && sound->source != nullptr && sound->source->IsPlaying();
+}
+
 }  // namespace game

@@ -40,6 +40,8 @@ public:
     void Play(std::string_view name);
     // Stops the named sound; stopping a silent channel changes nothing.
     void Stop(std::string_view name);
+    // Whether the named sound is heard now (muted or not: the mute is the master volume's).
+    bool IsPlaying(std::string_view name);
     // The player's music and effects volumes have changed: every channel, playing or
     // not, takes its entry's volume times its share at once. Play takes them too.
     void ApplyVolumes();

@@ -68,21 +68,26 @@ void AdScript::Display_Reward_Video() {
     // Fetched when needed: a tap may come before this object's first frame.
     rewardVideoAd = &platform::Services::Adverts();
     if (!rewardVideoAd->IsLoaded()) return;
-    AudioManager::instance->Stop("MenuMusic");
     // The reward to come is this video's: a grant left pending by an earlier video
     // closed before its end is dropped, so one watched video never pays two grants.
     rewardAd = true;
     continueAd = false;
-    rewardVideoAd->Show();
+    ShowVideo();
 }
 
 void AdScript::Display_Reward_Video_Continue() {
     StartSequence("ButtonDrop", GameManager::Instance->ButtonDrop(continueBtn, kContinueButtonDrop));
     rewardVideoAd = &platform::Services::Adverts();
     if (!rewardVideoAd->IsLoaded()) return;
-    AudioManager::instance->Stop("MenuMusic");
     continueAd = true;
     rewardAd = false;
+    ShowVideo();
+}
+
+void AdScript::ShowVideo() {
+    AudioManager& audio = *AudioManager::instance;
+    musicHeld = audio.IsPlaying("MenuMusic");
+    audio.Stop("MenuMusic");
     rewardVideoAd->Show();
 }
 
@@ -119,6 +124,14 @@ void AdScript::HandleRewardedVideoRewarded(platform::RewardedVideoService&, cons
 
 void AdScript::HandleRewardedVideoClosed(platform::RewardedVideoService&, const platform::AdEventArgs&) {
     platform::Log::Line("HandleRewardedVideoClosed event received");
+    // The screen under the video has its music back: the store's menu, or a death
+    // panel whose video was closed before its reward (a continue has started the
+    // music itself, and it plays on).
+    if (musicHeld) {
+        musicHeld = false;
+        AudioManager& audio = *AudioManager::instance;
+        if (!audio.IsPlaying("MenuMusic")) audio.Play("MenuMusic");
+    }
     RequestRewardedVideo();
 }
 

@@ -29,6 +29,9 @@ public:
     engine::GameObject* noAdvertNote = nullptr;
     bool rewardAd = false;    // a store video is on show, its reward still to come
     bool continueAd = false;  // a continue video is on show, its reward still to come
+    // The menu music was playing when the video on show stopped it: it plays again when
+    // the video closes, unless the reward has started it already.
+    bool musicHeld = false;
 
     void RequestRewardedVideo();
     void Display_Reward_Video();
@@ -54,6 +57,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Silences the menu music for the video and shows it.
+    void ShowVideo();
     void Subscribe(platform::AdEvent event,
                    void (AdScript::*handler)(platform::RewardedVideoService&, const platform::AdEventArgs&));
 
