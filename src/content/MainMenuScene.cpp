@@ -123,8 +123,8 @@ GameObject& BuildMenuCharacters(engine::World& world) {
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
-    constexpr Vec2 kCardSize{900.0f, 920.0f};
-    auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, kCardSize);
+    constexpr Vec2 kCardSize{900.0f, 1084.0f};
+    auto& card = MakeCard(panel, "Card", {0.0f, -2.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
     const float width = rows.ContentWidth();
     MakeText(card, "ConsentTitle", "Adverts", rows.Next(layout::kTitleHeight), {width, layout::kTitleHeight}, 84.0f,
@@ -132,16 +132,27 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     MakeText(card, "ConsentQuestion",
              "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?",
              rows.Next(240.0f, 0.0f), {width, 240.0f}, 40.0f, palette::kInk);
-    // Only where the question comes unasked: opened from OPTIONS, the player knows.
-    MakeText(card, "ConsentLater", "You can change this in OPTIONS.", rows.Next(60.0f), {width, 60.0f}, 40.0f,
-             palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
+    // Which adverts are asked for until the question is answered (again).
+    consent.choiceNow = &MakeText(card, "ConsentNow", game::ConsentScript::kUnansweredText, rows.Next(60.0f),
+                                  {width, 60.0f}, 40.0f, palette::kInk);
     const Vec2 answer{640.0f, layout::kButtonHeight};
     MakeFacedButton(card, "GiveConsent1", "Personalised", rows.Next(answer.y), answer,
                     [&consent] { consent.GiveConsent(1); }, palette::kGoldButton);
     MakeFacedButton(card, "GiveConsent0", "Not personalised", rows.Next(answer.y), answer,
                     [&consent] { consent.GiveConsent(0); });
+    // The bottom row: on the first start, which has no way back, that OPTIONS can
+    // change the answer; reopened from them, KEEP.
+    const Vec2 bottom = rows.Next(answer.y);
+    consent.laterNote =
+        &MakeText(card, "ConsentLater", "You can change this in OPTIONS.", bottom, {width, 60.0f}, 40.0f, palette::kInk)
+             .gameObject();
+    auto& keep = MakeFacedButton(card, "KeepConsent", "KEEP", bottom, {420.0f, layout::kButtonHeight},
+                                 [&consent] { consent.KeepConsent(); });
+    keep.goesBack = true;
+    keep.gameObject().SetActive(false);
+    consent.keepButton = &keep.gameObject();
     panel.SetActive(false);
     return panel;
 }
@@ -435,11 +446,7 @@ void BuildMainMenuScene(engine::World& world) {
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
     auto& consent = *consentPanel.Get<game::ConsentScript>();
-    GameObject* later = consentPanel.FindDescendant("ConsentLater");
-    advertChoice.onClick = [&consent, later] {
-        later->SetActive(false);
-        consent.changeConsent();
-    };
+    advertChoice.onClick = [&consent] { consent.changeConsent(); };
     BuildLoadingScreen(overlays, screens);
 
     CheckSceneManagerWiring(screens, game::Scene::MainMenu);

@@ -411,10 +411,27 @@ TEST(Settings, TheAdvertChoiceOpensOverTheOptionsPanelAndTakesItsAnswer) {
     ASSERT_NE(refuse, nullptr) << "the advert choice did not open";
     EXPECT_NE(game.world.Find("ConsentQuestion"), nullptr);
     EXPECT_EQ(game.world.Find("ConsentLater"), nullptr) << "no word of OPTIONS when opened from them";
+    const engine::GameObject* now = game.world.Find("ConsentNow");
+    ASSERT_NE(now, nullptr) << "the answer that stands is not shown";
+    EXPECT_EQ(now->Get<engine::Text>()->text, "Your choice now: Personalised");
     const engine::Vec2 point = engine::CanvasViewFor(game.world).ToWindow(refuse->Position());
     EXPECT_EQ(engine::FindTapTarget(game.world, point), refuse->Get<engine::Button>())
         << "the advert choice is hidden under the options panel";
+    // KEEP lies on the card, which has grown to hold it, and leaves the answer as it was.
+    const engine::GameObject* keep = game.world.Find("KeepConsent");
+    ASSERT_NE(keep, nullptr) << "no way back from the reopened question";
+    const engine::GameObject& card = *keep->parent();
+    const float cardBottom =
+        card.Position().y - card.Get<engine::Image>()->size.y * 0.5f * card.WorldMatrix().AxisScale().y;
+    const float keepBottom =
+        keep->Position().y - keep->Get<engine::Button>()->size.y * 0.5f * card.WorldMatrix().AxisScale().y;
+    EXPECT_GT(keepBottom, cardBottom) << "KEEP hangs off the card";
+    TapOnScreenAt(game, "KeepConsent");
+    EXPECT_EQ(game.world.Find("GiveConsent0"), nullptr) << "KEEP closes the question";
+    EXPECT_EQ(game.State().personalAds, 1);
+    EXPECT_EQ(game.Store().Read("personalAds"), 1);
 
+    TapOnScreenAt(game, "changeConsent");
     TapOnScreenAt(game, "GiveConsent0");
     EXPECT_EQ(game.State().personalAds, 0);
     EXPECT_EQ(game.Store().Read("personalAds"), 0);
