@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 
 #include "content/CharacterArt.h"
 #include "content/DeveloperTools.h"
@@ -137,11 +138,19 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     // Which adverts are asked for until the question is answered (again).
     consent.choiceNow = &MakeText(card, "ConsentNow", game::ConsentScript::kUnansweredText, rows.Next(60.0f),
                                   {width, 60.0f}, 40.0f, palette::kInk);
+    // Neither answer is pressed on the player: both alike, their labels at one size,
+    // and the one that keeps what the partner knows out of the adverts on top, where
+    // the first move of the keys or the gamepad lights.
     const Vec2 answer{640.0f, layout::kButtonHeight};
-    MakeFacedButton(card, "GiveConsent1", "Personalised", rows.Next(answer.y), answer,
-                    [&consent] { consent.GiveConsent(1); }, palette::kGoldButton);
-    MakeFacedButton(card, "GiveConsent0", "Not personalised", rows.Next(answer.y), answer,
-                    [&consent] { consent.GiveConsent(0); });
+    for (const auto& [name, label, consentGiven] :
+         {std::tuple{"GiveConsent0", "Not personalised", 0}, std::tuple{"GiveConsent1", "Personalised", 1}}) {
+        MakeFacedButton(card, name, label, rows.Next(answer.y), answer,
+                        [&consent, given = consentGiven] { consent.GiveConsent(given); })
+            .gameObject()
+            .FindDescendant("Label")
+            ->Get<engine::Text>()
+            ->sizeRow = kConsentAnswersRow;
+    }
     // The bottom row: on the first start, which has no way back, that OPTIONS can
     // change the answer; reopened from them, KEEP.
     const Vec2 bottom = rows.Next(answer.y);

@@ -41,6 +41,7 @@ enum TextRow : int {
     kCreditsPolicyRow,
     kTutorialScoresRow,
     kTutorialTrainingRow,
+    kConsentAnswersRow,
 };
 
 // What makes a run epic, wherever an epic score is shown.

@@ -46,6 +46,39 @@ TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
     EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1,"saved":true})");
 }
 
+// The advert question leans towards neither answer: nothing is lit until a key moves
+// the highlight, and its first move lights "Not personalised", so that Enter straight
+// after it keeps what the advert partner knows out of the adverts.
+TEST(FlowMenu, TheAdvertQuestionsFirstHighlightIsTheNonPersonalisedAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored;
+        std::string open;
+    };
+    const Case cases[] = {
+        {"the first start", {}, "frames 1\n"},
+        {"reopened from the options",
+         {"consentAsked=1", "personalAds=1"},
+         "tap OpenSettings\nframes 1\ntap changeConsent\nframes 1\n"},
+    };
+    for (const Case& test : cases) {
+        for (const std::string key : {"Down", "Up", "Tab"}) {
+            SCOPED_TRACE(std::string(test.name) + ", by " + key);
+            e2e::TempDataDir data;
+            const auto run = RunGame(Launch(data, test.stored), test.open +
+                                                                    "expect button GiveConsent0 tappable\n"
+                                                                    "expect state lit == \"\"\n"
+                                                                    "press " + key + "\nframes 1\n"
+                                                                    "expect state lit == GiveConsent0\n"
+                                                                    "press Enter\nframes 1\n"
+                                                                    "expect button GiveConsent0 gone\n"
+                                                                    "stored personalAds\n");
+            EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+            EXPECT_NE(LineWith(run, R"({"key":"personalAds","value":0,"saved":true})"), "") << Transcript(run);
+        }
+    }
+}
+
 // One scene change at a time: the first tap of a frame that starts a load wins, and
 // the taps after it in the same frame go nowhere.
 TEST(FlowMenu, TapsInTheFrameOfAPlayTapStartNoSecondLoadAndOpenNothingBehindIt) {

@@ -335,4 +335,71 @@ TEST(SceneRenderer, OnATargetThatKeepsItsFrameRepaintsOnlyAroundWhatChanged) {
     EXPECT_TRUE(view.renderer.areas.empty()) << "a target that loses its frame is always painted whole";
 }
 
+// How far apart two colours stand for the eye: the ratio of their relative
+// luminances (each plus 0.05), 1 for the same colour, 21 for black on white.
+double Contrast(engine::Color one, engine::Color other) {
+    const auto luminance = [](engine::Color color) {
+        const auto linear = [](float channel) {
+            return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.r) + 0.7152 * linear(color.g) + 0.0722 * linear(color.b);
+    };
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// The colour last drawn over the window point `at`, as the triangles were handed over.
+engine::Color SeenAt(const RecordingRenderer& renderer, Vec2 at, engine::Color background) {
+    engine::Color seen = background;
+    const auto side = [](Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    for (std::size_t index = 0; index + 2 < renderer.vertices.size(); index += 3) {
+        const Vec2 a = renderer.vertices[index].position;
+        const Vec2 b = renderer.vertices[index + 1].position;
+        const Vec2 c = renderer.vertices[index + 2].position;
+        const float ab = side(a, b, at);
+        const float bc = side(b, c, at);
+        const float ca = side(c, a, at);
+        if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) seen = renderer.vertices[index].color;
+    }
+    return seen;
+}
+
+// The keys' and the gamepad's highlight must be plain to see on a light parchment
+// panel as well as on the dark sea: along a line out from the lit control's side,
+// enough pixels stand apart from the panel at a ratio of 3 to 1, on a small phone.
+TEST(SceneRenderer, TheHighlightRingStandsOutOnLightAndDarkPanels) {
+    constexpr engine::Color kParchment = engine::Color::Bytes(236, 214, 168);
+    constexpr engine::Color kSea = engine::Color::Bytes(12, 34, 58);
+    constexpr int kFewestPixels = 2;
+    for (const engine::Color panelColor : {kParchment, kSea}) {
+        for (const bool toggle : {false, true}) {
+            SCOPED_TRACE(std::string(panelColor == kParchment ? "parchment" : "sea") +
+                         (toggle ? ", a toggle" : ", a button"));
+            engine::World world{engine::ScreenSize{540, 960}};
+            auto& canvas = world.CreateObject("Canvas");
+            canvas.Add<engine::Canvas>();
+            world.CreateObject("Panel", &canvas).Add<engine::Image>(panelColor).size = {1080.0f, 1920.0f};
+            auto& object = world.CreateObject("Control", &canvas);
+            engine::Selectable& control = toggle ? static_cast<engine::Selectable&>(object.Add<engine::Toggle>())
+                                                 : object.Add<engine::Button>([] {});
+            control.size = {300.0f, 100.0f};
+            world.input().QueuePad(engine::PadCommand::Down);
+            world.Step(1.0 / 60.0);
+            ASSERT_EQ(world.Focused(), &control);
+
+            RecordingRenderer renderer;
+            engine::SceneRenderer scene;
+            scene.Draw(world, renderer, true);
+            // The control's left side is 75 window pixels left of the centre (270, 480).
+            int apart = 0;
+            for (int pixel = 0; pixel < 30; ++pixel) {
+                const engine::Color seen = SeenAt(renderer, {194.5f - static_cast<float>(pixel), 480.5f}, panelColor);
+                if (Contrast(seen, panelColor) >= 3.0) ++apart;
+            }
+            EXPECT_GE(apart, kFewestPixels) << "the ring is lost on its panel";
+        }
+    }
+}
+
 }  // namespace

@@ -30,6 +30,9 @@ void PushTriangle(std::vector<Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Color color)
 constexpr float kMostPartialShare = 0.6f;
 // Pixels around an item's outline that rounding in the rasteriser may still touch.
 constexpr float kEdgePixels = 2.0f;
+// The highlight's gold and the dark brown that edges it.
+constexpr Color kFocusRingGold = Color::Bytes(255, 204, 40);
+constexpr Color kFocusRingEdge = Color::Bytes(48, 26, 8);
 
 PixelRect BoundsOf(const Affine& matrix, Vec2 low, Vec2 high, Vec2 padding) {
     const Vec2 corners[] = {matrix.Apply(low), matrix.Apply({high.x, low.y}), matrix.Apply(high),
@@ -133,6 +136,26 @@ void SceneRenderer::AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color c
     items_.push_back(item);
 }
 
+void SceneRenderer::AddFocusRing(Vec2 half, const Affine& matrix) {
+    // A gold ring just outside the control, edged in dark brown on both sides, so that
+    // it stands out on the parchment as well as on the sea.
+    constexpr float kGap = 4.0f;
+    constexpr float kEdge = 4.0f;
+    constexpr float kGold = 10.0f;
+    const Vec2 inner{half.x + kGap, half.y + kGap};
+    AddRing(inner, 2.0f * kEdge + kGold, matrix, kFocusRingEdge);
+    AddRing({inner.x + kEdge, inner.y + kEdge}, kGold, matrix, kFocusRingGold);
+}
+
+void SceneRenderer::AddRing(Vec2 inner, float thick, const Affine& matrix, Color color) {
+    const float side = thick * 0.5f;
+    const Vec2 outer{inner.x + thick, inner.y + thick};
+    AddBox({0.0f, inner.y + side}, {outer.x, side}, matrix, color);
+    AddBox({0.0f, -inner.y - side}, {outer.x, side}, matrix, color);
+    AddBox({-inner.x - side, 0.0f}, {side, inner.y}, matrix, color);
+    AddBox({inner.x + side, 0.0f}, {side, inner.y}, matrix, color);
+}
+
 void SceneRenderer::Collect(const World& world) {
     items_.clear();
     textCount_ = 0;
@@ -180,6 +203,7 @@ void SceneRenderer::Collect(const World& world) {
                 AddBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
                        (lit ? toggle->onColor : toggle->offColor) * dim);
                 AddBox(knobCenter, knobHalf, local, Color::White() * dim);
+                if (toggle == focused) AddFocusRing(half, local);
                 return;
             }
             case WidgetKind::Control: {
@@ -191,17 +215,7 @@ void SceneRenderer::Collect(const World& world) {
                 } else {
                     AddBox({}, half, local, control->color * dim);
                 }
-                if (control == focused) {
-                    // The gamepad's highlight: a gold ring just outside the control.
-                    constexpr float kGap = 10.0f;
-                    constexpr float kThick = 8.0f;
-                    const Color ring = Color::Bytes(255, 214, 90);
-                    const Vec2 outer{half.x + kGap + kThick, half.y + kGap + kThick};
-                    AddBox({0.0f, outer.y - kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
-                    AddBox({0.0f, -outer.y + kThick * 0.5f}, {outer.x, kThick * 0.5f}, local, ring);
-                    AddBox({-outer.x + kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
-                    AddBox({outer.x - kThick * 0.5f, 0.0f}, {kThick * 0.5f, outer.y}, local, ring);
-                }
+                if (control == focused) AddFocusRing(half, local);
                 return;
             }
             case WidgetKind::Slider: {

@@ -57,6 +57,10 @@ private:
     void ShareRowSizes(Renderer& renderer);
     void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
+    // The gamepad's and the keys' highlight around the control of half-size `half`.
+    void AddFocusRing(Vec2 half, const Affine& matrix);
+    // A rectangular frame `thick` wide around the box of half-size `inner` at the origin.
+    void AddRing(Vec2 inner, float thick, const Affine& matrix, Color color);
     bool Same(const Item& item, const Item& drawn) const;
     // The areas around what changed since the last frame drawn, into `areas_`.
     void FindChanges();
