@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "parry-pirate: %s\n\n%s", parsed.error.c_str(), app::UsageText());
+        std::fputs(app::BadCommandLineText(parsed.error).c_str(), stderr);
         return kBadCommandLine;
     }
     const app::Options& options = parsed.options;

@@ -121,6 +121,10 @@ const char* UsageText() {
     return text.c_str();
 }
 
+std::string BadCommandLineText(const std::string& error) {
+    return "parry-pirate: " + error + "\nparry-pirate --help lists the flags\n";
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
     Options& options = parsed.options;

@@ -60,6 +60,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // parts (app/ManualPage.h), so the two say the same.
 const char* UsageText();
 
+// What a command line that was not understood prints: its reason, and where the
+// flags are listed, so that the reason is not lost above the whole of `--help`.
+std::string BadCommandLineText(const std::string& error);
+
 // The flags, laid out as console::CommandsHelp() describes: a heading line, then one
 // entry a flag from column 2 with its description from column 22.
 const char* OptionsHelp();

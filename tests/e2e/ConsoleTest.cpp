@@ -147,6 +147,15 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         const auto run = RunGame(testCase.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find(testCase.message), std::string::npos) << run.errors;
+        // The reason is not buried above the whole of --help: it comes first, and a
+        // flag the game could not read ends with where the flags are listed.
+        EXPECT_EQ(run.errors.rfind("parry-pirate: ", 0), 0u) << run.errors;
+        EXPECT_EQ(run.errors.find("usage:"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("console commands:"), std::string::npos) << run.errors;
+        const std::string hint = "\nparry-pirate --help lists the flags\n";
+        const bool scriptUnread = std::string_view(testCase.message) == "cannot read the script";
+        EXPECT_EQ(run.errors.ends_with(hint), !scriptUnread) << run.errors;
+        EXPECT_TRUE(run.lines.empty()) << e2e::Transcript(run);
     }
 }
 
