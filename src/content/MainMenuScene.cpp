@@ -177,7 +177,8 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     auto& flag = face.FindChild("JollyRoger")->Add<game::Sway>();
     flag.roll = 4.0f;
     flag.period = 3.0f;
-    MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
+    // No wider than the panels that open over it, so that none leaves its ends showing.
+    MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {840.0f, 140.0f}, 104.0f, palette::kGold);
     MakeText(face, "Tagline", Tagline(face.world().input().keyNames()), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
