@@ -186,22 +186,32 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     MakeFacedButton(face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f},
                     [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};
-    MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); });
-    MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
-                    [&screens] { screens.OpenTutorialScreen(); });
-    MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
-                    [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton);
-    MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); });
+    // The two buttons of a row say their names at one size.
+    const auto inRow = [](engine::Button& button, TextRow row) {
+        button.gameObject().FindChild("Label")->Get<engine::Text>()->sizeRow = row;
+    };
+    inRow(MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); }),
+          kMenuTopRow);
+    inRow(MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
+                          [&screens] { screens.OpenTutorialScreen(); }),
+          kMenuTopRow);
+    inRow(MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
+                          [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton),
+          kMenuMiddleRow);
+    inRow(MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); }),
+          kMenuMiddleRow);
     // The voyage of the day, with the day it offers under its name.
     auto& daily = MakeFacedButton(face, "PlayDailyVoyage", "DAILY VOYAGE", {-245.0f, -710.0f}, small,
                                   [&screens] { screens.PlayDailyVoyage(); }, palette::kDailyButton);
     GameObject& dailyLabel = *daily.gameObject().FindChild("Label");
     dailyLabel.localPosition.y = 18.0f;
     dailyLabel.Get<engine::Text>()->size.y = small.y * 0.55f;
+    inRow(daily, kMenuBottomRow);
     screens.dailyVoyageDate = &MakeText(daily.gameObject(), "DailyVoyageDate", "", {0.0f, -40.0f},
                                         {small.x - 60.0f, 44.0f}, 36.0f, palette::kGold);
-    MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
-                    [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140));
+    inRow(MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
+                          [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140)),
+          kMenuBottomRow);
 }
 
 GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
@@ -349,10 +359,13 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
     screens.backupControllerToggle = &MakeToggle(
         card, "BackupControllerToggle", "Backup controls", rows.Next(kOptionRow, 0.0f) + kToggleShift,
         [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
+    // Three lines of it, with room to stay readable when the field is small.
+    constexpr float kBackupNoteHeight = 140.0f;
     MakeText(card, "BackupControlsNote",
              "The older controls: Left Alt attacks, Left Control parries, one heart, and misses fill a tiredness "
              "meter. Until the game is closed.",
-             rows.Next(96.0f, kOptionGap), {rows.ContentWidth(), 96.0f}, 32.0f, Color::Bytes(120, 80, 50));
+             rows.Next(kBackupNoteHeight, kOptionGap), {rows.ContentWidth(), kBackupNoteHeight}, 34.0f,
+             Color::Bytes(120, 80, 50));
     AddKeysCard(card, rows, settings, options);
 
     // Adverts and progress.

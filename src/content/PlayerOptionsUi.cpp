@@ -33,6 +33,8 @@ void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions&
                            {330.0f, kVolumeRow}, 44.0f, palette::kInk);
     label.align = engine::TextAlign::Right;
     label.outline = false;
+    // "Music" and "Effects" read at one size, whichever is the longer.
+    label.sizeRow = kVolumeLabelsRow;
     // Label, bar, then - and + over the toggles' column, so that the highlight moving
     // up or down from a toggle meets them.
     auto& barObject = MakeGroup(card, name, row + Vec2{15.0f, 0.0f});

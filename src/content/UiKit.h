@@ -41,6 +41,11 @@ enum TextRow : int {
     kCreditsPolicyRow,
     kTutorialScoresRow,
     kTutorialTrainingRow,
+    kMenuTopRow,
+    kMenuMiddleRow,
+    kMenuBottomRow,
+    kVolumeLabelsRow,
+    kStoreTabsRow,
 };
 
 // What makes a run epic, wherever an epic score is shown.
