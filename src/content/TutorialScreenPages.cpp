@@ -204,11 +204,13 @@ TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
 
     // The two scores side by side, what makes a run epic under them, and the way back
     // into either training.
-    constexpr float kColumn = 215.0f;
+    // Far enough apart that the two never run together, at any text size.
+    constexpr float kColumn = 225.0f;
+    constexpr Vec2 kScoreBox{380.0f, 56.0f};
     TutorialScreenParts parts{&screen, &controls, nullptr, nullptr, nullptr};
-    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, {410.0f, 56.0f}, 42.0f,
+    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, kScoreBox, 42.0f,
                                 palette::kGold);
-    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, {410.0f, 56.0f}, 42.0f,
+    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, kScoreBox, 42.0f,
                                 palette::kGold);
     parts.highScore->sizeRow = kTutorialScoresRow;
     parts.epicScore->sizeRow = kTutorialScoresRow;
