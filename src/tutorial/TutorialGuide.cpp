@@ -168,10 +168,11 @@ void TutorialGuide::WatchLesson() {
     if (dazed && !wasDazed_) {
         phase_ = Phase::Explaining;
         tooSoon_ = !EnemyInReach();
-    } else if (!dazed && phase_ == Phase::Explaining) {
-        phase_ = held ? Phase::Answering : Phase::Approaching;
     }
-    if (phase_ == Phase::Approaching && held) phase_ = Phase::Answering;
+    // In front of the pirate is as soon as a move would meet it, before it is held.
+    const bool inFront = held || EnemyInReach();
+    if (!dazed && phase_ == Phase::Explaining) phase_ = inFront ? Phase::Answering : Phase::Approaching;
+    if (phase_ == Phase::Approaching && inFront) phase_ = Phase::Answering;
     wasDazed_ = dazed;
     wasBlocked_ = blocked;
     ShowPrompt();
