@@ -164,9 +164,7 @@ std::string Tagline(const engine::KeyNames& names) {
         for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
         return text;
     };
-    const std::string& attack = names.attack.empty() ? names.attackAlternative : names.attack;
-    const std::string& parry = names.parry.empty() ? names.parryAlternative : names.parry;
-    return upper(attack) + " ATTACKS  -  " + upper(parry) + " PARRIES";
+    return upper(names.AttackKey()) + " ATTACKS  -  " + upper(names.ParryKey()) + " PARRIES";
 }
 
 void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
@@ -441,10 +439,12 @@ void BuildMainMenuScene(engine::World& world) {
 
     // The advert choice is reopened from the options panel, so it lies above it.
     engine::Button& advertChoice = BuildSettings(overlays, screens, store);
-    // The tagline names the keys as the player has them.
+    // The tagline and the tutorial's first page name the keys as the player has them.
     engine::Text& tagline = *canvas.FindDescendant("Tagline")->Get<engine::Text>();
-    screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline] {
-        tagline.text = Tagline(tagline.world().input().keyNames());
+    screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline, &screens] {
+        const engine::KeyNames names = tagline.world().input().keyNames();
+        tagline.text = Tagline(names);
+        ShowTutorialKeys(*screens.tutorialScreen, names);
     };
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;

@@ -5,6 +5,7 @@
 #include "combat/CombatContact.h"
 #include "enemies/Enemy.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "player/PlayerController.h"
@@ -187,7 +188,9 @@ engine::Sequence TutorialGuide::NextLesson() {
 std::string TutorialGuide::MoveWord(Move move) const { return move == Move::Attack ? "ATTACK" : "PARRY"; }
 
 std::string TutorialGuide::Instruction(Move move) const {
-    return "tap " + MoveWord(move) + (move == Move::Attack ? " (or press X)" : " (or press Z)");
+    // The key named is the player's own: X and Z as they come.
+    const engine::KeyNames keys = world().input().keyNames();
+    return "tap " + MoveWord(move) + " (or press " + (move == Move::Attack ? keys.AttackKey() : keys.ParryKey()) + ")";
 }
 
 void TutorialGuide::ShowPrompt() {
