@@ -261,6 +261,7 @@ void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std:
           &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize, std::move(attack),
                            palette::kRedButton)}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
+        InRow(*button, kActionButtonsRow);
     }
     MakeText(inGameUi, "KeysHint", std::move(keysHint), {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
 }

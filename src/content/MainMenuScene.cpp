@@ -185,18 +185,15 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
                     [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};
     // The two buttons of a row say their names at one size.
-    const auto inRow = [](engine::Button& button, TextRow row) {
-        button.gameObject().FindChild("Label")->Get<engine::Text>()->sizeRow = row;
-    };
-    inRow(MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); }),
+    InRow(MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); }),
           kMenuTopRow);
-    inRow(MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
+    InRow(MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
                           [&screens] { screens.OpenTutorialScreen(); }),
           kMenuTopRow);
-    inRow(MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
+    InRow(MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
                           [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton),
           kMenuMiddleRow);
-    inRow(MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); }),
+    InRow(MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); }),
           kMenuMiddleRow);
     // The voyage of the day, with the day it offers under its name.
     auto& daily = MakeFacedButton(face, "PlayDailyVoyage", "DAILY VOYAGE", {-245.0f, -710.0f}, small,
@@ -204,10 +201,10 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     GameObject& dailyLabel = *daily.gameObject().FindChild("Label");
     dailyLabel.localPosition.y = 18.0f;
     dailyLabel.Get<engine::Text>()->size.y = small.y * 0.55f;
-    inRow(daily, kMenuBottomRow);
+    InRow(daily, kMenuBottomRow);
     screens.dailyVoyageDate = &MakeText(daily.gameObject(), "DailyVoyageDate", "", {0.0f, -40.0f},
                                         {small.x - 60.0f, 44.0f}, 36.0f, palette::kGold);
-    inRow(MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
+    InRow(MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
                           [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140)),
           kMenuBottomRow);
 }
@@ -258,7 +255,7 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
              "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
-             {0.0f, 320.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+             {0.0f, 305.0f}, {900.0f, 180.0f}, 40.0f, palette::kInk);
     BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;

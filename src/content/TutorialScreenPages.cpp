@@ -75,7 +75,7 @@ void Key(GameObject& card, const char* name, const char* letter, Vec2 at) {
 void ActionButtonPicture(GameObject& card, const char* name, const char* label, Vec2 at, Color color) {
     constexpr Vec2 kSize{210.0f, 120.0f};
     MakePicture(card, name, at, kSize, art::ButtonFace(kSize, color));
-    MakeText(card, std::string(name) + "Label", label, at, kSize, 42.0f);
+    MakeText(card, std::string(name) + "Label", label, at, kSize, 42.0f).sizeRow = kTutorialMovesRow;
 }
 
 void TwoMovesPicture(GameObject& card) {
