@@ -151,7 +151,7 @@ void BuildDailyVoyageBoard(engine::GameObject& card) {
     board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 260.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
     MakeText(card, "DailyDateHeading", "DATE", {kDateX, kHeadingY}, {300.0f, 54.0f}, 36.0f, heading);
     // The numbers' headings at one size, with room between them.
-    constexpr Vec2 kHeadingBox{126.0f, 54.0f};
+    constexpr Vec2 kHeadingBox{116.0f, 54.0f};
     MakeText(card, "DailyScoreHeading", "SCORE", {kScoreX, kHeadingY}, kHeadingBox, 36.0f, heading).sizeRow =
         kDailyHeadingsRow;
     MakeText(card, "DailyKillsHeading", "KILLS", {kKillsX, kHeadingY}, kHeadingBox, 36.0f, heading).sizeRow =
