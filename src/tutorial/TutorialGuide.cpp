@@ -170,8 +170,9 @@ void TutorialGuide::WatchLesson() {
         phase_ = Phase::Explaining;
         tooSoon_ = !EnemyInReach();
     }
-    // In front of the pirate is as soon as a move would meet it, before it is held.
-    const bool inFront = held || EnemyInReach();
+    // In front of the pirate as soon as a move would meet it, before it is held; a
+    // kind of two moves only once held, where the second one meets it too.
+    const bool inFront = held || (!moves_.second && EnemyInReach());
     if (!dazed && phase_ == Phase::Explaining) phase_ = inFront ? Phase::Answering : Phase::Approaching;
     if (phase_ == Phase::Approaching && inFront) phase_ = Phase::Answering;
     wasDazed_ = dazed;
