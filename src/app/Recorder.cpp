@@ -1,5 +1,7 @@
 #include "app/Recorder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,8 +77,12 @@ void Recorder::Append(const RecordedEvent& event) {
     if (header_.size() + events_.size() + kClosingRoom > Recording::kMostBytes) {
         events_.resize(before);
         fullAt_ = event.frame;
-        platform::Log::Line("the recording of this session is full at frame " + std::to_string(event.frame) +
-                            "; later runs are not kept");
+        // Said once, in the middle of a frame: put together without the heap.
+        std::array<char, 128> line{};
+        const int length = std::snprintf(line.data(), line.size(),
+                                         "the recording of this session is full at frame %llu; later runs are not kept",
+                                         static_cast<unsigned long long>(event.frame));
+        platform::Log::Line({line.data(), static_cast<std::size_t>(std::max(length, 0))});
     }
 }
 
