@@ -1,14 +1,41 @@
 #include "presentation/Clouds.h"
 
+#include <bit>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "presentation/OwnAxisMove.h"
 
 namespace game {
 
+Clouds::Turn Clouds::TurnOf(const engine::GameObject& cloud) {
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    const engine::GameObject* group = cloud.parent();
+    return {{bits(cloud.localRotation), bits(cloud.localScale.x), bits(cloud.localScale.y),
+             group != nullptr ? bits(group->localRotation) : 0u, group != nullptr ? bits(group->localScale.x) : 0u,
+             group != nullptr ? bits(group->localScale.y) : 0u},
+            group};
+}
+
 void Clouds::OnFrame() {
     engine::GameObject& cloud = gameObject();
-    MoveAlongOwnAxis(cloud, {1.0f, 0.0f}, -moveSpeed * world().DeltaTime());
+    const float distance = -moveSpeed * world().DeltaTime();
+    const engine::GameObject* group = cloud.parent();
+    if (group == nullptr || group->parent() != nullptr) {
+        MoveAlongOwnAxis(cloud, {1.0f, 0.0f}, distance);
+    } else {
+        // The same steps as a move along the cloud's own axis, with the direction and
+        // the group's inverse kept (a matrix's turning part does not depend on where
+        // it stands).
+        const Turn turn = TurnOf(cloud);
+        if (!turnKept_ || turn != keptTurn_) {
+            worldAxis_ = cloud.WorldMatrix().ApplyToVector({1.0f, 0.0f}).Normalized();
+            fromWorld_ = group->WorldMatrix().Inverse();
+            keptTurn_ = turn;
+            turnKept_ = true;
+        }
+        cloud.localPosition += fromWorld_.ApplyToVector(worldAxis_ * distance);
+    }
     // Whatever height the cloud drifted at, it comes back at the wrap height.
     if (cloud.localPosition.x <= endPos) cloud.localPosition = kWrapPosition;
 }

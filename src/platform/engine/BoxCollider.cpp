@@ -1,6 +1,7 @@
 #include "platform/engine/BoxCollider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -8,8 +9,27 @@
 
 namespace engine {
 
+BoxCollider::Placement BoxCollider::PlacementNow() const {
+    const GameObject& object = gameObject();
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    return {{bits(object.localPosition.x), bits(object.localPosition.y), bits(object.localRotation),
+             bits(object.localScale.x), bits(object.localScale.y), bits(size.x), bits(size.y), bits(offset.x),
+             bits(offset.y)}};
+}
+
 BoxCollider::Bounds BoxCollider::WorldBounds() const {
-    const Affine matrix = gameObject().WorldMatrix();
+    const GameObject& object = gameObject();
+    if (object.parent() != nullptr) return BoundsFrom(object.WorldMatrix());
+    const Placement placement = PlacementNow();
+    if (!kept_ || placement != keptPlacement_) {
+        keptBounds_ = BoundsFrom(object.LocalMatrix());
+        keptPlacement_ = placement;
+        kept_ = true;
+    }
+    return keptBounds_;
+}
+
+BoxCollider::Bounds BoxCollider::BoundsFrom(const Affine& matrix) const {
     const Vec2 center = matrix.Apply(offset);
     const Vec2 scale = matrix.AxisScale();
     const Vec2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
