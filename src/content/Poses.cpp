@@ -1,11 +1,11 @@
 #include "content/Poses.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 
 namespace content {
@@ -21,7 +21,7 @@ double Clock(const engine::Animator& animator) { return animator.world().time().
 class RepeatedSine final {
 public:
     double operator()(double argument) {
-        const auto bits = std::bit_cast<std::uint64_t>(argument);
+        const std::uint64_t bits = engine::BitsOf(argument);
         if (!known_ || bits != argumentBits_) {
             value_ = std::sin(argument);
             argumentBits_ = bits;

@@ -1,6 +1,5 @@
 #include "presentation/Clouds.h"
 
-#include <bit>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -9,11 +8,11 @@
 namespace game {
 
 Clouds::Turn Clouds::TurnOf(const engine::GameObject& cloud) {
-    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    using engine::BitsOf;
     const engine::GameObject* group = cloud.parent();
-    return {{bits(cloud.localRotation), bits(cloud.localScale.x), bits(cloud.localScale.y),
-             group != nullptr ? bits(group->localRotation) : 0u, group != nullptr ? bits(group->localScale.x) : 0u,
-             group != nullptr ? bits(group->localScale.y) : 0u},
+    return {{BitsOf(cloud.localRotation), BitsOf(cloud.localScale.x), BitsOf(cloud.localScale.y),
+             group != nullptr ? BitsOf(group->localRotation) : 0u, group != nullptr ? BitsOf(group->localScale.x) : 0u,
+             group != nullptr ? BitsOf(group->localScale.y) : 0u},
             group};
 }
 

@@ -1,7 +1,6 @@
 #include "platform/engine/BoxCollider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -11,10 +10,9 @@ namespace engine {
 
 BoxCollider::Placement BoxCollider::PlacementNow() const {
     const GameObject& object = gameObject();
-    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-    return {{bits(object.localPosition.x), bits(object.localPosition.y), bits(object.localRotation),
-             bits(object.localScale.x), bits(object.localScale.y), bits(size.x), bits(size.y), bits(offset.x),
-             bits(offset.y)}};
+    return {{BitsOf(object.localPosition.x), BitsOf(object.localPosition.y), BitsOf(object.localRotation),
+             BitsOf(object.localScale.x), BitsOf(object.localScale.y), BitsOf(size.x), BitsOf(size.y),
+             BitsOf(offset.x), BitsOf(offset.y)}};
 }
 
 BoxCollider::Bounds BoxCollider::WorldBounds() const {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kFramesMeasured = 600;
+constexpr std::size_t kFramesMeasured = 3600;  // a minute's worth
 
 // Everything the page's game stands on; made once and kept for the page's life. The
 // services are the desktop's, wired in the same place (a session's); the adverts are
@@ -55,6 +55,7 @@ struct Page {
     std::vector<double> intervalMilliseconds = std::vector<double>(kFramesMeasured, 0.0);
     std::size_t frames = 0;
     double lastStart = 0.0;
+    bool firstFrameRun = false;
 };
 
 Page* page = nullptr;
@@ -62,6 +63,13 @@ Page* page = nullptr;
 void RunOneFrame() {
     const double start = emscripten_get_now();
     page->game.RunFrame();
+    // The page's first frame builds the menu and is measured on its own (the time
+    // to it); the frames' times are those after it.
+    if (!page->firstFrameRun) {
+        page->firstFrameRun = true;
+        page->lastStart = start;
+        return;
+    }
     const std::size_t slot = page->frames % kFramesMeasured;
     page->frameMilliseconds[slot] = emscripten_get_now() - start;
     page->intervalMilliseconds[slot] = page->lastStart > 0.0 ? start - page->lastStart : 0.0;
