@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/store/SqliteStore.h"
 #include "support/TemporaryDirectory.h"
 
@@ -77,5 +78,42 @@ BENCHMARK(BM_SqliteStoreWriteLatency)
     ->Arg(200)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A start whose journal holds 8,000,000 changes (127 MB), as hours of play with the
+// file held by another program leave it: gold rewritten by nearly every change, the
+// kill totals and the high score now and then. Only each key's newest value is kept
+// and committed. Its peak memory shows as the whole game's with
+// `/usr/bin/time -v parry-pirate --headless --script FILE --data-dir DIR` on such a
+// folder.
+void BM_SqliteStoreOpenWithALongJournal(benchmark::State& state) {
+    constexpr int kChanges = 8000000;
+    std::string journal;
+    journal.reserve(std::size_t{kChanges} * 16);
+    for (int i = 1; i <= kChanges; ++i) {
+        const std::string_view key = i % 1000 == 0 ? std::string_view(kKeys[1 + (i / 1000) % 5]) : "gold";
+        journal += "P" + std::to_string(key.size()) + ":";
+        journal += key;
+        journal += "=" + std::to_string(i) + "\n";
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        testsupport::TemporaryDirectory directory;
+        const auto file = directory.path() / "progress.db";
+        testsupport::WriteBytes(platform::SqliteStore::JournalOf(file), journal);
+        platform::Log::Capture quiet;
+        state.ResumeTiming();
+        auto store = platform::SqliteStore::Open(file);
+        state.PauseTiming();
+        if (store == nullptr || store->Find("gold") != kChanges - 1) {
+            state.SkipWithError("the journal was not read");
+            break;
+        }
+        if (!store->WaitUntilCommitted(std::chrono::seconds(30))) state.SkipWithError("the backlog was not committed");
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["journal_mb"] = static_cast<double>(journal.size()) / 1e6;
+}
+BENCHMARK(BM_SqliteStoreOpenWithALongJournal)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/CombatContact.h"
+#include "combat/EnemyKinds.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
-#include "player/CombatContact.h"
 #include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerController.h"
 #include "spawning/ObjectPooler.h"

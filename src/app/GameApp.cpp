@@ -75,7 +75,7 @@ void GameApp::WatchRuns() {
 
 // A replay plays only what was recorded; the viewer can only stop it.
 bool GameApp::ViewerWatching() {
-    const bool open = backend_.PumpEvents(ignoredInput_) && !(stopFlag_ != nullptr && *stopFlag_ != 0);
+    const bool open = backend_.PumpEvents(ignoredInput_) && !StopRequested();
     ignoredInput_.BeginFrame(ignoredTaps_);
     ignoredTaps_.clear();
     if (!open) closed_ = true;
@@ -90,7 +90,7 @@ bool GameApp::ShowStill() {
 }
 
 bool GameApp::RunFrame() {
-    if (watchRequested_ || (stopFlag_ != nullptr && *stopFlag_ != 0)) return false;
+    if (watchRequested_ || StopRequested()) return false;
     if (replayer_ != nullptr) {
         if (!ViewerWatching()) return false;
     } else if (!backend_.PumpEvents(world_.input())) {

@@ -45,6 +45,8 @@ public:
     // A flag that, once set (by a signal handler), ends the frames as closing the
     // window does.
     void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
+    // Whether that flag has been set.
+    bool StopRequested() const { return stopFlag_ != nullptr && *stopFlag_ != 0; }
 
     // Who plays and who listens; set before `Start`, each nullptr for nobody.
     // The built-in player takes the keys before every step.
@@ -64,6 +66,9 @@ public:
     // Shows the last frame again, for a viewer at the end of a replay; false once
     // they close the window or press Escape.
     bool ShowStill();
+    // Reads the window's events for a viewer of a replay, drawing nothing: false once
+    // they close the window or press Escape, or a termination signal came.
+    bool ViewerWatching();
     // Whether Escape or the window's close ended a replay early, and whether it was
     // the close (or a termination signal).
     bool stopped() const { return stopped_; }
@@ -94,7 +99,6 @@ public:
 private:
     void Draw();
     void WatchRuns();
-    bool ViewerWatching();
 
     backend::Backend& backend_;
     engine::Clock& clock_;

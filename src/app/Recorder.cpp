@@ -19,6 +19,7 @@ namespace app {
 namespace {
 // The closing line and some slack, kept free below the size limit.
 constexpr std::size_t kClosingRoom = 256;
+constexpr std::uint64_t kFramesAnHour = 60 * 60 * 60;
 
 struct ControlSearch {
     const std::string* name;
@@ -76,14 +77,29 @@ void Recorder::Append(const RecordedEvent& event) {
     AppendEventLine(events_, event);
     if (header_.size() + events_.size() + kClosingRoom > Recording::kMostBytes) {
         events_.resize(before);
-        fullAt_ = event.frame;
-        // Said once, in the middle of a frame: put together without the heap.
-        std::array<char, 128> line{};
-        const int length = std::snprintf(line.data(), line.size(),
-                                         "the recording of this session is full at frame %llu; later runs are not kept",
-                                         static_cast<unsigned long long>(event.frame));
-        platform::Log::Line({line.data(), static_cast<std::size_t>(std::max(length, 0))});
+        Full(event.frame, Limit::Bytes);
     }
+}
+
+std::size_t Recorder::DescribeLimit(Limit limit, char* text, std::size_t size) {
+    const int length =
+        limit == Limit::Bytes
+            ? std::snprintf(text, size, "the %zu MB a recording may take", Recording::kMostBytes >> 20)
+            : std::snprintf(text, size, "the %llu hours of play a recording may hold",
+                            static_cast<unsigned long long>(Recording::kMostFrames / kFramesAnHour));
+    return std::min(static_cast<std::size_t>(std::max(length, 0)), size > 0 ? size - 1 : 0);
+}
+
+void Recorder::Full(std::uint64_t frame, Limit limit) {
+    fullAt_ = frame;
+    fullOf_ = limit;
+    std::array<char, 64> what{};
+    DescribeLimit(limit, what.data(), what.size());
+    std::array<char, 192> line{};
+    const int length = std::snprintf(line.data(), line.size(),
+                                     "the recording of this session is full at frame %llu (%s); later runs are not kept",
+                                     static_cast<unsigned long long>(frame), what.data());
+    platform::Log::Line({line.data(), std::min(static_cast<std::size_t>(std::max(length, 0)), line.size() - 1)});
 }
 
 void Recorder::KeyWentDown(engine::Key key) {
@@ -114,6 +130,11 @@ void Recorder::AdvertAnswered(const std::string& answer) {
 
 void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
+    if (fullAt_ != 0) return;
+    if (frame > Recording::kMostFrames) {
+        Full(frame, Limit::Length);
+        return;
+    }
     for (const RecordedEvent& advert : advertsToLand_) Append(advert);
     advertsToLand_.clear();
     const auto* network =
@@ -128,9 +149,10 @@ void Recorder::AfterFrame() {
     }
     if (frame % kHashEveryFrames != 0) return;
     const std::uint64_t hash = StateHash(world_);
-    if (anyHash_ && hash == lastHash_) return;
+    if (anyHash_ && hash == lastHash_ && frame - lastHashFrame_ < kHashAtLeastEveryFrames) return;
     anyHash_ = true;
     lastHash_ = hash;
+    lastHashFrame_ = frame;
     RecordedEvent event;
     event.frame = frame;
     event.kind = RecordedEvent::Kind::Hash;
@@ -140,8 +162,9 @@ void Recorder::AfterFrame() {
 
 bool Recorder::Compose(std::uint64_t watchFrom, std::string& text, std::string& error) const {
     if (fullAt_ != 0) {
-        error = "the session grew past the " + std::to_string(Recording::kMostBytes >> 20) +
-                " MB a recording may take at frame " + std::to_string(fullAt_);
+        std::array<char, 64> what{};
+        const std::size_t length = DescribeLimit(fullOf_, what.data(), what.size());
+        error = "the session grew past " + std::string(what.data(), length) + " at frame " + std::to_string(fullAt_);
         return false;
     }
     const std::uint64_t frame = world_.time().frameCount;

@@ -15,13 +15,19 @@ namespace app {
 
 // Records a session as it is played: it hears every key and pressed control of every
 // frame (from the window, the console and the built-in player alike) and, every
-// second of play, the state hash when it has changed. What it keeps is the text of
-// the recording's event lines; `Compose` puts the starting point in front and the
-// closing line behind. Keys and hashes cost no allocation.
+// second of play, the state hash when it has changed (and once a minute when it has
+// not). What it keeps is the text of the recording's event lines; `Compose` puts the
+// starting point in front and the closing line behind. Keys and hashes cost no
+// allocation. A session that outgrows a recording (its bytes, or 24 hours of frames)
+// stops being recorded there.
 class Recorder final : public engine::InputListener {
 public:
     // How often the state is hashed: every this many frames.
     static constexpr std::uint64_t kHashEveryFrames = 60;
+    // The hash is written at least this often, changed or not, so that no stretch of
+    // a recording is longer than a replay accepts.
+    static constexpr std::uint64_t kHashAtLeastEveryFrames = 60 * kHashEveryFrames;
+    static_assert(kHashAtLeastEveryFrames <= Recording::kLongestQuietFrames);
 
     // `start` is the session's starting point (its events are not used).
     Recorder(Recording start, const engine::World& world);
@@ -42,6 +48,13 @@ public:
 
 private:
     void Append(const RecordedEvent& event);
+    // What a recording may not outgrow.
+    enum class Limit { Bytes, Length };
+    // Stops the recording at `frame` and says so once. It happens in the middle of a
+    // frame, so the line is put together without the heap.
+    void Full(std::uint64_t frame, Limit limit);
+    // The limit in words ("the 2 MB a recording may take") into `text`; its length.
+    static std::size_t DescribeLimit(Limit limit, char* text, std::size_t size);
 
     Recording start_;
     std::string header_;
@@ -50,8 +63,10 @@ private:
     std::vector<RecordedEvent> advertsToLand_;
     std::uint64_t advertEventsHeard_ = 0;
     std::uint64_t lastHash_ = 0;
+    std::uint64_t lastHashFrame_ = 0;
     bool anyHash_ = false;
-    std::uint64_t fullAt_ = 0;  // the frame at which it stopped for size, or 0
+    std::uint64_t fullAt_ = 0;   // the frame at which it stopped for size or length, or 0
+    Limit fullOf_ = Limit::Bytes;  // ...and what it outgrew
 };
 
 // Which of the switched-on controls named like `control`'s object it is, from 0 in

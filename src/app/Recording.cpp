@@ -129,6 +129,10 @@ private:
     }
     bool Fail(const std::string& message) { return Fail(line_, message); }
     bool Truncated() { return Fail(0, "it stops before its \"end\" line: the file is truncated"); }
+    bool PastTheMostFrames(std::uint64_t frame) {
+        return Fail("frame " + std::to_string(frame) + " is past the " + std::to_string(Recording::kMostFrames) +
+                    " frames (24 hours of play) a recording may hold: the file is damaged");
+    }
 
     bool ReadLine(std::string_view line) {
         if (line.find('\r') != std::string_view::npos) return Fail("a carriage return: the file is damaged");
@@ -243,6 +247,7 @@ private:
         if (part_ == Part::Header && !HeaderComplete()) return false;
         part_ = Part::Events;
         if (frame == 0 || frame < lastFrame_) return Fail("frame " + words[0] + " is out of order");
+        if (frame > Recording::kMostFrames) return PastTheMostFrames(frame);
         lastFrame_ = frame;
         if (words.size() < 2) return Fail("frame " + words[0] + " names no event");
         RecordedEvent event;
@@ -288,8 +293,15 @@ private:
             !ParseHash(words[2], recording_.endHash)) {
             return Fail("\"end\" needs the last frame and the hash after it: the file is damaged");
         }
-        if (recording_.endFrame < lastFrame_) return Fail("it ends before its last event");
-        if (recording_.watchFrom > recording_.endFrame + 1) return Fail("it is watched from past its end");
+        const std::uint64_t end = recording_.endFrame;
+        if (end > Recording::kMostFrames) return PastTheMostFrames(end);
+        if (end < lastFrame_) return Fail("it ends before its last event");
+        if (end - lastFrame_ > Recording::kLongestQuietFrames) {
+            return Fail("it ends at frame " + words[1] + ", " + std::to_string(end - lastFrame_) +
+                        " frames after its last event, where a recording has one at least every " +
+                        std::to_string(Recording::kLongestQuietFrames) + ": the file is damaged");
+        }
+        if (recording_.watchFrom > end + 1) return Fail("it is watched from past its end");
         part_ = Part::Ended;
         ended_ = true;
         return true;

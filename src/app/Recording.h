@@ -62,6 +62,12 @@ struct Recording {
     static constexpr int kFormat = 1;
     // The most a recording may take, written or read.
     static constexpr std::size_t kMostBytes = 2u << 20;
+    // The most frames a recording may hold: 24 hours of play.
+    static constexpr std::uint64_t kMostFrames = 24ull * 60 * 60 * 60;
+    // The most frames its end may come after its last event: ten minutes. The recorder
+    // writes the state hash at least once a minute, so a longer quiet stretch is an
+    // edited or damaged file, which would only keep a replay busy for nothing.
+    static constexpr std::uint64_t kLongestQuietFrames = 10ull * 60 * 60;
 
     std::string version;
     std::uint64_t seed = 0;
@@ -87,8 +93,10 @@ void AppendEventLine(std::string& text, const RecordedEvent& event);
 std::string RecordingEndLine(std::uint64_t frame, std::uint64_t hash);
 
 // Reads a whole recording. A file of another format or game version, a damaged line,
-// an unknown event, events out of frame order, or a missing `end` line (a truncated
-// file) is refused: false, with a message that says which and where.
+// an unknown event, events out of frame order, a missing `end` line (a truncated
+// file), or frames no recording holds (past `kMostFrames`, or an end more than
+// `kLongestQuietFrames` after the last event) is refused: false, with a message that
+// says which and where.
 bool ParseRecording(std::string_view text, std::string_view gameVersion, Recording& recording, std::string& error);
 
 // Reads the file and parses it; the message names the file.

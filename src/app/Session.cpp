@@ -16,6 +16,9 @@ namespace app {
 namespace {
 // A viewer keeps seeing the last frame of a replay for this long.
 constexpr double kHoldSeconds = 2.0;
+// Going as fast as it can to the frame a viewer is shown from, the window's events
+// are read every this many steps (some milliseconds), so that it can be closed.
+constexpr std::uint64_t kStepsBetweenLooks = 256;
 // A word over the field that says this is a replay. It stays across scene loads and
 // is nothing the game looks at.
 void ShowReplayBanner(engine::World& world) {
@@ -92,20 +95,26 @@ ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backen
     const engine::World& world = game.world();
     if (view.window) {
         // Up to the frame the viewer is shown from as fast as it goes, then at pace.
-        while (!replayer.Finished(world) && world.time().frameCount + 1 < replayer.watchFrom()) game.Step();
+        for (std::uint64_t steps = 1; !replayer.Finished(world) && world.time().frameCount + 1 < replayer.watchFrom();
+             ++steps) {
+            if (steps % kStepsBetweenLooks == 0 && !game.ViewerWatching()) break;
+            game.Step();
+        }
         while (!replayer.Finished(world) && game.RunFrame()) {
         }
         for (double held = 0.0; !game.stopped() && held < kHoldSeconds && game.ShowStill();) {
             held += clock.NextFrameSeconds();
         }
     } else {
-        while (!replayer.Finished(world)) game.Step();
+        while (!replayer.Finished(world) && !game.StopRequested()) game.Step();
     }
 
     ReplayOutcome outcome;
     outcome.matched = replayer.matched();
-    outcome.stopped = game.stopped();
-    outcome.closed = game.closed();
+    // A termination signal ends a replay as closing its window does.
+    const bool signalled = !replayer.Finished(world) && game.StopRequested();
+    outcome.stopped = game.stopped() || signalled;
+    outcome.closed = game.closed() || signalled;
     console::JsonWriter json;
     json.BeginObject().Key("replay").BeginObject();
     replayer.WriteResult(world, json);

@@ -95,7 +95,7 @@ struct ReplayView {
 
 struct ReplayOutcome {
     bool matched = false;
-    bool stopped = false;    // the viewer closed the window or pressed Escape
+    bool stopped = false;    // the viewer closed the window or pressed Escape, or a signal came
     bool closed = false;     // ...and it was the close (or a termination signal)
     std::string resultLine;  // one JSON object: {"replay":{...}}
 };

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "combat/EnemyKinds.h"
+#include "enemies/Enemy.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/World.h"
-#include "enemies/Enemy.h"
-#include "enemies/EnemyKinds.h"
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"

@@ -4,22 +4,22 @@
 #include <string>
 #include <string_view>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/CombatContact.h"
+#include "combat/EnemyKinds.h"
+#include "combat/PlayerSide.h"
 #include "flow/SceneManagement.h"
-#include "flow/TutorialGuide.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Audio.h"
-#include "presentation/AudioManager.h"
 #include "platform/engine/World.h"
-#include "player/CombatContact.h"
-#include "player/PlayerSide.h"
+#include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
+#include "tutorial/TutorialGuide.h"
 
 namespace app {
 

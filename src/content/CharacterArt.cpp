@@ -6,7 +6,7 @@
 
 #include "content/Cached.h"
 #include "content/EnemyArt.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace content {
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "combat/EnemyKinds.h"
 #include "content/Cached.h"
 #include "content/CharacterArt.h"
 #include "content/EnemyArt.h"
@@ -19,7 +20,6 @@
 #include "content/UiKit.h"
 #include "enemies/Coin.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyKinds.h"
 #include "enemies/FleshDemon.h"
 #include "enemies/Projectile1.h"
 #include "enemies/Projectile2.h"
@@ -39,15 +39,15 @@
 #include "player/MissLabel.h"
 #include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerController.h"
-#include "presentation/FatigueMeter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "presentation/EnemyReadability.h"
+#include "presentation/FatigueMeter.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
+#include "state/Catalogue.h"
 #include "state/GameManager.h"
-#include "store/Catalogue.h"
 
 namespace content {
 

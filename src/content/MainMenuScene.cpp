@@ -11,7 +11,7 @@
 #include "content/ServicesUi.h"
 #include "content/Sounds.h"
 #include "content/StoreScreen.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreenPages.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/engine/Animator.h"
@@ -24,6 +24,7 @@
 #include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
+#include "services/StoreAdvert.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
@@ -359,6 +360,7 @@ void BuildMainMenuScene(engine::World& world) {
     game::AdScript& adverts = AddAdScript(world);
     adverts.store = screens.storeScreen;
     store.adScript = &adverts.gameObject();
+    store.showRewardVideo = game::ShowStoreRewardVideo;
     BuildTutorialScreen(canvas, screens);
     BuildCredits(canvas, screens);
     BuildGoldBar(canvas, screens);

@@ -4,16 +4,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "combat/PlayerSide.h"
 #include "content/ScreenArt.h"
 #include "content/ServicesUi.h"
 #include "content/TrialsUi.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
-#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
-#include "player/PlayerSide.h"
 #include "presentation/DeathPanelDisplay.h"
 #include "services/AdScript.h"
 
@@ -242,12 +241,8 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
 }  // namespace
 
 void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene scene) {
-    const std::vector<const char*> missing = screens.MissingReferences(scene);
-    if (missing.empty()) return;
-    std::string message = std::string("the ") + game::SceneName(scene) + " scene's SceneManager is missing:";
-    for (const char* name : missing) message += std::string(" ") + name;
-    platform::Log::Line(message);
-    std::abort();
+    FailOnMissingWiring(std::string("the ") + game::SceneName(scene) + " scene's SceneManager",
+                        screens.MissingReferences(scene));
 }
 
 game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,

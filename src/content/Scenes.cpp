@@ -2,7 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/MainMenuScene.h"
-#include "content/TutorialScenes.h"
+#include "content/TutorialGuideScenes.h"
 #include "flow/Scene.h"
 #include "platform/engine/World.h"
 

@@ -312,6 +312,7 @@ StoreScreenParts BuildStoreScreen(engine::World& world, GameObject& canvas, Game
     BuildPurse(controls, store);
     BuildCrewPanel(controls, overlays, store);
     controls.SetActive(false);
+    FailOnMissingWiring("the store's Store", store.MissingReferences());
     return {&scenery, &controls, &store};
 }
 

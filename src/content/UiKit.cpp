@@ -1,5 +1,8 @@
 #include "content/UiKit.h"
 
+#include <cstdlib>
+
+#include "platform/Log.h"
 #include "platform/engine/World.h"
 
 namespace content {
@@ -61,6 +64,14 @@ engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::st
         text.align = engine::TextAlign::Right;
     }
     return toggle;
+}
+
+void FailOnMissingWiring(const std::string& whose, const std::vector<const char*>& missing) {
+    if (missing.empty()) return;
+    std::string message = whose + " is missing:";
+    for (const char* name : missing) message += std::string(" ") + name;
+    platform::Log::Line(message);
+    std::abort();
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -87,5 +88,10 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
 // A toggle with its label to the left, in `labelColor`.
 engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
                            std::function<void(bool)> onChange, engine::Color labelColor = engine::Color::White());
+
+// Fails with a clear message when a behaviour that a scene builds misses references
+// it needs: `whose` says which ("the main menu scene's SceneManager"), `missing`
+// names each missing piece. Logs the message and stops the game.
+void FailOnMissingWiring(const std::string& whose, const std::vector<const char*>& missing);
 
 }  // namespace content

@@ -3,7 +3,8 @@
 #include <set>
 #include <string>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
+#include "combat/PlayerSide.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -13,11 +14,10 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/ObjectPooler.h"
-#include "state/Saturating.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "combat/CombatContact.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
-#include "player/CombatContact.h"
 
 namespace engine {
 class Animator;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "combat/PlayerSide.h"
+#include "flow/TrialsMode.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
@@ -15,13 +17,11 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "flow/TrialsMode.h"
 #include "player/PlayerController.h"
-#include "player/PlayerSide.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
-#include "state/Saturating.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {
@@ -78,7 +78,7 @@ void SceneManagement::OnCreate() {
         world().SetTimeScale(1.0);
         Audio().Play("MenuMusic");
         Audio().Stop("GameMusic");
-        if (tutMarkers != nullptr) tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
+        tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
         if (backupControllerToggle != nullptr) {
             backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
         }
@@ -105,7 +105,7 @@ void SceneManagement::OnCreate() {
 void SceneManagement::OnFirstEnable() {
     player = world().FindWithTag("Player");
     highScore = Store().Read(StoredKeys::kHighScore);
-    if (InScene(Scene::Game)) Write(highScoreDisplay, std::to_string(highScore));
+    if (InScene(Scene::Game)) highScoreDisplay->text = std::to_string(highScore);
 }
 
 void SceneManagement::OnFrame() {
@@ -116,7 +116,7 @@ void SceneManagement::OnFrame() {
     // pause overlay shows: it works exactly when a tap on that button would, so never
     // through a screen drawn over it, such as an advert whose reward has opened the
     // overlay underneath.
-    if (inRun && pauseButton != nullptr && world().input().KeyDown(engine::Key::Escape) && !PressByKey(*pauseButton) &&
+    if (inRun && world().input().KeyDown(engine::Key::Escape) && !PressByKey(*pauseButton) &&
         resumeButton != nullptr) {
         PressByKey(*resumeButton);
     }
@@ -127,8 +127,8 @@ void SceneManagement::OnFrame() {
         Write(scoreDisplay, std::to_string(state.score));
     }
 
-    // The death watch. A scene without a player controller has no run to watch.
-    if (inRun && !state.playerAlive && !respawning && playerController != nullptr) {
+    // The death watch.
+    if (inRun && !state.playerAlive && !respawning) {
         respawning = true;
         Audio().Stop("GameMusic");
         StartSequence("ShowDeathPanel", ShowDeathPanel());
@@ -197,44 +197,44 @@ void SceneManagement::BackToMainMenu2() { world().LoadScene(BuildIndex(Scene::Ma
 
 void SceneManagement::ItemStore() {
     Audio().Play("Click");
-    SetShown(MainMenu_UI, false);
-    SetShown(storeScreen, true);
-    SetShown(storeScreen_UI, true);
-    SetShown(menuCharacters, false);
+    MainMenu_UI->SetActive(false);
+    storeScreen->SetActive(true);
+    storeScreen_UI->SetActive(true);
+    menuCharacters->SetActive(false);
 }
 
 void SceneManagement::Credits() {
     Audio().Play("Click");
-    SetShown(creditsPanel, true);
-    SetShown(MainMenu_UI, false);
-    SetShown(ceditsScreen_UI, true);
-    SetShown(menuCharacters, false);
+    creditsPanel->SetActive(true);
+    MainMenu_UI->SetActive(false);
+    ceditsScreen_UI->SetActive(true);
+    menuCharacters->SetActive(false);
 }
 
 void SceneManagement::OpenTutorialScreen() {
     Audio().Play("Click");
-    SetShown(menuCharacters, false);
-    SetShown(tutorialScreen, true);
-    SetShown(MainMenu_UI, false);
-    SetShown(tutorialScreen_UI, true);
-    Write(tut_HighScore, "HIGH SCORE " + std::to_string(State().highScore));
-    Write(tut_EpicScore, "EPIC SCORE " + std::to_string(State().epic_highScore));
+    menuCharacters->SetActive(false);
+    tutorialScreen->SetActive(true);
+    MainMenu_UI->SetActive(false);
+    tutorialScreen_UI->SetActive(true);
+    tut_HighScore->text = "HIGH SCORE " + std::to_string(State().highScore);
+    tut_EpicScore->text = "EPIC SCORE " + std::to_string(State().epic_highScore);
 }
 
 void SceneManagement::BackToMenu() {
     Audio().Play("Click");
-    SetShown(MainMenu_UI, true);
-    SetShown(tutorialScreen_UI, false);
-    SetShown(ceditsScreen_UI, false);
-    SetShown(creditsPanel, false);
-    SetShown(tutorialScreen, false);
-    SetShown(storeScreen, false);
-    SetShown(storeScreen_UI, false);
-    SetShown(menuCharacters, true);
+    MainMenu_UI->SetActive(true);
+    tutorialScreen_UI->SetActive(false);
+    ceditsScreen_UI->SetActive(false);
+    creditsPanel->SetActive(false);
+    tutorialScreen->SetActive(false);
+    storeScreen->SetActive(false);
+    storeScreen_UI->SetActive(false);
+    menuCharacters->SetActive(true);
 }
 
-void SceneManagement::LeaderBoard() { SetShown(leaderBoard, true); }
-void SceneManagement::CloseLeaderBoard() { SetShown(leaderBoard, false); }
+void SceneManagement::LeaderBoard() { leaderBoard->SetActive(true); }
+void SceneManagement::CloseLeaderBoard() { leaderBoard->SetActive(false); }
 
 void SceneManagement::OpenSettings() {
     Audio().Play("Click");
@@ -242,12 +242,12 @@ void SceneManagement::OpenSettings() {
     if (backupControllerToggle != nullptr) {
         backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
     }
-    SetShown(settingsPanel, true);
+    settingsPanel->SetActive(true);
 }
 
 void SceneManagement::CloseSettings() {
     Audio().Play("Click");
-    SetShown(settingsPanel, false);
+    settingsPanel->SetActive(false);
 }
 
 // --- settings and progress -----------------------------------------------------------------
@@ -308,18 +308,18 @@ void SceneManagement::PauseMenu() {
 
 void SceneManagement::OpenPauseOverlay() {
     State().gamePaused = true;
-    SetShown(pauseMenu, true);
-    SetShown(inGame_UI, false);
-    SetShown(pauseMenuButtons, true);
+    pauseMenu->SetActive(true);
+    inGame_UI->SetActive(false);
+    pauseMenuButtons->SetActive(true);
     pauseButton->interactable = false;
     // The music plays on under the overlay.
     world().SetTimeScale(0.0);
 }
 
 void SceneManagement::closePauseMenu() {
-    SetShown(pauseMenu, false);
-    SetShown(pauseMenuButtons, false);
-    SetShown(inGame_UI, true);
+    pauseMenu->SetActive(false);
+    pauseMenuButtons->SetActive(false);
+    inGame_UI->SetActive(true);
     if (player != nullptr) {
         if (auto* sprite = player->Get<engine::Sprite>()) sprite->SetVisible(true);
     }
@@ -363,9 +363,9 @@ engine::Sequence SceneManagement::Headstart() {
     pauseButton->SetEnabled(false);
     croc->SetActive(true);
     crocAnimator->SetBool("CrocIsUp", true);
-    SetShown(HeadStartPanel_UI, true);
+    HeadStartPanel_UI->SetActive(true);
     co_await engine::WaitSeconds(2.5);
-    SetShown(HeadStartPanel_UI, false);
+    HeadStartPanel_UI->SetActive(false);
     pauseButton->SetEnabled(true);
     crocAnimator->SetBool("CrocIsUp", false);
     co_await engine::WaitSeconds(0.65);
@@ -382,18 +382,18 @@ void SceneManagement::HeadStart() {
     pace.time += kHeadStartClockTicks;
     pace.spawnTime = kHeadStartSpawnTime;
     state.baseMovementSpeed = state.speedModifier * kHeadStartSpeedFactor;
-    SetShown(HeadStartPanel_UI, false);
+    HeadStartPanel_UI->SetActive(false);
 }
 
 // --- death, continue and the end of a run ----------------------------------------------------
 
 engine::Sequence SceneManagement::ShowDeathPanel() {
     co_await engine::WaitRealSeconds(0.5);
-    SetShown(deathPanel, true);
-    SetShown(inGame_UI, false);
+    deathPanel->SetActive(true);
+    inGame_UI->SetActive(false);
     ClearEnemies();
     co_await engine::WaitRealSeconds(1.5);
-    SetShown(deathPanelButtons, true);
+    deathPanelButtons->SetActive(true);
     ShowContinuePrice();
     if (InScene(Scene::Trials)) trialsMode->Get<TrialsMode>()->RunEnded();
 }

@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "state/GameManager.h"

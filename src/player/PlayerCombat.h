@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/engine/Sequence.h"
-#include "player/PlayerSide.h"
+#include "combat/PlayerSide.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "player/PlayerController.h"
 
-#include "platform/MobileServices.h"
 #include "platform/GameSettings.h"
+#include "platform/MobileServices.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/engine/Sequence.h"
 #include "player/PlayerCombat.h"
 

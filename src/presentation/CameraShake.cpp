@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/engine/GameObject.h"
-#include "presentation/OwnAxisMove.h"
+#include "platform/engine/OwnAxisMove.h"
 #include "state/GameManager.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/OwnAxisMove.h"
 #include "platform/engine/World.h"
-#include "presentation/OwnAxisMove.h"
 
 namespace game {
 

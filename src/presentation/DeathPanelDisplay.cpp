@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "combat/PlayerSide.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
-#include "player/PlayerSide.h"
 #include "state/GameManager.h"
 
 namespace game {

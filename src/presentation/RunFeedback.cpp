@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "combat/PlayerSide.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
-#include "player/PlayerSide.h"
 #include "presentation/CameraShake.h"
 
 namespace game {

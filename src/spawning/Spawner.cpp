@@ -1,6 +1,6 @@
 #include "spawning/Spawner.h"
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"

@@ -6,7 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace engine {
 class GameObject;

@@ -6,11 +6,11 @@
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/OwnAxisMove.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "presentation/OwnAxisMove.h"
+#include "state/Catalogue.h"
 #include "state/StoredKeys.h"
-#include "store/Catalogue.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "state/StoredKeys.h"
 
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace game::StoredKeys {
 

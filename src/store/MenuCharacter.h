@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/engine/Behaviour.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace engine {
 class GameObject;

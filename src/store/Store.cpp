@@ -9,7 +9,6 @@
 #include "platform/engine/Ui.h"
 #include "platform/store/KeyValueStore.h"
 #include "presentation/AudioManager.h"
-#include "services/StoreAdvert.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
 #include "store/RackSlide.h"
@@ -24,20 +23,8 @@ void Click() {
     if (AudioManager::instance != nullptr) AudioManager::instance->Play("Click");
 }
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-
-void Write(engine::Text* display, const std::string& text) {
-    if (display != nullptr) display->text = text;
-}
-
-void SetBool(engine::Animator* controller, const char* name, bool value) {
-    if (controller != nullptr) controller->SetBool(name, value);
-}
-
-void SetBool(engine::GameObject* object, const char* name, bool value) {
-    if (object != nullptr) SetBool(object->Get<engine::Animator>(), name, value);
+void SetGateOpen(engine::GameObject& jailGate, bool open) {
+    jailGate.Get<engine::Animator>()->SetBool("GateOpen", open);
 }
 
 void Tint(engine::GameObject& object, engine::Color tint) {
@@ -73,23 +60,88 @@ bool Store::TaskComplete(int character) const {
            taskComplete[static_cast<std::size_t>(character)] == 1;
 }
 
+Store::ItemRack Store::RackOf(int screen) {
+    if (screen == kWeaponScreen) {
+        return {.count = Catalogue::kWeaponCount,
+                .ownedFlags = weapon_Owned.data(),
+                .owned = &Store::WeaponOwned,
+                .name = [](int number) { return Catalogue::weapons[static_cast<std::size_t>(number)].name; },
+                .equipped = &GameManager::active_Weap_Num,
+                .equippedKey = StoredKeys::kActiveWeaponNumber,
+                .ownedKey = StoredKeys::WeaponOwnedKey,
+                .rack = weaponRack,
+                .tinted = TintedParts::FirstChildOnly,
+                .tasks = false};
+    }
+    return {.count = Catalogue::kCharacterCount,
+            .ownedFlags = character_Owned.data(),
+            .owned = &Store::CharacterOwned,
+            .name = [](int number) { return Catalogue::characters[static_cast<std::size_t>(number)].name; },
+            .equipped = &GameManager::active_Char_Num,
+            .equippedKey = StoredKeys::kActiveCharacterNumber,
+            .ownedKey = StoredKeys::CharacterOwnedKey,
+            .rack = characterRack,
+            .tinted = TintedParts::ItemAndFirstChild,
+            .tasks = true};
+}
+
+int Store::PriceOf(const ItemRack& items, int number) const {
+    if (items.tasks) {
+        return Catalogue::PriceOf(Catalogue::characters[static_cast<std::size_t>(number)], TaskComplete(number));
+    }
+    return Catalogue::weapons[static_cast<std::size_t>(number)].price;
+}
+
+std::vector<const char*> Store::MissingReferences() const {
+    std::vector<const char*> missing;
+    auto need = [&missing](const void* reference, const char* name) {
+        if (reference == nullptr) missing.push_back(name);
+    };
+    need(characterRack, "characterRack");
+    need(sliderC, "sliderC");
+    need(weaponRack, "weaponRack");
+    need(purchaseableRack, "purchaseableRack");
+    need(Dog, "Dog");
+    need(characterBackground, "characterBackground");
+    need(WeaponBackground, "WeaponBackground");
+    need(jailGate, "jailGate");
+    if (jailGate != nullptr) need(jailGate->Get<engine::Animator>(), "jailGate's Animator");
+    need(BuyButton_Goldtext, "BuyButton_Goldtext");
+    need(StoreGoldText, "StoreGoldText");
+    need(CharacterNameText, "CharacterNameText");
+    need(descText, "descText");
+    need(taskText, "taskText");
+    need(characterTab, "characterTab");
+    need(weaponTab, "weaponTab");
+    need(purchaseablesTab, "purchaseablesTab");
+    need(goldButton, "goldButton");
+    need(goldButtonBase, "goldButtonBase");
+    need(purpleButton, "purpleButton");
+    need(purpleButtonBase, "purpleButtonBase");
+    need(theButton, "theButton");
+    if (theButton != nullptr) need(theButton->Get<engine::Button>(), "theButton's Button");
+    need(theButtonBase, "theButtonBase");
+    if (theButtonBase != nullptr) need(theButtonBase->Get<engine::Image>(), "theButtonBase's Image");
+    need(goldbuttonicon, "goldbuttonicon");
+    need(videoNotice, "videoNotice");
+    return missing;
+}
+
 // --- engine steps ---------------------------------------------------------------------------
 
 void Store::OnEnable() {
     // A press movement cut short by closing the screen left the face down; it starts
     // every opening where the scene put it.
-    if (theButton != nullptr) {
-        if (!firstSwitchOnDone_) buttonHome_ = theButton->localPosition;
-        theButton->localPosition = buttonHome_;
-    }
+    if (!firstSwitchOnDone_) buttonHome_ = theButton->localPosition;
+    theButton->localPosition = buttonHome_;
     screenActive = kCharacterScreen;
     activeRack = characterRack;
-    if (characterRack != nullptr) characterRack->SetPosition(kRackHome);
-    if (sliderC != nullptr) sliderC->value = 0.0f;
-    if (weaponRack != nullptr) weaponRack->SetPosition(kRackHome);
-    if (purchaseableRack != nullptr) purchaseableRack->SetPosition(kRackHome);
+    characterRack->SetPosition(kRackHome);
+    sliderC->value = 0.0f;
+    weaponRack->SetPosition(kRackHome);
+    purchaseableRack->SetPosition(kRackHome);
     rackPosition = 0;
-    SetShown(jailGate, true);
+    jailGate->SetActive(true);
     SetCharacterTexts();
     LoadOwnedFlags();
     ViewCharacters();
@@ -103,19 +155,14 @@ void Store::OnEnable() {
 
 void Store::LoadOwnedFlags() {
     const auto& saved = Saved();
-    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
-        character_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::CharacterOwnedKey(number));
-    }
-    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
-        weapon_Owned[static_cast<std::size_t>(number)] = saved.Read(StoredKeys::WeaponOwnedKey(number));
-    }
-    // A wide window shows the neighbours of the item in the middle too: each is
-    // tinted as its flag says, not only the one the refresh tints.
-    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
-        TintRackItem(characterRack, number, TintedParts::ItemAndFirstChild, CharacterOwned(number));
-    }
-    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
-        TintRackItem(weaponRack, number, TintedParts::FirstChildOnly, WeaponOwned(number));
+    for (const int screen : {kCharacterScreen, kWeaponScreen}) {
+        const ItemRack items = RackOf(screen);
+        for (int number = 1; number < items.count; ++number) items.ownedFlags[number] = saved.Read(items.ownedKey(number));
+        // A wide window shows the neighbours of the item in the middle too: each is
+        // tinted as its flag says, not only the one the refresh tints.
+        for (int number = 1; number < items.count; ++number) {
+            TintRackItem(items.rack, number, items.tinted, (this->*items.owned)(number));
+        }
     }
 }
 
@@ -140,7 +187,7 @@ void Store::ViewCharacters() { ShowTab(kCharacterScreen); }
 void Store::ViewWeapons() { ShowTab(kWeaponScreen); }
 
 void Store::ViewPurchaseables() {
-    Write(descText, "");
+    descText->text = "";
     ShowTab(kPurchaseableScreen);
 }
 
@@ -152,22 +199,22 @@ void Store::ShowTab(int screen) {
     rackPosition = 0;
     activeRack = chosen.rack;
     for (const int other : {kCharacterScreen, kWeaponScreen, kPurchaseableScreen}) {
-        SetShown(TabFor(other).rack, other == screen);
+        TabFor(other).rack->SetActive(other == screen);
     }
-    if (sliderC != nullptr) sliderC->value = 0.0f;
+    sliderC->value = 0.0f;
 
     screenActive = screen;
     const bool characters = screen == kCharacterScreen;
-    SetShown(characterBackground, characters);
-    SetShown(WeaponBackground, !characters);
-    SetShown(Dog, characters);
-    SetShown(jailGate, characters);
+    characterBackground->SetActive(characters);
+    WeaponBackground->SetActive(!characters);
+    Dog->SetActive(characters);
+    jailGate->SetActive(characters);
     ShowNoVideo(false);
 
     SetCharacterTexts();
 
     for (const int other : {kCharacterScreen, kWeaponScreen, kPurchaseableScreen}) {
-        SetBool(TabFor(other).controller, "IsSelected", other == screen);
+        TabFor(other).controller->SetBool("IsSelected", other == screen);
     }
 }
 
@@ -183,7 +230,7 @@ void Store::MoveAlongRack(int step) {
         destinationPosition = {-kItemSpacing * static_cast<float>(next), kRackHome.y};
         StartSequence(step > 0 ? "LerpRight" : "LerpLeft", step > 0 ? LerpRight() : LerpLeft());
         rackPosition = next;
-        if (sliderC != nullptr) sliderC->value = static_cast<float>(next % kIndicatorPages);
+        sliderC->value = static_cast<float>(next % kIndicatorPages);
         ShowNoVideo(false);
     }
     SetCharacterTexts();
@@ -201,62 +248,38 @@ engine::Sequence Store::ResetRack(engine::GameObject* rack) {
 
 void Store::BuyCharacter_WithAchievement() {
     StartSequence("ButtonDrop", State().ButtonDrop(theButton, kButtonDrop));
-    GameManager& state = State();
     const int n = rackPosition;
-    switch (screenActive) {
-        case kCharacterScreen: {
-            if (!Catalogue::IsCharacter(n)) break;
-            if (CharacterOwned(n)) {
-                state.active_Char_Num = n;
-                Saved().Write(StoredKeys::kActiveCharacterNumber, n);
-                break;
-            }
-            const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
-            const int price = Catalogue::PriceOf(character, TaskComplete(n));
-            if (state.gold >= price) BuyCharacter(n, price);
-            break;
-        }
-        case kWeaponScreen: {
-            if (!Catalogue::IsWeapon(n)) break;
-            if (WeaponOwned(n)) {
-                state.active_Weap_Num = n;
-                Saved().Write(StoredKeys::kActiveWeaponNumber, n);
-                break;
-            }
-            if (state.gold >= Catalogue::weapons[static_cast<std::size_t>(n)].price) BuyWeapon(n);
-            break;
-        }
-        default:
-            if (n == Catalogue::watchForGold.position) {
-                ShowNoVideo(!ShowStoreRewardVideo(adScript));
-                Write(StoreGoldText, std::to_string(state.gold));
-            }
-            break;
+    if (screenActive == kCharacterScreen || screenActive == kWeaponScreen) {
+        BuyOrEquip(RackOf(screenActive), n);
+    } else if (n == Catalogue::watchForGold.position) {
+        ShowNoVideo(showRewardVideo == nullptr || !showRewardVideo(adScript));
+        StoreGoldText->text = std::to_string(State().gold);
     }
     SetCharacterTexts();
 }
 
-void Store::BuyCharacter(int number, int price) {
+void Store::BuyOrEquip(const ItemRack& items, int number) {
+    if (number < 0 || number >= items.count) return;
     GameManager& state = State();
-    state.gold -= price;
-    character_Owned[static_cast<std::size_t>(number)] = 1;
-    state.active_Char_Num = number;
-    auto& saved = Saved();
-    saved.Write(StoredKeys::kActiveCharacterNumber, number);
-    saved.Write(StoredKeys::kGold, state.gold);
-    saved.Write(StoredKeys::CharacterOwnedKey(number), 1);
+    if ((this->*items.owned)(number)) {
+        state.*items.equipped = number;
+        Saved().Write(items.equippedKey, number);
+        return;
+    }
+    const int price = PriceOf(items, number);
+    if (state.gold >= price) Buy(items, number, price);
 }
 
-void Store::BuyWeapon(int number) {
+void Store::Buy(const ItemRack& items, int number, int price) {
     GameManager& state = State();
-    state.gold -= Catalogue::weapons[static_cast<std::size_t>(number)].price;
-    weapon_Owned[static_cast<std::size_t>(number)] = 1;
-    state.active_Weap_Num = number;
+    state.gold -= price;
+    items.ownedFlags[number] = 1;
+    state.*items.equipped = number;
     auto& saved = Saved();
-    saved.Write(StoredKeys::kActiveWeaponNumber, number);
+    saved.Write(items.equippedKey, number);
     saved.Write(StoredKeys::kGold, state.gold);
-    saved.Write(StoredKeys::WeaponOwnedKey(number), 1);
-    if (number == Catalogue::kBananaWeapon) {
+    saved.Write(items.ownedKey(number), 1);
+    if (!items.tasks && number == Catalogue::kBananaWeapon) {  // the weapon rack's banana
         taskComplete[Catalogue::kMonkeyCharacter] = 1;
         saved.Write(StoredKeys::kMonkeyTaskComplete, 1);
     }
@@ -265,85 +288,62 @@ void Store::BuyWeapon(int number) {
 // --- the refresh ---------------------------------------------------------------------------------------
 
 void Store::SetCharacterTexts() {
-    Write(StoreGoldText, std::to_string(State().gold));
+    StoreGoldText->text = std::to_string(State().gold);
     switch (screenActive) {
-        case kCharacterScreen: RefreshCharacter(rackPosition); break;
-        case kWeaponScreen: RefreshWeapon(rackPosition); break;
+        case kCharacterScreen:
+        case kWeaponScreen: RefreshItem(RackOf(screenActive), rackPosition); break;
         case kPurchaseableScreen: RefreshPurchaseable(); break;
         default: break;
     }
 }
 
-void Store::RefreshCharacter(int n) {
-    SetShown(theButton, true);
-    SetShown(theButtonBase, true);
-    if (!Catalogue::IsCharacter(n)) return;
-    const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
-    const bool equipped = State().active_Char_Num == n;
-    if (CharacterOwned(n)) {
-        Write(CharacterNameText, character.name);
-        Write(descText, "");
-        Write(taskText, "");
-        SetBool(jailGate, "GateOpen", true);
-        if (n != Catalogue::kStartingItem) TintRackItem(characterRack, n, TintedParts::ItemAndFirstChild, true);
+void Store::RefreshItem(const ItemRack& items, int n) {
+    theButton->SetActive(true);
+    theButtonBase->SetActive(true);
+    if (n < 0 || n >= items.count) return;
+    if ((this->*items.owned)(n)) {
+        CharacterNameText->text = items.name(n);
+        descText->text = "";
+        taskText->text = "";
+        if (items.tasks) SetGateOpen(*jailGate, true);
+        if (n != Catalogue::kStartingItem) TintRackItem(items.rack, n, items.tinted, true);
         ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
-        Write(BuyButton_Goldtext, EquipLabel(equipped));
+        BuyButton_Goldtext->text = EquipLabel(State().*items.equipped == n);
         return;
     }
-    const bool taskDone = TaskComplete(n);
-    const int price = Catalogue::PriceOf(character, taskDone);
-    Write(CharacterNameText, Catalogue::kLockedName);
-    Write(descText, Catalogue::kLockedDescription);
-    SetBool(jailGate, "GateOpen", false);
-    TintRackItem(characterRack, n, TintedParts::ItemAndFirstChild, false);
+    const int price = PriceOf(items, n);
+    CharacterNameText->text = Catalogue::kLockedName;
+    TintRackItem(items.rack, n, items.tinted, false);
     ShowPriceLook(price);
-    Write(taskText, Catalogue::TaskLine(character, State(), taskDone));
-    Write(BuyButton_Goldtext, std::to_string(price));
-}
-
-void Store::RefreshWeapon(int n) {
-    Write(taskText, "");
-    SetShown(theButton, true);
-    SetShown(theButtonBase, true);
-    if (!Catalogue::IsWeapon(n)) return;
-    const auto& weapon = Catalogue::weapons[static_cast<std::size_t>(n)];
-    Write(descText, "");
-    if (WeaponOwned(n)) {
-        Write(CharacterNameText, weapon.name);
-        if (n != Catalogue::kStartingItem) TintRackItem(weaponRack, n, TintedParts::FirstChildOnly, true);
-        ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::Hidden);
-        Write(BuyButton_Goldtext, EquipLabel(State().active_Weap_Num == n));
-        return;
+    BuyButton_Goldtext->text = std::to_string(price);
+    if (items.tasks) {
+        const auto& character = Catalogue::characters[static_cast<std::size_t>(n)];
+        descText->text = Catalogue::kLockedDescription;
+        taskText->text = Catalogue::TaskLine(character, State(), TaskComplete(n));
+        SetGateOpen(*jailGate, false);
+    } else {
+        descText->text = "";
+        taskText->text = "";
     }
-    Write(CharacterNameText, Catalogue::kLockedName);
-    TintRackItem(weaponRack, n, TintedParts::FirstChildOnly, false);
-    ShowPriceLook(weapon.price);
-    Write(BuyButton_Goldtext, std::to_string(weapon.price));
 }
 
 void Store::RefreshPurchaseable() {
     if (rackPosition != Catalogue::watchForGold.position) return;
-    Write(CharacterNameText, Catalogue::watchForGold.name);
-    Write(taskText, Catalogue::watchForGold.line);
-    Write(BuyButton_Goldtext, Catalogue::watchForGold.buttonLabel);
-    SetShown(theButton, true);
-    SetShown(theButtonBase, true);
+    CharacterNameText->text = Catalogue::watchForGold.name;
+    taskText->text = Catalogue::watchForGold.line;
+    BuyButton_Goldtext->text = Catalogue::watchForGold.buttonLabel;
+    theButton->SetActive(true);
+    theButtonBase->SetActive(true);
     ShowButtonLook(purpleButton, purpleButtonBase, CoinIcon::AsItWas);
 }
 
 void Store::ShowButtonLook(const engine::ShapeRecipe* face, const engine::ShapeRecipe* base, CoinIcon icon) {
-    if (theButton != nullptr) {
-        if (auto* button = theButton->Get<engine::Button>()) button->recipe = face;
-    }
-    if (theButtonBase != nullptr) {
-        if (auto* image = theButtonBase->Get<engine::Image>()) image->recipe = base;
-    }
-    if (icon != CoinIcon::AsItWas) SetShown(goldbuttonicon, icon == CoinIcon::Shown);
+    theButton->Get<engine::Button>()->recipe = face;
+    theButtonBase->Get<engine::Image>()->recipe = base;
+    if (icon != CoinIcon::AsItWas) goldbuttonicon->SetActive(icon == CoinIcon::Shown);
     // The label makes room for the coin when there is one, and stands in the middle of
     // the button when there is not.
-    if (BuyButton_Goldtext != nullptr && goldbuttonicon != nullptr) {
-        BuyButton_Goldtext->gameObject().localPosition.x = goldbuttonicon->activeSelf() ? labelBesideCoin : 0.0f;
-    }
+    BuyButton_Goldtext->gameObject().localPosition.x = goldbuttonicon->activeSelf() ? labelBesideCoin : 0.0f;
 }
 
 // A price within the player's gold shows in gold; one beyond it shows faded, so it
@@ -357,12 +357,10 @@ void Store::ShowPriceLook(int price) {
     }
 }
 
-void Store::ShowNoVideo(bool shown) {
-    if (videoNotice != nullptr) videoNotice->gameObject().SetActive(shown);
-}
+void Store::ShowNoVideo(bool shown) { videoNotice->gameObject().SetActive(shown); }
 
 void Store::TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned) {
-    if (rack == nullptr || number < 0 || static_cast<std::size_t>(number) >= rack->ChildCount()) return;
+    if (number < 0 || static_cast<std::size_t>(number) >= rack->ChildCount()) return;
     const engine::Color tint = owned ? engine::Color::White() : engine::Color::Black();
     engine::GameObject& item = rack->Child(static_cast<std::size_t>(number));
     if (parts == TintedParts::ItemAndFirstChild) Tint(item, tint);
@@ -385,11 +383,9 @@ void Store::ResetCharacterPurchases() {
     saved.Write(StoredKeys::kActiveCharacterNumber, Catalogue::kStartingItem);
     saved.Write(StoredKeys::kActiveWeaponNumber, Catalogue::kStartingItem);
 
-    for (int number = 1; number < Catalogue::kCharacterCount; ++number) {
-        saved.Write(StoredKeys::CharacterOwnedKey(number), 0);
-    }
-    for (int number = 1; number < Catalogue::kWeaponCount; ++number) {
-        saved.Write(StoredKeys::WeaponOwnedKey(number), 0);
+    for (const int screen : {kCharacterScreen, kWeaponScreen}) {
+        const ItemRack items = RackOf(screen);
+        for (int number = 1; number < items.count; ++number) saved.Write(items.ownedKey(number), 0);
     }
 
     // Each task with the counter behind it; the last two have no stored counter.

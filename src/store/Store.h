@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace engine {
 class Animator;
@@ -25,7 +27,7 @@ namespace game {
 // stored keys; every change it makes is written to its key at once.
 //
 // It sits on the store screen's object, which the menu switches on and off; every
-// reference is set by the scene.
+// reference is set by the scene, which checks them (`MissingReferences`).
 class Store final : public engine::Behaviour {
 public:
     // Where every rack stands when it shows its first item; item N is shown with
@@ -97,6 +99,10 @@ public:
     engine::GameObject* goldbuttonicon = nullptr;  // the coin beside a price
     float labelBesideCoin = 0.0f;                  // where the button's label stands beside the coin (x)
     engine::GameObject* adScript = nullptr;        // carries the advert glue
+    // Shows the store's rewarded video through the glue on `adScript` (its 50 gold
+    // arrive later, with the reward) and says whether a video was loaded and shown.
+    // The glue sits above the store, so the scene's content points this at it.
+    bool (*showRewardVideo)(engine::GameObject* adScript) = nullptr;
     // A line the store shows when the player asked for a video and none was there;
     // hidden again by the next refresh.
     engine::Text* videoNotice = nullptr;
@@ -132,6 +138,12 @@ public:
     // The last position of each rack: 7, 18 and 0.
     static int LastPosition(int screen);
 
+    // The references above that the scene must set, by name, for those it did not:
+    // the scene's content checks them when it builds the store. `adScript` and
+    // `showRewardVideo` are left to the menu (without them there is no video), and
+    // the faded look of an unaffordable price is optional.
+    std::vector<const char*> MissingReferences() const;
+
 protected:
     // Every switch-on of the screen: back to character 0 with every rack home, the
     // owned flags read again from their keys. The first time, also the purple button
@@ -139,6 +151,29 @@ protected:
     void OnEnable() override;
 
 private:
+    enum class TintedParts { ItemAndFirstChild, FirstChildOnly };
+    // A rack of items for sale. The character rack and the weapon rack differ only
+    // in these; buying, equipping and the refresh are one path for both.
+    struct ItemRack {
+        int count;
+        int* ownedFlags;  // by catalogue number
+        bool (Store::*owned)(int number) const;
+        const char* (*name)(int number);
+        int GameManager::*equipped;  // the equipped number in the game state
+        const char* equippedKey;     // and where it is stored
+        std::string (*ownedKey)(int number);
+        engine::GameObject* rack;
+        TintedParts tinted;  // what shows a locked item as a silhouette
+        // Characters: a task halves the price, and a locked one shows its task line,
+        // the offer of half price and the closed gate.
+        bool tasks;
+    };
+    ItemRack RackOf(int screen);  // kCharacterScreen or kWeaponScreen
+    int PriceOf(const ItemRack& items, int number) const;
+    void BuyOrEquip(const ItemRack& items, int number);
+    void Buy(const ItemRack& items, int number, int price);
+    void RefreshItem(const ItemRack& items, int number);
+
     struct Tab {
         int screen;
         engine::GameObject* rack;
@@ -149,16 +184,11 @@ private:
     void MoveAlongRack(int step);
     void LoadOwnedFlags();
     void LoadTaskFlags();
-    void RefreshCharacter(int number);
-    void RefreshWeapon(int number);
     void RefreshPurchaseable();
     enum class CoinIcon { Hidden, Shown, AsItWas };
     void ShowButtonLook(const engine::ShapeRecipe* face, const engine::ShapeRecipe* base, CoinIcon icon);
     void ShowPriceLook(int price);
     void ShowNoVideo(bool shown);
-    void BuyCharacter(int number, int price);
-    void BuyWeapon(int number);
-    enum class TintedParts { ItemAndFirstChild, FirstChildOnly };
     void TintRackItem(engine::GameObject* rack, int number, TintedParts parts, bool owned);
 
     bool firstSwitchOnDone_ = false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/Services.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/CharacterArt.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 namespace {
 

@@ -197,6 +197,14 @@ std::string ReplaceFirst(std::string text, const std::string& what, const std::s
     return at == std::string::npos ? text : text.replace(at, what.size(), with);
 }
 
+// A good recording edited to end two billion frames on: a replay of it would run for
+// many minutes of full CPU, and a window watching it would freeze.
+std::string EndingAtTwoBillion(const std::string& good) {
+    const auto end = good.rfind("\nend ");
+    const auto hash = good.find(' ', end + 5);
+    return good.substr(0, end) + "\nend 2000000000" + good.substr(hash);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, RefusedRecording,
     ::testing::Values(
@@ -220,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "out of order"},
         RefusalRow{"damaged_end", [](const std::string& good) { return ReplaceFirst(good, "\nend ", "\nend x"); },
                    "the file is damaged"},
+        RefusalRow{"end_two_billion_frames_on", EndingAtTwoBillion, "is past the 5184000 frames"},
+        RefusalRow{"watched_from_two_billion_frames_on",
+                   [](const std::string& good) { return ReplaceFirst(good, "\nwatch 1\n", "\nwatch 2000000000\n"); },
+                   "watched from past its end"},
         RefusalRow{"not_a_recording", [](const std::string&) { return std::string("gold 5\n"); },
                    "not a Parry Pirate recording"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -389,6 +401,27 @@ TEST(Replay, TheLastTenEndedRunsAreKeptAndTheEndPanelPlaysTheLastAgain) {
     // ...and watching it starts where the run did, not at the session's start.
     const std::string last = ReadText(data.path() / "runs" / kept.back());
     EXPECT_EQ(last.find("\nwatch 1\n"), std::string::npos) << last.substr(0, 400);
+}
+
+// WATCH LAST RUN when the newest kept recording cannot be played (here this run's
+// own could not be written, and the one before was edited to run for two billion
+// frames): it is refused with a message at once, and nothing is played.
+TEST(Replay, WatchingALastRunThatCannotBePlayedRefusesItWithAMessage) {
+    e2e::TempDataDir data;
+    const std::string edited = EndingAtTwoBillion(ReadText(RecordEndedRun(data)));
+    const fs::path runs = data.path() / "runs";
+    for (const auto& entry : fs::directory_iterator(runs)) fs::remove(entry.path());
+    WriteText(runs / "run-000041.rec", edited);
+    // A folder where this run's recording would be written first.
+    fs::create_directories(runs / "run-000042.rec.partial");
+
+    std::vector<std::string> arguments = InARun(data, "3");
+    arguments.push_back("--autoplay=clumsy");
+    const auto played = RunGame(arguments, std::string(kDieAndEndTheRun) + "tap WatchLastRun\nframes 1\n");
+    EXPECT_NE(played.exitCode, 0) << Transcript(played);
+    EXPECT_EQ(LineWith(played, R"({"replay":)"), "") << "it was played: " << Transcript(played);
+    EXPECT_NE(played.errors.find("run-000041.rec\" cannot be played"), std::string::npos) << played.errors;
+    EXPECT_NE(played.errors.find("is past the 5184000 frames"), std::string::npos) << played.errors;
 }
 
 }  // namespace

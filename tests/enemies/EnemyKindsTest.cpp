@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "combat/CombatContact.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy.h"
 #include "enemies/Enemy1.h"
@@ -16,7 +17,6 @@
 #include "enemies/ShieldEnemy.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
-#include "player/CombatContact.h"
 #include "support/FieldFixture.h"
 #include "support/NamedRows.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatContact.h"
+#include "combat/EnemyKinds.h"
 #include "content/GameScene.h"
 #include "enemies/Enemy1.h"
-#include "enemies/EnemyKinds.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/BoxCollider.h"
-#include "player/CombatContact.h"
 #include "state/GameManager.h"
 #include "support/FieldFixture.h"
 #include "support/NamedRows.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/Behaviour.h"
@@ -13,8 +13,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
+#include "state/Catalogue.h"
 #include "state/GameManager.h"
-#include "store/Catalogue.h"
 #include "support/NamedRows.h"
 
 namespace {

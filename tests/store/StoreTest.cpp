@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StoreFixture.h"
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 #include "support/NamedRows.h"
 
 namespace {
@@ -138,6 +140,21 @@ INSTANTIATE_TEST_SUITE_P(
         ActionRow{"owned_ghostly_blade_equipped", {{"weapon18_Owned", 1}, {"gold", 7}}, Store::kWeaponScreen, 18,
                   "Ghostly Blade", "", "", "Equip", Look::Purple, false, 7, "Active", {"active_weapon_number=18"}}),
     testsupport::RowName{});
+
+TEST(Store, NamesEveryMissingReferenceAndTheBuiltStoreMissesNone) {
+    engine::World bare;
+    engine::GameObject& screen = bare.CreateObject("StoreScreen");
+    screen.SetActive(false);  // as the menu keeps it until opened: a bare store is never switched on
+    const std::vector<const char*> missing = screen.Add<Store>().MissingReferences();
+    for (const std::string_view name : {"characterRack", "jailGate", "theButton", "videoNotice", "sliderC"}) {
+        EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end()) << name;
+    }
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), std::string_view("unaffordableButton")), missing.end())
+        << "the faded price is optional";
+
+    StoreBench bench;
+    EXPECT_TRUE(bench.Store().MissingReferences().empty());
+}
 
 TEST(Store, OpeningAlwaysShowsTheCaptainWithThePiratesTabChosen) {
     StoreBench bench({{"character1_Owned", 1}});

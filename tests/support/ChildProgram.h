@@ -25,6 +25,9 @@ public:
         bool keepErrors = true;  // collect standard error; otherwise it goes nowhere
         // Variables removed from the program's environment.
         std::vector<std::string> unset;
+        // Signals the program starts with blocked: one sent at once then waits until
+        // the program has its handler in place and unblocks it.
+        std::vector<int> blocked;
     };
 
     // `name` is what failure messages call the program ("the game").

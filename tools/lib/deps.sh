@@ -25,6 +25,12 @@ PARRY_TEST_PACKAGES=(
   emscripten xvfb xauth imagemagick
 )
 
+# What the format check needs (tools/format-check): Debian 12's clang-format, whose
+# output .clang-format was written against.
+PARRY_FORMAT_PACKAGES=(
+  clang-format
+)
+
 # What the browser build needs (tools/web), and its browser test on top.
 PARRY_WEB_PACKAGES=(
   cmake emscripten

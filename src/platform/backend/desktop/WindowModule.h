@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/backend/sdl/SdlModule.h"
+#include "platform/backend/desktop/SdlModule.h"
 
 namespace desktop {
 

@@ -7,8 +7,8 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/FramePacer.h"
+#include "platform/backend/desktop/SdlModule.h"
 #include "platform/backend/sdl/PngWriter.h"
-#include "platform/backend/sdl/SdlModule.h"
 #include "platform/backend/sdl/SdlWallClock.h"  // the clock that goes with a window
 
 #include <SDL_rect.h>

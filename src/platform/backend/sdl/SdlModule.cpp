@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/SdlModule.h"
+#include "platform/backend/desktop/SdlModule.h"
 
 #include "platform/backend/sdl/DrawingWriter.h"
 #include "platform/backend/sdl/SdlBackend.h"

@@ -1,4 +1,4 @@
-#include "content/TutorialPages.h"
+#include "content/TutorialScreenPages.h"
 
 #include <array>
 #include <string>
@@ -12,7 +12,7 @@
 #include "content/UiKit.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Ui.h"
-#include "store/TutorialScreen.h"
+#include "tutorial/TutorialScreen.h"
 
 namespace content {
 

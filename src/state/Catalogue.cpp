@@ -1,4 +1,4 @@
-#include "store/Catalogue.h"
+#include "state/Catalogue.h"
 
 #include "state/GameManager.h"
 

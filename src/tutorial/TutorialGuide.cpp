@@ -1,11 +1,11 @@
-#include "flow/TutorialGuide.h"
+#include "tutorial/TutorialGuide.h"
 
 #include <cmath>
 
+#include "combat/CombatContact.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
-#include "player/CombatContact.h"
 #include "player/PlayerController.h"
 #include "spawning/ObjectPooler.h"
 #include "state/GameManager.h"

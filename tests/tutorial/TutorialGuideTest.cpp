@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "flow/Scene.h"
-#include "flow/TutorialGuide.h"
 #include "platform/engine/Ui.h"
 #include "support/FlowFixture.h"
 #include "support/NamedRows.h"
+#include "tutorial/TutorialGuide.h"
 
 namespace {
 

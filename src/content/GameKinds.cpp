@@ -1,7 +1,9 @@
-#include "enemies/EnemyKinds.h"
+// The game's six kinds of enemy: the rows of the table of kinds, each bound to the
+// template that draws it.
 
 #include <array>
 
+#include "combat/EnemyKinds.h"
 #include "content/GameScene.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
@@ -83,62 +85,6 @@ constexpr std::array<EnemyKindRow, 6> kGameKinds{{
 }};
 }  // namespace
 
-Outcome OutcomeRow::Of(PlayerAction action, bool blocked) const {
-    if (action == PlayerAction::Attack) return blocked ? attackWhenBlocked : attack;
-    return blocked ? parryWhenBlocked : parry;
-}
-
-bool EnemyKindRow::MarkersRetired(const GameManager& state) const {
-    return state.*counters.kind > MarkerRules::kRetireAfterKills;
-}
-
-std::optional<PlayerAction> OutcomeRow::Answer(bool blocked) const {
-    for (const Outcome wanted : {Outcome::Kill, Outcome::Stagger}) {
-        for (const PlayerAction action : {PlayerAction::Attack, PlayerAction::Parry}) {
-            if (Of(action, blocked) == wanted) return action;
-        }
-    }
-    return std::nullopt;
-}
-
-std::span<const EnemyKindRow> EnemyKinds::current_ = kGameKinds;
-
 std::span<const EnemyKindRow> EnemyKinds::GameKinds() { return kGameKinds; }
-
-std::span<const EnemyKindRow> EnemyKinds::All() { return current_; }
-
-const EnemyKindRow* EnemyKinds::ForTag(std::string_view tag) {
-    for (const EnemyKindRow& row : current_) {
-        if (row.tag == tag) return &row;
-    }
-    return nullptr;
-}
-
-int EnemyKinds::OnOfferCount(int clock) {
-    int count = 0;
-    for (const EnemyKindRow& row : current_) count += clock >= row.spawn.fromTime ? 1 : 0;
-    return count;
-}
-
-const EnemyKindRow& EnemyKinds::OnOffer(int clock, int pick) {
-    // The kinds on offer, walked in draw order: the one with the lowest place above
-    // the last one taken, `pick` times over.
-    const EnemyKindRow* taken = nullptr;
-    for (int step = 0; step <= pick; ++step) {
-        const EnemyKindRow* next = nullptr;
-        for (const EnemyKindRow& row : current_) {
-            if (clock < row.spawn.fromTime) continue;
-            if (taken != nullptr && row.spawn.drawPlace <= taken->spawn.drawPlace) continue;
-            if (next == nullptr || row.spawn.drawPlace < next->spawn.drawPlace) next = &row;
-        }
-        if (next == nullptr) break;
-        taken = next;
-    }
-    return taken != nullptr ? *taken : current_.front();
-}
-
-EnemyKinds::Scoped::Scoped(std::span<const EnemyKindRow> table) : previous_(current_) { current_ = table; }
-
-EnemyKinds::Scoped::~Scoped() { current_ = previous_; }
 
 }  // namespace game

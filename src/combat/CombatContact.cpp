@@ -1,4 +1,4 @@
-#include "player/CombatContact.h"
+#include "combat/CombatContact.h"
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"

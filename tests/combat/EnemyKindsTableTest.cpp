@@ -6,7 +6,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/StateReport.h"
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "enemies/ShieldEnemy.h"
 #include "platform/Services.h"
 #include "platform/console/JsonWriter.h"

@@ -116,11 +116,12 @@ public:
         std::span<const EnemyKindRow> previous_;
     };
 
-    // The game's own six kinds.
+    // The game's own six kinds. Their rows bind each kind to its template, so they
+    // stand with the drawings in content/GameKinds.cpp.
     static std::span<const EnemyKindRow> GameKinds();
 
 private:
-    static std::span<const EnemyKindRow> current_;
+    static std::span<const EnemyKindRow> current_;  // a test's table, or empty for the game's
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "enemies/EnemyKinds.h"
+#include "combat/EnemyKinds.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Sequence.h"

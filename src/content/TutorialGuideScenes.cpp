@@ -1,4 +1,4 @@
-#include "content/TutorialScenes.h"
+#include "content/TutorialGuideScenes.h"
 
 #include <initializer_list>
 #include <utility>
@@ -9,11 +9,11 @@
 #include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
-#include "flow/TutorialGuide.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "player/PlayerController.h"
 #include "spawning/Spawner.h"
+#include "tutorial/TutorialGuide.h"
 
 namespace content {
 

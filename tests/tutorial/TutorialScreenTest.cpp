@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "content/TutorialPages.h"
+#include "content/TutorialScreenPages.h"
 #include "content/UiKit.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/World.h"
-#include "store/TutorialScreen.h"
+#include "tutorial/TutorialScreen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/TutorialScreen.h"
+#include "tutorial/TutorialScreen.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Slider.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "state/Catalogue.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
-#include "store/Catalogue.h"
 
 namespace {
 

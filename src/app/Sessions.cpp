@@ -1,0 +1,290 @@
+#include "app/Sessions.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/GameApp.h"
+#include "app/ReapingHttpClient.h"
+#include "app/Recorder.h"
+#include "app/Recording.h"
+#include "app/RunArchive.h"
+#include "app/Session.h"
+#include "app/TerminationSignals.h"
+#include "app/WindowMemory.h"
+#include "content/DeveloperTools.h"
+#include "platform/DataDirectory.h"
+#include "platform/GameSettings.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/adverts/AdvertEventThread.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/console/Console.h"
+#include "platform/console/JsonWriter.h"
+#include "platform/engine/Time.h"
+#include "platform/http/HttpClient.h"
+#include "platform/links/LinkOpener.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+constexpr int kCannotStart = 1;
+constexpr int kReplayDiffered = 1;
+constexpr char kRunsFolder[] = "runs";
+
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// The backend and its clock: headless on a fixed step, or a window (or offscreen, on
+// a fixed step too, for tools and tests) from the window module, which a headless run
+// never opens.
+struct Machine {
+    std::unique_ptr<backend::Backend> backend;
+    std::unique_ptr<engine::Clock> clock;
+    backend::Backend* window = nullptr;  // kept to remember its size at the end
+};
+
+// A window opens as it was last (from `windowSizeFile`, when given), else fitted to
+// the display, unless the size is given or set by a recording.
+bool StartMachine(const Options& options, engine::ScreenSize size, const std::filesystem::path* windowSizeFile,
+                  const DesktopParts& parts, Machine& machine) {
+    if (options.headless) {
+        machine.backend = std::make_unique<backend::HeadlessBackend>(size);
+        machine.clock = std::make_unique<engine::FixedClock>();
+        return true;
+    }
+    if (!options.offscreen && windowSizeFile != nullptr) {
+        const auto remembered = ReadWindowSize(*windowSizeFile);
+        size = remembered ? *remembered : engine::ScreenSize{0, 0};
+    }
+    std::string error;
+    auto window = parts.openWindow(options, size, error);
+    if (!window) {
+        std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+        return false;
+    }
+    if (options.offscreen) {
+        machine.clock = std::make_unique<engine::FixedClock>();
+    } else {
+        machine.clock = parts.wallClock();
+        machine.window = window.get();
+    }
+    machine.backend = std::move(window);
+    return true;
+}
+
+// The end panel's WATCH LAST RUN: the newest kept run, in the window (or, in a
+// scripted session without one, as fast as it goes). Nothing when none can be played.
+std::optional<ReplayOutcome> WatchLastRun(std::string_view version, RunArchive& archive, Machine& machine) {
+    const auto newest = archive.Newest();
+    if (!newest) {
+        platform::Log::Line("no run has been kept to watch");
+        return std::nullopt;
+    }
+    Recording recording;
+    std::string error;
+    if (!LoadRecording(newest->string(), version, recording, error)) {
+        platform::Log::Line(error);
+        return std::nullopt;
+    }
+    return PlayRecording(recording, *machine.backend, *machine.clock, {machine.window != nullptr, 1.0}, StopFlag());
+}
+
+struct SessionEnd {
+    int exitCode = 0;
+    bool watchLastRun = false;
+};
+
+// What every session of a launch plays with.
+struct Launch {
+    const Options& options;
+    std::string_view version;
+    platform::KeyValueStore& store;
+    const Surroundings& surroundings;
+    RunArchive& archive;
+    Machine& machine;
+    std::istream& script;
+};
+
+// One session of play, recorded from its start: the first one as the command line
+// says, later ones (after watching a run) at the main menu. Every run that ends in it
+// is kept in the archive.
+SessionEnd PlaySession(const Launch& launch, bool first, std::uint64_t seed) {
+    const Options& options = launch.options;
+    const int scene = first ? options.scene : 0;
+    SessionServices services(launch.store, seed, launch.surroundings);
+    // The field as the backend gives it: a window's size decides it.
+    const engine::ScreenSize size = launch.machine.backend->ScreenSize();
+    GameApp game(*launch.machine.backend, *launch.machine.clock, launch.store, size);
+    game.SetStopFlag(StopFlag());
+    services.OfferReplays(&game);
+    SessionStart start{seed, size, scene, options.controller, options.developer, std::nullopt,
+                       launch.surroundings.settings->adverts, {}};
+    if (first) {
+        start.autoplay = options.autoplay;
+        start.setValues = options.storedValues;
+    }
+    Recorder recorder(StartingPoint(std::string(launch.version), start, launch.store), game.world());
+    game.SetRecorder(&recorder);
+    RunArchive& archive = launch.archive;
+    game.OnRunEnded([&recorder, &archive](std::uint64_t runStart) {
+        std::string text;
+        std::string error;
+        if (!recorder.Compose(runStart, text, error)) {
+            platform::Log::Line("this run's recording was not kept: " + error);
+            return;
+        }
+        archive.Save(std::move(text));
+    });
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    if (first && options.autoplay) {
+        autoPlayer = std::make_unique<AutoPlayer>(*options.autoplay, seed);
+        game.SetAutoPlayer(autoPlayer.get());
+    }
+    content::SetDeveloperTools(options.developer);
+    game.Start(scene, options.controller);
+
+    int exitCode = 0;
+    if (options.script || options.console) {
+        console::Console console(game, std::cout,
+                                 options.script ? console::Console::OnFailure::StopTheScript
+                                                : console::Console::OnFailure::GoOn);
+        console.Run(options.script ? launch.script : std::cin);
+        if (options.script && console.anyFailed()) {
+            std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
+        }
+        exitCode = console.anyFailed() ? 1 : 0;
+    } else if (!autoPlayer && !options.frames) {
+        game.RunUntilClosed();
+    } else {
+        // A run played by the built-in player ends with the run (or the frame
+        // limit) and reports what it saw, as one JSON line.
+        std::uint64_t frames = 0;
+        while ((!options.frames || frames < *options.frames) && !(autoPlayer && autoPlayer->RunOver()) &&
+               game.RunFrame()) {
+            ++frames;
+        }
+        if (autoPlayer) {
+            console::JsonWriter json;
+            json.BeginObject().Key("autoplay").BeginObject();
+            autoPlayer->WriteSummary(game.world(), json);
+            json.EndObject().EndObject();
+            std::cout << json.str() << '\n' << std::flush;
+        }
+    }
+    game.FinishRecordings();
+    if (first && options.record) {
+        std::string error;
+        if (!game.WriteRecording(*options.record, 1, error)) {
+            std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+            if (exitCode == 0) exitCode = kCannotStart;
+        }
+    }
+    return {exitCode, game.ending() == GameApp::Ending::WatchLastRun};
+}
+
+}  // namespace
+
+int ReplayFromCommandLine(const Options& options, std::string_view version, const DesktopParts& parts) {
+    Recording recording;
+    std::string error;
+    if (!LoadRecording(*options.replay, version, recording, error)) {
+        std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+        return kBadCommandLine;
+    }
+    EndOnTerminationSignals();
+    Machine machine;
+    if (!StartMachine(options, recording.size, nullptr, parts, machine)) return kCannotStart;
+    const ReplayOutcome outcome = PlayRecording(recording, *machine.backend, *machine.clock,
+                                                {machine.window != nullptr, options.replaySpeed}, StopFlag());
+    std::cout << outcome.resultLine << '\n' << std::flush;
+    return outcome.matched ? 0 : kReplayDiffered;
+}
+
+int PlayFromCommandLine(const Options& options, std::string_view version, const DesktopParts& parts) {
+    std::ifstream script;
+    if (options.script) {
+        std::error_code error;
+        // A folder opens as a stream too, and then reads as nothing.
+        if (!std::filesystem::is_directory(*options.script, error)) script.open(*options.script);
+        if (!script.is_open() || !script) {
+            std::fprintf(stderr, "parry-pirate: cannot read the script \"%s\"\n", options.script->c_str());
+            return kBadCommandLine;
+        }
+    }
+
+    const std::filesystem::path dataDir =
+        options.dataDir ? std::filesystem::path(*options.dataDir) : platform::DefaultDataDirectory();
+    std::unique_ptr<platform::KeyValueStore> store = parts.openStore(dataDir);
+    for (const auto& [key, value] : options.storedValues) store->Write(key, value);
+    RunArchive archive(dataDir / kRunsFolder);
+
+    platform::GameSettings settings = platform::LoadSettingsFile(dataDir);
+    if (options.advertFillRate) settings.adverts.fillRate = *options.advertFillRate;
+    if (options.advertLatency) settings.adverts.latencySeconds = *options.advertLatency;
+    // A run with nobody at the screen opens no browser and, unless asked, fetches nothing.
+    const bool unattended = options.headless || options.offscreen;
+    std::unique_ptr<platform::LinkOpener> links;
+    if (unattended) {
+        links = std::make_unique<platform::LoggingLinkOpener>();
+    } else {
+        links = std::make_unique<platform::DesktopLinkOpener>(parts.readAddress);
+    }
+    std::unique_ptr<platform::HttpClient> http;
+    if (unattended && !options.network) {
+        http = std::make_unique<platform::OfflineHttpClient>();
+    } else {
+        http = std::make_unique<ReapingHttpClient>(parts.openHttp());
+    }
+    Surroundings surroundings{&settings, links.get(), http.get(), {}};
+    // A window's advert events come through a thread of their own, as a phone's do.
+    if (!unattended) surroundings.advertThread = [] { return std::make_unique<platform::AdvertEventThread>(); };
+
+    EndOnTerminationSignals();
+    const std::filesystem::path windowSizeFile = WindowSizeFile(dataDir);
+    Machine machine;
+    if (!StartMachine(options, {options.width, options.height}, options.sizeGiven ? nullptr : &windowSizeFile, parts,
+                      machine)) {
+        return kCannotStart;
+    }
+    // However the game ends, a window's size is kept for the next launch.
+    struct RememberWindow {
+        const Machine& machine;
+        const DesktopParts& parts;
+        const std::filesystem::path& file;
+        ~RememberWindow() {
+            if (machine.window != nullptr && !WriteWindowSize(file, parts.windowSize(*machine.window))) {
+                platform::Log::Line("the window's size could not be kept in " + file.string());
+            }
+        }
+    } rememberWindow{machine, parts, windowSizeFile};
+
+    const Launch launch{options, version, *store, surroundings, archive, machine, script};
+    std::uint64_t seed = options.seed.value_or(FreshSeed());
+    for (bool first = true;; first = false) {
+        const SessionEnd end = PlaySession(launch, first, seed);
+        if (!end.watchLastRun) return end.exitCode;
+        const std::optional<ReplayOutcome> watched = WatchLastRun(version, archive, machine);
+        if (machine.window == nullptr) {
+            // A scripted session ends with the replay's result, for tests and tools.
+            if (!watched) return kCannotStart;
+            std::cout << watched->resultLine << '\n' << std::flush;
+            return end.exitCode != 0 ? end.exitCode : watched->matched ? 0 : kReplayDiffered;
+        }
+        if (watched) platform::Log::Line(watched->resultLine);
+        if (*StopFlag() != 0 || (watched && watched->stopped && watched->closed)) return end.exitCode;
+        seed = platform::Random(seed).Next();
+    }
+}
+
+}  // namespace app
