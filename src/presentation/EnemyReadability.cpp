@@ -31,9 +31,11 @@ int RoundToNearest(float value) {
 }
 }  // namespace
 
-int EnemyReadability::OrderAt(float x, int templateOrder) const {
+int EnemyReadability::OrderAt(float x, int templateOrder) const { return templateOrder + RowAt(x); }
+
+int EnemyReadability::RowAt(float x) const {
     const float nearer = std::clamp(kFarthest - x, 0.0f, 2.0f * kFarthest);
-    return templateOrder + RoundToNearest(nearer * static_cast<float>(orderPerUnit)) * 2;
+    return RoundToNearest(nearer * static_cast<float>(orderPerUnit)) * 2;
 }
 
 void EnemyReadability::OnCreate() {
@@ -69,7 +71,8 @@ float EnemyReadability::ViewRight() const {
 
 void EnemyReadability::OnFrame() {
     const float x = gameObject().Position().x;
-    for (const Part& part : body_) part.sprite->order = OrderAt(x, part.templateOrder);
+    const int row = RowAt(x);
+    for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
 
     if (markers_ != nullptr && markers_->activeSelf()) {
         const float overhang = x + markersHome_.x + markerHalfWidth + edgeMargin - ViewRight();
