@@ -136,13 +136,6 @@ TEST(FramePacer, NothingPresentedStillKeepsTheRate) {
     }
 }
 
-// `count` sleeps in turn, one of them `late` and the others `usual`.
-std::vector<Nanoseconds> OneIn(std::size_t count, Nanoseconds late, Nanoseconds usual) {
-    std::vector<Nanoseconds> sleeps(count, usual);
-    sleeps[count / 2] = late;
-    return sleeps;
-}
-
 // The wait before a present sleeps as near to its moment as the sleeps allow and
 // spins only the rest, so that pacing costs next to nothing of a core.
 TEST(FramePacer, SpinsOnlyWhatTheSleepsCannotBeTrustedWith) {
@@ -153,7 +146,6 @@ TEST(FramePacer, SpinsOnlyWhatTheSleepsCannotBeTrustedWith) {
         Nanoseconds worstMiss;  // of an interval between presents, from the period
     };
     const Nanoseconds us = kMicrosecond;
-    const auto kEighthOfAPeriod = static_cast<Nanoseconds>(1e9 / 60.0 * backend::FramePacer::kLatenessShown + 0.5);
     const Row rows[] = {
         {"sleeps on time", {0}, 0, kSpinStep},
         {"sleeps 0.3 ms late", {300 * us}, 300 * us, kSpinStep},
@@ -162,14 +154,6 @@ TEST(FramePacer, SpinsOnlyWhatTheSleepsCannotBeTrustedWith) {
         {"sleeps 0.1 to 0.3 ms late", {100 * us, 200 * us, 300 * us}, 200 * us, 100 * us + kSpinStep},
         // Past the longest lead the present is late by the rest, every frame alike.
         {"sleeps 3 ms late", {3 * kMillisecond}, backend::FramePacer::kLongestLead, kSpinStep},
-        // A rare sleep far later than the rest (a busy machine): the lead keeps it to
-        // an eighth of a period late, where the middle alone would let 3.5 ms through.
-        {"one sleep in 40 3.5 ms late", OneIn(40, 3'500 * us, 100 * us), 3'500 * us - kEighthOfAPeriod,
-         kEighthOfAPeriod + kSpinStep},
-        // Later still than the longest lead and the eighth together: shown late by
-        // what is left, no more.
-        {"one sleep in 40 5 ms late", OneIn(40, 5 * kMillisecond, 100 * us), backend::FramePacer::kLongestLead,
-         5 * kMillisecond - backend::FramePacer::kLongestLead + kSpinStep},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -100,10 +100,7 @@ void FramePacer::SleepTill(Nanoseconds when) {
     const auto watched = static_cast<std::ptrdiff_t>(std::min(sleeps_, kSleepsWatched));
     std::array<Nanoseconds, kSleepsWatched> sorted = lateness_;
     std::nth_element(sorted.begin(), sorted.begin() + watched / 2, sorted.begin() + watched);
-    const Nanoseconds middle = sorted[static_cast<std::size_t>(watched / 2)];
-    const Nanoseconds latest = *std::max_element(sorted.begin(), sorted.begin() + watched);
-    const auto shown = static_cast<Nanoseconds>(static_cast<double>(period_) * kLatenessShown);
-    sleepLead_ = std::min(std::max(middle, latest - shown), kLongestLead);
+    sleepLead_ = std::min(sorted[static_cast<std::size_t>(watched / 2)], kLongestLead);
 }
 
 FramePacer::Now SteadyNow() {

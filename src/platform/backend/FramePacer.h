@@ -39,19 +39,13 @@ public:
     // overrun, and the next one on time.
     static constexpr double kWorkShare = 0.5;
     // A sleep ends some way after the moment asked for (a tenth of a millisecond or
-    // two on a virtual machine, more on a busy one, and now and then some
-    // milliseconds there). The sleep before a present is aimed early by the middle of
-    // the recent sleeps' lateness, so that it ends about on the moment and only what
-    // is left when it woke early is spun: the spin costs tens of microseconds a
-    // frame, not a share of a core. While the recent sleeps include a late one, the
-    // lead grows to keep a sleep that late from showing its frame more than
-    // kLatenessShown of a period late (a present an eighth of a period late leaves
-    // the interval under 20 ms at 60 frames a second); it falls back once no such
-    // sleep is among the watched ones. A sleep is never aimed earlier than
-    // kLongestLead, so a machine whose sleeps are very late costs no more.
+    // two on a virtual machine, more on a busy one). The sleep before a present is
+    // aimed early by the middle of the recent sleeps' lateness, so that it ends about
+    // on the moment and only what is left when it woke early is spun: the spin
+    // costs tens of microseconds a frame, not a share of a core. A sleep is never
+    // aimed earlier than this, so a machine whose sleeps are very late costs no more.
     static constexpr Nanoseconds kLongestLead = 2'000'000;
     static constexpr std::size_t kSleepsWatched = 120;
-    static constexpr double kLatenessShown = 1.0 / 8.0;
 
     FramePacer(double framesPerSecond, bool vsyncClaimed, Now now, SleepUntil sleepUntil, Spin spin);
 
