@@ -128,8 +128,11 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     MakeText(card, "ConsentTitle", "Adverts", rows.Next(layout::kTitleHeight), {width, layout::kTitleHeight}, 84.0f,
              palette::kInk);
     MakeText(card, "ConsentQuestion",
-             "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?\nYou can change this in OPTIONS.",
-             rows.Next(300.0f), {width, 300.0f}, 40.0f, palette::kInk);
+             "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?",
+             rows.Next(240.0f, 0.0f), {width, 240.0f}, 40.0f, palette::kInk);
+    // Only where the question comes unasked: opened from OPTIONS, the player knows.
+    MakeText(card, "ConsentLater", "You can change this in OPTIONS.", rows.Next(60.0f), {width, 60.0f}, 40.0f,
+             palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
     const Vec2 answer{640.0f, layout::kButtonHeight};
@@ -207,7 +210,23 @@ game::Store& BuildStore(engine::World& world, GameObject& canvas, GameObject& ov
 
 void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
     const TutorialScreenParts pages = BuildTutorialPages(canvas);
-    BuildBackButton(*pages.controls, screens);
+    // Either training again, whenever the player likes.
+    constexpr float kColumn = 215.0f;
+    constexpr Vec2 kTrainingButton{400.0f, 100.0f};
+    MakeFacedButton(*pages.trainingRow, "OpenTutorial", "TRAINING 1", {-kColumn, 0.0f}, kTrainingButton,
+                    [&screens] { screens.OpenTutorial(); })
+        .gameObject()
+        .FindDescendant("Label")
+        ->Get<engine::Text>()
+        ->sizeRow = kTutorialTrainingRow;
+    MakeFacedButton(*pages.trainingRow, "OpenTutorial2", "TRAINING 2", {kColumn, 0.0f}, kTrainingButton,
+                    [&screens] { screens.OpenTutorial2(); })
+        .gameObject()
+        .FindDescendant("Label")
+        ->Get<engine::Text>()
+        ->sizeRow = kTutorialTrainingRow;
+    // Lower than on the other screens, under the training buttons.
+    BuildBackButton(*pages.controls, screens).FindChild("BackToMenu")->localPosition.y = -835.0f;
     screens.tutorialScreen = pages.pages;
     screens.tutorialScreen_UI = pages.controls;
     screens.tut_HighScore = pages.highScore;
@@ -234,9 +253,8 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
     MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
-    BuildLeaderBoardTable(card, 330.0f);
-    MakeText(card, "LeaderBoardNote", "Epic runs only: no continue bought.", {0.0f, -300.0f},
-             {820.0f, 70.0f}, 36.0f, palette::kInk);
+    BuildLeaderBoardTable(card, 240.0f);
+    MakeText(card, "LeaderBoardNote", kEpicRunMeaning, {0.0f, -290.0f}, {820.0f, 70.0f}, 36.0f, palette::kInk);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
     board.SetActive(false);
@@ -246,46 +264,32 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
 // The question before the player's high scores are wiped: yes wipes them, no leaves
 // them; either way the options panel is back.
 GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& screens) {
-    constexpr Vec2 kCardSize{820.0f, 560.0f};
-    auto& confirm = MakePanel(settings, "ResetConfirmation", {}, kReferenceScreen, palette::kShade);
-    auto& card = MakeCard(confirm, "Card", {0.0f, 60.0f}, kCardSize);
-    layout::CardRows rows(kCardSize);
-    const float width = rows.ContentWidth();
-    MakeText(card, "ResetQuestion", "Reset high scores?", rows.Next(layout::kTitleHeight),
-             {width, layout::kTitleHeight}, 72.0f, palette::kInk);
-    MakeText(card, "ResetWarning", "Your best and your epic best go back to 0. This cannot be undone.",
-             rows.Next(120.0f), {width, 120.0f}, 40.0f, palette::kInk);
-    const Vec2 answers = rows.Next(layout::kButtonHeight);
-    const Vec2 answerSize{320.0f, layout::kButtonHeight};
-    MakeFacedButton(card, "ResetHighScore", "RESET", answers + Vec2{-180.0f, 0.0f}, answerSize,
-                    [&screens, &confirm] {
-                        screens.ResetHighScore();
-                        confirm.SetActive(false);
-                    },
-                    palette::kRedButton);
-    MakeFacedButton(card, "KeepHighScores", "KEEP", answers + Vec2{180.0f, 0.0f}, answerSize,
-                    [&confirm] { confirm.SetActive(false); });
-    confirm.SetActive(false);
-    return confirm;
+    return MakeConfirmDialog(settings,
+                             {"ResetConfirmation", "ResetQuestion", "Reset high scores?", "ResetWarning",
+                              "Your best and your epic best go back to 0. This cannot be undone.", "ResetHighScore",
+                              "RESET", "KeepHighScores", "KEEP"},
+                             [&screens] { screens.ResetHighScore(); });
 }
 
 // Returns the button that reopens the advert choice, for the caller to wire to the
 // consent panel.
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
     // Taller with the developer tools on it.
-    const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1680.0f : 1400.0f};
+    const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1660.0f : 1380.0f};
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
     layout::CardRows rows(cardSize);
     MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
              layout::kTitleFont, palette::kInk);
 
-    // On means muted; the scene shows the sound as it stands when it starts.
+    // On means muted, drawn as the sound it leaves: lit while the sound plays. The
+    // scene shows the sound as it stands when it starts.
     constexpr float kToggleRow = 80.0f;
     constexpr Vec2 kToggleShift{260.0f, 0.0f};
     auto& mute = MakeToggle(
-        card, "SoundToggle", "Mute sound", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        card, "SoundToggle", "Sound", rows.Next(kToggleRow, 40.0f) + kToggleShift,
         [&screens](bool) { screens.SoundToggle(); }, palette::kInk);
+    mute.drawnReversed = true;
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     auto& markers = MakeToggle(
@@ -294,8 +298,12 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
     screens.tutMarkers = &markers;
     // The older controller: Left Alt and Left Control, with a fatigue meter.
     screens.backupControllerToggle = &MakeToggle(
-        card, "BackupControllerToggle", "Backup controls", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        card, "BackupControllerToggle", "Backup controls", rows.Next(kToggleRow, 0.0f) + kToggleShift,
         [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
+    MakeText(card, "BackupControlsNote",
+             "The older controls: Left Alt attacks, Left Control parries, one heart, and misses fill a tiredness "
+             "meter. Until the game is closed.",
+             rows.Next(110.0f, 40.0f), {rows.ContentWidth(), 110.0f}, 32.0f, Color::Bytes(120, 80, 50));
     const Vec2 wideButton{640.0f, layout::kButtonHeight};
     auto& advertChoice =
         MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(layout::kButtonHeight), wideButton, nullptr);
@@ -371,7 +379,11 @@ void BuildMainMenuScene(engine::World& world) {
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
     auto& consent = *consentPanel.Get<game::ConsentScript>();
-    advertChoice.onClick = [&consent] { consent.changeConsent(); };
+    GameObject* later = consentPanel.FindDescendant("ConsentLater");
+    advertChoice.onClick = [&consent, later] {
+        later->SetActive(false);
+        consent.changeConsent();
+    };
     BuildLoadingScreen(overlays, screens);
 
     CheckSceneManagerWiring(screens, game::Scene::MainMenu);

@@ -130,7 +130,9 @@ class PiratePose final {
 public:
     void operator()(engine::Animator& animator, GameObject& character) {
         if (animator.GetBool(dead_.In(animator))) {
-            character.localRotation = 75.0f;  // fallen on its back
+            // Fallen forward, across the pier: falling back, it would lie off the
+            // field's left edge.
+            character.localRotation = -75.0f;
             return;
         }
         // Asked first: a player who has never missed is never slumped, whatever the clocks say.

@@ -8,8 +8,8 @@ namespace content {
 // controller from the parameters the behaviours drive. Most are made one per
 // controller: each finds the parameters it reads every frame once, on its first frame.
 
-// The pirate: fallen on its back once "IsDead" is up, slumped forward while out of
-// breath after a miss ("Missed" or "ParryMiss" later than "Idle").
+// The pirate: fallen forward across the pier once "IsDead" is up, slumped forward
+// while out of breath after a miss ("Missed" or "ParryMiss" later than "Idle").
 engine::Animator::Pose CharacterPose();
 // The weapon: at the hand (the character's child 0); a chop after "IsAttacking", the
 // guard after "IsParrying".

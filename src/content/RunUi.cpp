@@ -48,7 +48,8 @@ void BuildInGameUi(GameObject& canvas, game::SceneManagement& screens) {
     pause.recipe = &art::PauseButton(kPauseSize);
     screens.pauseButton = &pause;
 
-    auto& countdown = MakeText(hud, "CountdownText", "", {0.0f, 260.0f}, {800.0f, 300.0f}, 260.0f, palette::kGold);
+    // Above the markers over the heads of the enemies in front, under the score.
+    auto& countdown = MakeText(hud, "CountdownText", "", {0.0f, 490.0f}, {800.0f, 260.0f}, 230.0f, palette::kGold);
     screens.countdownText = &countdown;
 }
 
@@ -110,10 +111,12 @@ void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
                                             palette::kGoldButton);
     MakeFacedButton(buttons, "BackToMainMenu", "MENU", rows.Next(150.0f, 50.0f), {560.0f, 150.0f},
                     [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
-    // On means muted; the scene shows the sound as it stands when it starts.
+    // On means muted, drawn as the sound it leaves: lit while the sound plays. The
+    // scene shows the sound as it stands when it starts.
     auto& mute = MakeToggle(
-        buttons, "SoundTogglePauseMenu", "Mute sound", rows.Next(80.0f) + Vec2{200.0f, 0.0f},
+        buttons, "SoundTogglePauseMenu", "Sound", rows.Next(80.0f) + Vec2{200.0f, 0.0f},
         [&screens](bool) { screens.SoundTogglePauseMenu(); }, palette::kInk);
+    mute.drawnReversed = true;
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
     buttons.SetActive(false);
@@ -139,7 +142,8 @@ engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, 
 void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerSide& controller,
                      game::AdScript& adverts) {
     constexpr Vec2 kTopSize{900.0f, 700.0f};
-    constexpr Vec2 kTopPlace{0.0f, 560.0f};
+    // Low enough to leave the screen's top strip to the REPLAY badge of a replay.
+    constexpr Vec2 kTopPlace{0.0f, 520.0f};
     constexpr Vec2 kBottomSize{900.0f, 700.0f};
     constexpr Vec2 kBottomPlace{0.0f, -575.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
@@ -158,7 +162,6 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     const Vec2 statsPlace = top.Next(150.0f);
     screens.highScoreDisplay = &MakeStat(card, "BestLabel", "BEST", "HighScoreDisplay",
                                          statsPlace + Vec2{-width * 0.25f, 0.0f}, width * 0.45f);
-    display.best = screens.highScoreDisplay;
     display.goldHeld = &MakeStat(card, "GoldLabel", "GOLD", "GoldHeldDisplay", statsPlace + Vec2{width * 0.25f, 0.0f},
                                  width * 0.45f);
     MakePicture(card, "GoldHeldCoin", statsPlace + Vec2{width * 0.25f - 100.0f, 45.0f}, {50.0f, 50.0f},

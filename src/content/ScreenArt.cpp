@@ -231,25 +231,41 @@ ShapeRecipe BuildJollyRoger() {
 const ShapeRecipe& JollyRoger() { return Cached<BuildJollyRoger>(); }
 
 namespace {
+// Every shape of `drawing`, scaled about the origin, painted over what `into` holds.
+void AddScaled(ShapeRecipe& into, const ShapeRecipe& drawing, float scale) {
+    for (const engine::Shape& shape : drawing.shapes) {
+        engine::Shape scaled = shape;
+        scaled.center = shape.center * scale;
+        scaled.size = shape.size * scale;
+        for (Vec2& point : scaled.points) point = point * scale;
+        into.shapes.push_back(std::move(scaled));
+    }
+}
+
 ShapeRecipe BuildGameIcon() {
     // The flag's emblem on a round of night sea in a gold ring, about 320 across.
     ShapeRecipe icon;
     icon.Circle({}, 160.0f, Color::Bytes(196, 140, 28));
     icon.Circle({}, 148.0f, Color::Bytes(20, 44, 72));
     icon.Circle({0.0f, -40.0f}, 120.0f, Color::Bytes(28, 70, 110));
-    for (const engine::Shape& shape : BuildJollyRoger().shapes) {
-        engine::Shape smaller = shape;
-        constexpr float kScale = 0.9f;
-        smaller.center = shape.center * kScale;
-        smaller.size = shape.size * kScale;
-        for (Vec2& point : smaller.points) point = point * kScale;
-        icon.shapes.push_back(std::move(smaller));
-    }
+    AddScaled(icon, BuildJollyRoger(), 0.9f);
     return icon;
 }
 }  // namespace
 
 const ShapeRecipe& GameIcon() { return Cached<BuildGameIcon>(); }
+
+namespace {
+ShapeRecipe BuildMaskableGameIcon() {
+    constexpr float kSafeShare = 0.8f;
+    ShapeRecipe icon;
+    icon.Rect({}, {kGameIconExtent, kGameIconExtent}, Color::Bytes(8, 14, 26));
+    AddScaled(icon, GameIcon(), kSafeShare);
+    return icon;
+}
+}  // namespace
+
+const ShapeRecipe& MaskableGameIcon() { return Cached<BuildMaskableGameIcon>(); }
 
 namespace {
 ShapeRecipe BuildMenuBackdrop() {
@@ -371,6 +387,30 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
     auto& image = card.Add<engine::Image>(engine::Color::White(), &art::Card(size));
     image.size = size;
     return card;
+}
+
+engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQuestion& question,
+                                      std::function<void()> onYes) {
+    constexpr engine::Vec2 kCardSize{860.0f, 700.0f};
+    engine::GameObject& panel = MakePanel(parent, question.panelName, {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
+    engine::GameObject& card = MakeCard(panel, "Card", {0.0f, 60.0f}, kCardSize);
+    layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    MakeText(card, question.titleName, question.title, rows.Next(layout::kTitleHeight), {width, layout::kTitleHeight},
+             66.0f, palette::kInk);
+    MakeText(card, question.noteName, question.note, rows.Next(240.0f), {width, 240.0f}, 40.0f, palette::kInk);
+    const engine::Vec2 answers = rows.Bottom(layout::kButtonHeight);
+    const engine::Vec2 answerSize{320.0f, layout::kButtonHeight};
+    MakeFacedButton(card, question.yesName, question.yesLabel, answers + engine::Vec2{-180.0f, 0.0f}, answerSize,
+                    [&panel, onYes = std::move(onYes)] {
+                        onYes();
+                        panel.SetActive(false);
+                    },
+                    palette::kRedButton);
+    MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
+                    [&panel] { panel.SetActive(false); });
+    panel.SetActive(false);
+    return panel;
 }
 
 void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,

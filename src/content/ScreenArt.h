@@ -42,6 +42,10 @@ const engine::ShapeRecipe& JollyRoger();
 // The game's icon: the emblem on a round of sea in a gold ring, 320 across.
 inline constexpr float kGameIconExtent = 320.0f;
 const engine::ShapeRecipe& GameIcon();
+// The same icon for a launcher that cuts its own shape (circle, rounded square...):
+// the whole 320 × 320 square in the page's dark ground, the icon shrunk into the
+// middle circle that every such shape keeps (four fifths of the width across).
+const engine::ShapeRecipe& MaskableGameIcon();
 // The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
 // The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, a
@@ -77,6 +81,22 @@ engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, st
 // A parchment card that blocks taps to what lies beneath it.
 engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position,
                              engine::Vec2 size);
+// A yes-or-no question over the shaded screen, in the one look every confirmation
+// has: its title, what the yes does, and the two answers, the yes in red on the left.
+// Either answer closes it, the yes after its action. It starts closed.
+struct ConfirmQuestion {
+    const char* panelName;
+    const char* titleName;
+    const char* title;
+    const char* noteName;
+    const char* note;
+    const char* yesName;
+    const char* yesLabel;
+    const char* noName;
+    const char* noLabel;
+};
+engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQuestion& question,
+                                      std::function<void()> onYes);
 // A drawing that taps go through.
 void MakePicture(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                  const engine::ShapeRecipe& drawing);

@@ -39,7 +39,8 @@ void BuildAdvertScreen(engine::World& world) {
         &MakeText(video, "AdvertCountdown", "Reward in 5", {0.0f, -420.0f}, {900.0f, 110.0f}, 72.0f, palette::kGold);
     MakeFacedButton(video, "AdvertLearnMore", "LEARN MORE", {0.0f, -620.0f}, {560.0f, 140.0f},
                     [&screen] { screen.LearnMore(); }, kAdvertRose);
-    auto& close = MakeFacedButton(video, "AdvertClose", "SKIP", {320.0f, 860.0f}, {200.0f, 110.0f},
+    // Wide enough that "CLOSE", which follows "SKIP" on it, keeps the same size.
+    auto& close = MakeFacedButton(video, "AdvertClose", "SKIP", {300.0f, 860.0f}, {260.0f, 110.0f},
                                   [&screen] { screen.CloseAdvert(); }, palette::kRedButton);
     screen.closeLabel = close.gameObject().FindDescendant("Label")->Get<engine::Text>();
     video.SetActive(false);
@@ -49,27 +50,39 @@ void BuildAdvertScreen(engine::World& world) {
 void BuildCreditsLinks(engine::GameObject& credits) {
     auto& links = credits.Add<game::LinksScript>();
     const Vec2 social{270.0f, 100.0f};
+    constexpr float kSocialLabelInset = 18.0f;
     const Vec2 wide{400.0f, 110.0f};
+    // The labels of each row of buttons are drawn at one size.
     struct LinkButton {
         const char* operation;
         const char* label;
         Vec2 position;
         Vec2 size;
+        int row;
         void (game::LinksScript::*open)();
     };
     const LinkButton buttons[] = {
-        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 150.0f}, social, &game::LinksScript::OpenMarrowickFacebook},
-        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 150.0f}, social, &game::LinksScript::LinkToMarrowickTwitter},
-        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 150.0f}, social,
+        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 150.0f}, social, kCreditsSocialRow,
+         &game::LinksScript::OpenMarrowickFacebook},
+        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 150.0f}, social, kCreditsSocialRow,
+         &game::LinksScript::LinkToMarrowickTwitter},
+        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 150.0f}, social, kCreditsSocialRow,
          &game::LinksScript::LinkToMarrowickInstagram},
-        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -80.0f}, wide, &game::LinksScript::LinkToTunbrell},
-        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -80.0f}, wide, &game::LinksScript::LinkToTunbrellLicense},
-        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -220.0f}, wide, &game::LinksScript::MarrowickPrivacyPolicy},
-        {"PartnerPolicy", "PARTNERS", {215.0f, -220.0f}, wide, &game::LinksScript::PartnerPolicy},
+        {"LinkToTunbrell", "TUNBRELL", {-215.0f, -80.0f}, wide, kCreditsMusicRow, &game::LinksScript::LinkToTunbrell},
+        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -80.0f}, wide, kCreditsMusicRow,
+         &game::LinksScript::LinkToTunbrellLicense},
+        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -220.0f}, wide, kCreditsPolicyRow,
+         &game::LinksScript::MarrowickPrivacyPolicy},
+        {"PartnerPolicy", "PARTNERS", {215.0f, -220.0f}, wide, kCreditsPolicyRow, &game::LinksScript::PartnerPolicy},
     };
     for (const LinkButton& button : buttons) {
-        MakeFacedButton(credits, button.operation, button.label, button.position, button.size,
-                        [&links, open = button.open] { (links.*open)(); });
+        engine::Button& made = MakeFacedButton(credits, button.operation, button.label, button.position, button.size,
+                                               [&links, open = button.open] { (links.*open)(); });
+        engine::Text& label = *made.gameObject().FindDescendant("Label")->Get<engine::Text>();
+        label.sizeRow = button.row;
+        // The three names of the social row are long for their buttons: they take
+        // nearly the whole face.
+        if (button.row == kCreditsSocialRow) label.size.x = button.size.x - 2.0f * kSocialLabelInset;
     }
     MakeText(credits, "MusicCredit", "Music by Tunbrell, under CC BY 4.0", {0.0f, 35.0f}, {900.0f, 70.0f}, 38.0f,
              palette::kInk);
@@ -115,12 +128,11 @@ void BuildLeaderBoardTable(engine::GameObject& card, float top) {
         row.score = &MakeText(card, "BoardScore" + number, "", {kScoreX, y}, {260.0f, 70.0f}, 54.0f, palette::kInk);
         row.date = &MakeText(card, "BoardDate" + number, "", {kDateX, y}, {320.0f, 70.0f}, 42.0f, palette::kInk);
     }
-    auto& empty = MakeText(card, "BoardEmpty", "No epic run reported yet.\nWin one without buying a continue!",
-                           {0.0f, top - 2.5f * kRowStep}, {820.0f, 150.0f}, 40.0f, palette::kInk);
-    table.emptyNote = &empty.gameObject();
-    table.bestText = &MakeText(card, "BoardBest", "YOUR BEST EPIC RUN: 0",
-                               {0.0f, top - kRowStep * (game::LeaderBoardTable::kRows + 1.4f)}, {820.0f, 80.0f},
-                               48.0f, palette::kGoldButton);
+    // The player's own best over the table, so that an empty board's note reads after it.
+    table.bestText = &MakeText(card, "BoardBest", "YOUR BEST EPIC RUN: 0", {0.0f, top + 75.0f}, {820.0f, 70.0f},
+                               46.0f, palette::kGoldButton);
+    table.emptyNote = &MakeText(card, "BoardEmpty", game::LeaderBoardTable::EmptyBoardNote(0),
+                                {0.0f, top - 2.5f * kRowStep}, {820.0f, 150.0f}, 40.0f, palette::kInk);
 }
 
 game::AdScript& AddAdScript(engine::World& world) {

@@ -42,8 +42,8 @@ constexpr int kDog = -28;
 // screen reads on the narrowest phones too.
 constexpr float kTabsY = 735.0f;
 constexpr Vec2 kTabSize{270.0f, 110.0f};
-constexpr float kPlaqueY = 500.0f;
-constexpr Vec2 kPlaqueSize{840.0f, 320.0f};
+constexpr float kPlaqueY = 460.0f;
+constexpr Vec2 kPlaqueSize{840.0f, 400.0f};
 constexpr float kArrowsY = -173.0f;  // level with the racks' row
 constexpr float kArrowsX = 340.0f;
 constexpr Vec2 kArrowSize{130.0f, 130.0f};
@@ -146,13 +146,17 @@ engine::Animator& MakeTab(GameObject& controls, const char* name, const char* la
 
 void BuildPlaque(GameObject& controls, game::Store& store) {
     GameObject& plaque = MakeCard(controls, "ItemPlaque", {0.0f, kPlaqueY}, kPlaqueSize);
-    store.CharacterNameText = &MakeText(plaque, "CharacterNameText", "", {0.0f, 95.0f}, {780.0f, 90.0f}, 72.0f,
-                                        palette::kInk);
-    store.descText = &MakeText(plaque, "descText", "", {0.0f, 22.0f}, {780.0f, 60.0f}, 46.0f, kWarning);
-    store.videoNotice = &MakeText(plaque, "NoVideoNotice", "No video is ready. Try again soon.", {0.0f, 22.0f},
+    // The name, the price note and the task stand in rows under the card's rule.
+    constexpr float kGap = 16.0f;
+    layout::CardRows rows(kPlaqueSize);
+    store.CharacterNameText =
+        &MakeText(plaque, "CharacterNameText", "", rows.Next(90.0f, kGap), {780.0f, 90.0f}, 72.0f, palette::kInk);
+    const Vec2 notePlace = rows.Next(60.0f, kGap);
+    store.descText = &MakeText(plaque, "descText", "", notePlace, {780.0f, 60.0f}, 46.0f, kWarning);
+    store.videoNotice = &MakeText(plaque, "NoVideoNotice", "No video is ready. Try again soon.", notePlace,
                                   {780.0f, 60.0f}, 40.0f, kWarning);
     store.videoNotice->gameObject().SetActive(false);
-    store.taskText = &MakeText(plaque, "taskText", "", {0.0f, -75.0f}, {760.0f, 110.0f}, 40.0f, palette::kInk);
+    store.taskText = &MakeText(plaque, "taskText", "", rows.Next(110.0f), {760.0f, 110.0f}, 40.0f, palette::kInk);
 }
 
 void BuildActionButton(GameObject& controls, game::Store& store) {
@@ -198,8 +202,13 @@ void BuildPurse(GameObject& controls, game::Store& store) {
 
 // --- the crew grid -------------------------------------------------------------------------------
 
-constexpr Vec2 kCellSize{250.0f, 290.0f};
-constexpr float kFigurePixelsPerUnit = 125.0f;
+// Narrow enough that the marker's ring around an outer cell stays off the card's
+// border; the name stands on the cell's parchment, above its frame.
+constexpr Vec2 kCellSize{230.0f, 290.0f};
+constexpr float kFigurePixelsPerUnit = 115.0f;
+constexpr float kFigureFeet = -72.0f;
+constexpr Vec2 kNamePlace{0.0f, -106.0f};
+constexpr Vec2 kNameBox{196.0f, 34.0f};
 
 // A fresh grid each time the crew panel opens, so its marker starts on the pirate
 // equipped at that moment. Owned pirates can be chosen; the others show as
@@ -214,7 +223,7 @@ engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
                         GameObject& empty = MakeGroup(root, "MoreCrewSoon", at);
                         auto& cell = empty.Add<engine::Image>(Color{1.0f, 1.0f, 1.0f, 0.45f}, &art::GridCell(kCellSize));
                         cell.size = kCellSize;
-                        MakeText(empty, "Label", "MORE CREW\nSOON", {0.0f, 0.0f}, {240.0f, 120.0f}, 34.0f,
+                        MakeText(empty, "Label", "MORE CREW\nSOON", {0.0f, 0.0f}, {kNameBox.x, 120.0f}, 34.0f,
                                  palette::kInk);
                         continue;
                     }
@@ -227,10 +236,10 @@ engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
                                                         });
                     button.recipe = &art::GridCell(kCellSize);
                     button.interactable = owned;
-                    MakeWorldPicture(button.gameObject(), "Figure", {0.0f, -85.0f}, kFigurePixelsPerUnit,
+                    MakeWorldPicture(button.gameObject(), "Figure", {0.0f, kFigureFeet}, kFigurePixelsPerUnit,
                                      content::CharacterDrawing(number), owned ? Color::White() : Color::Black());
                     MakeText(button.gameObject(), "Label", owned ? character.name : game::Catalogue::kLockedName,
-                             {0.0f, -116.0f}, {240.0f, 40.0f}, 24.0f, palette::kInk);
+                             kNamePlace, kNameBox, 24.0f, palette::kInk);
                 }
                 GameObject& marker = MakeGroup(root, "selectionIndicator");
                 auto& frame = marker.Add<engine::Image>(Color::White(), &art::SelectionFrame(kCellSize));
@@ -317,23 +326,13 @@ StoreScreenParts BuildStoreScreen(engine::World& world, GameObject& canvas, Game
 }
 
 void BuildResetPurchases(GameObject& optionsCard, float buttonY, GameObject& overlays, game::Store& store) {
-    GameObject& confirm = MakePanel(overlays, "ResetPurchasesPanel", {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
-    GameObject& card = MakeCard(confirm, "Card", {0.0f, 40.0f}, {880.0f, 820.0f});
-    MakeText(card, "ResetTitle", "WIPE PURCHASES?", {0.0f, 300.0f}, {800.0f, 100.0f}, 66.0f, palette::kInk);
-    MakeText(card, "ResetNote",
-             "Every pirate and weapon you\nbought goes back to the store,\nand the tasks start over.\n"
-             "Your gold and high scores stay.",
-             {0.0f, 60.0f}, {800.0f, 300.0f}, 42.0f, palette::kInk);
-    MakeFacedButton(card, "ResetCharacterPurchases", "WIPE", {-190.0f, -260.0f}, {320.0f, 130.0f},
-                    [&store, &confirm] {
-                        store.ResetCharacterPurchases();
-                        confirm.SetActive(false);
-                    },
-                    palette::kRedButton);
-    MakeFacedButton(card, "CloseResetPurchases", "KEEP", {190.0f, -260.0f}, {320.0f, 130.0f},
-                    [&confirm] { confirm.SetActive(false); });
-    confirm.SetActive(false);
-
+    GameObject& confirm = MakeConfirmDialog(
+        overlays,
+        {"ResetPurchasesPanel", "ResetTitle", "WIPE PURCHASES?", "ResetNote",
+         "Every pirate and weapon you\nbought goes back to the store,\nand the tasks start over.\n"
+         "Your gold and high scores stay.",
+         "ResetCharacterPurchases", "WIPE", "CloseResetPurchases", "KEEP"},
+        [&store] { store.ResetCharacterPurchases(); });
     MakeFacedButton(optionsCard, "OpenResetPurchases", "WIPE PURCHASES", {0.0f, buttonY}, {640.0f, 120.0f},
                     [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
 }

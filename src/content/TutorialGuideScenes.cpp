@@ -59,8 +59,9 @@ engine::Image& MarkerIcon(GameObject& parent, const char* name, Vec2 position) {
 // the prompt that says what to do now.
 LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
     LessonCard lesson;
-    constexpr Vec2 kCardSize{1020.0f, 560.0f};
-    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 560.0f}, kCardSize);
+    // Tall enough that the two-line prompt stays off the card's bottom frame.
+    constexpr Vec2 kCardSize{1020.0f, 600.0f};
+    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 540.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
     const float width = rows.ContentWidth();
     constexpr float kGap = 10.0f;

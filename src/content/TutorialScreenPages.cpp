@@ -199,12 +199,22 @@ TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
     pages.sliderT = &MakeRackArrows(
         controls, kArrowX, kIndicatorY, kArrowSize, [&pages] { pages.GoLeftOnRack(); },
         [&pages] { pages.GoRightOnRack(); }, "sliderT", kIndicatorY, game::TutorialScreen::kPageCount);
+    pages.leftArrow = controls.FindChild("GoLeftOnRack")->Get<engine::Button>();
+    pages.rightArrow = controls.FindChild("GoRightOnRack")->Get<engine::Button>();
 
-    TutorialScreenParts parts{&screen, &controls, nullptr, nullptr};
-    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {0.0f, -590.0f}, {860.0f, 70.0f}, 50.0f,
+    // The two scores side by side, what makes a run epic under them, and the way back
+    // into either training.
+    constexpr float kColumn = 215.0f;
+    TutorialScreenParts parts{&screen, &controls, nullptr, nullptr, nullptr};
+    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, {410.0f, 56.0f}, 42.0f,
                                 palette::kGold);
-    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {0.0f, -670.0f}, {860.0f, 70.0f}, 50.0f,
+    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, {410.0f, 56.0f}, 42.0f,
                                 palette::kGold);
+    parts.highScore->sizeRow = kTutorialScoresRow;
+    parts.epicScore->sizeRow = kTutorialScoresRow;
+    MakeText(controls, "EpicNote", kEpicRunMeaning, {0.0f, -614.0f},
+             {860.0f, 40.0f}, 30.0f, Color::Bytes(200, 190, 160));
+    parts.trainingRow = &MakeGroup(controls, "TrainingRow", {0.0f, -694.0f});
     controls.SetActive(false);
     return parts;
 }

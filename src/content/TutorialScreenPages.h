@@ -13,6 +13,8 @@ struct TutorialScreenParts {
     engine::GameObject* controls = nullptr;  // arrows, the page indicator and the two score lines
     engine::Text* highScore = nullptr;
     engine::Text* epicScore = nullptr;
+    // Where the menu puts its buttons into the two training scenes.
+    engine::GameObject* trainingRow = nullptr;
 };
 
 // Six pages on one rack, one idea a page, each with a picture made of the game's own

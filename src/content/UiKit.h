@@ -30,6 +30,20 @@ inline constexpr engine::Color kGold = engine::Color::Bytes(255, 214, 90);
 inline constexpr engine::Color kPriceGold = engine::Color::Bytes(70, 40, 10);
 }  // namespace palette
 
+// Rows of labels drawn at one size (engine::Text::sizeRow): one number a row, so
+// rows on screen together never mix.
+enum TextRow : int {
+    kNoRow = 0,
+    kCreditsSocialRow,
+    kCreditsMusicRow,
+    kCreditsPolicyRow,
+    kTutorialScoresRow,
+    kTutorialTrainingRow,
+};
+
+// What makes a run epic, wherever an epic score is shown.
+inline constexpr const char* kEpicRunMeaning = "An epic run buys no continue: only the free one.";
+
 // The whole screen in reference pixels, for the panels that shade it.
 inline constexpr engine::Vec2 kReferenceScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
 

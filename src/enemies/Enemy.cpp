@@ -67,6 +67,7 @@ void Enemy::OnFirstEnable() { objPool = ObjectPooler::Instance; }
 
 void Enemy::OnEnable() {
     moveSpeed = WalkingSpeed();
+    fullColour_ = false;
     Tint(kSilhouette);
     if (kind_.spriteShownAtEnable) spriteRenderer->SetVisible(true);
     SetMarkerColour(tutorialMarker1, kDimMarker);
@@ -90,7 +91,7 @@ void Enemy::OnFrame() {
     const float x = WorldX(self);
     if (x - WorldX(*player) < kind_.reach && !hasAttacked) Reached();
     if (x <= kLeftEdge) self.SetActive(false);
-    if (x >= kFadeEnd && x <= kFadeStart) {
+    if (!fullColour_ && x >= kFadeEnd && x <= kFadeStart) {
         const float brightness = (kFadeStart - x) / kFadeStart;
         Tint({brightness, brightness, brightness, 1.0f});
     }
@@ -125,6 +126,11 @@ void Enemy::SetPoseBool(std::string_view name, bool value) {
 }
 
 void Enemy::Tint(engine::Color tint) { spriteRenderer->tint = tint; }
+
+void Enemy::ShowInFullColour() {
+    fullColour_ = true;
+    Tint(engine::Color::White());
+}
 
 engine::Sequence Enemy::WindUpAndStrike() {
     SetPoseTrigger("Attack");

@@ -59,6 +59,10 @@ public:
     static constexpr float kFadeEnd = 0.0f;       // ...full colour here
     static constexpr float kMarkerLights = 1.0f;  // the first marker icon lights here
 
+    // Until it is next switched on: in full colour, without the silhouette and the
+    // fade-in (the enemy a training lesson is about).
+    void ShowInFullColour();
+
     // World units per second to the left; set again at every enable.
     float moveSpeed;
     // The character (tagged "Player"), found at creation; only its x is read.
@@ -153,6 +157,7 @@ protected:
     void SetPoseBool(std::string_view name, bool value);
 
 private:
+    bool fullColour_ = false;
     engine::GameObject& MarkerGroup() const;
     bool HasAnimator();
 

@@ -323,7 +323,21 @@ void SceneManagement::closePauseMenu() {
     if (player != nullptr) {
         if (auto* sprite = player->Get<engine::Sprite>()) sprite->SetVisible(true);
     }
-    StartSequence("Unpause", Unpause());
+    unpause_ = StartSequence("Unpause", Unpause());
+}
+
+bool SceneManagement::PauseOnLeave() {
+    if (!InRunScene() || pauseButton == nullptr || resumeButton == nullptr) return true;
+    if (IsSequenceRunning("Unpause")) {
+        StopSequence(unpause_);
+        countdownText->text.clear();
+        OpenPauseOverlay();
+        return true;
+    }
+    const GameManager& state = State();
+    if (!state.playerAlive || state.gamePaused) return true;
+    if (respawning) return false;
+    return world().Press(*pauseButton);
 }
 
 engine::Sequence SceneManagement::CountDown(const char* go) {

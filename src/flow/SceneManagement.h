@@ -132,6 +132,13 @@ public:
     void closePauseMenu();
     void SoundTogglePauseMenu();
     void HeadStart();
+    // The player left the game (another app, a locked screen, another tab): a run in
+    // play pauses as its pause button would, and a countdown back into it stops with
+    // the overlay open again, so that play resumes only through RESUME. True once
+    // nothing is left to pause (paused, dead, or no run); false while the run cannot
+    // pause yet (its pause button is still away, a continue counts down): ask again
+    // in a later frame.
+    bool PauseOnLeave();
 
     // --- death, continue and the end of a run ----------------------------------------
     // Switches off everything on the player's line, one ray cast at a time, nearest
@@ -197,6 +204,7 @@ private:
     bool PressByKey(engine::Button& button);
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
+    engine::SequenceId unpause_{};  // the latest countdown out of the pause overlay
     // How the pay button looks when a continue costs gold, as the scene made it.
     const engine::ShapeRecipe* paidButtonRecipe_ = nullptr;
     engine::Color paidPriceColor_ = engine::Color::White();

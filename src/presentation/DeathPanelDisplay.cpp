@@ -37,7 +37,6 @@ void DeathPanelDisplay::OnFrame() {
     counting_ += world().UnscaledDeltaTime();
     Show(runScore, CountedScore(state.score, counting_));
     if (runScore != nullptr) runScore->gameObject().SetActive(endOfRun == nullptr || !endOfRun->activeSelf());
-    Show(best, std::max(state.highScore, state.score));
     Show(goldHeld, state.gold);
 
     // The pay button's own look is set with the price when the buttons appear.

@@ -59,7 +59,10 @@ void EnemyReadability::OnCreate() {
     }
 }
 
-void EnemyReadability::OnEnable() { SetDone(false); }
+void EnemyReadability::OnEnable() {
+    inView_ = gameObject().Position().x < ViewRight();
+    SetDone(false);
+}
 
 float EnemyReadability::ViewRight() const {
     const engine::Camera* camera = world().MainCamera();
@@ -74,16 +77,28 @@ void EnemyReadability::OnFrame() {
     const int row = RowAt(x);
     for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
 
+    const float viewRight = ViewRight();
     if (markers_ != nullptr && markers_->activeSelf()) {
-        const float overhang = x + markersHome_.x + markerHalfWidth + edgeMargin - ViewRight();
+        const float overhang = x + markersHome_.x + markerHalfWidth + edgeMargin - viewRight;
         markers_->localPosition.x = markersHome_.x - std::max(overhang, 0.0f);
     }
     if (!done_ && player_ != nullptr && x < player_->Position().x - donePast) SetDone(true);
+    // Nothing hangs over the empty sea: the icons wait until the enemy's middle is
+    // in view.
+    const bool inView = x < viewRight;
+    if (inView != inView_) {
+        inView_ = inView;
+        ShowMarkers();
+    }
+}
+
+void EnemyReadability::ShowMarkers() {
+    for (engine::Sprite* marker : markerSprites_) marker->SetVisible(!done_ && inView_);
 }
 
 void EnemyReadability::SetDone(bool done) {
     done_ = done;
-    for (engine::Sprite* marker : markerSprites_) marker->SetVisible(!done);
+    ShowMarkers();
     for (const Part& part : body_) part.sprite->tint.a = done ? kDoneAlpha : 1.0f;
 }
 

@@ -45,6 +45,7 @@ private:
     int RowAt(float x) const;
     float ViewRight() const;
     void SetDone(bool done);
+    void ShowMarkers();
 
     engine::GameObject* player_ = nullptr;
     engine::GameObject* markers_ = nullptr;
@@ -52,6 +53,7 @@ private:
     std::vector<Part> body_;
     std::vector<engine::Sprite*> markerSprites_;
     bool done_ = false;
+    bool inView_ = false;
 };
 
 }  // namespace game

@@ -23,6 +23,12 @@ std::string LeaderBoardTable::DateOf(std::int64_t minutes) {
     return text;
 }
 
+const char* LeaderBoardTable::EmptyBoardNote(std::int64_t best) {
+    // A best is reported when a run sets it; one kept from before was never sent.
+    return best > 0 ? "Your epic best is not on the board:\nbeat it on an epic run to post it."
+                    : "No epic run on the board yet.\nSink as many foes as you can without buying a continue!";
+}
+
 void LeaderBoardTable::OnEnable() {
     const std::vector<platform::LeaderboardEntry> board =
         platform::Services::Mobile().LoadScores(platform::Services::Settings().leaderboard);
@@ -33,10 +39,13 @@ void LeaderBoardTable::OnEnable() {
         row.score->text = filled ? std::to_string(board[index].score) : "";
         row.date->text = filled ? DateOf(board[index].minutes) : "";
     }
-    if (emptyNote != nullptr) emptyNote->SetActive(board.empty());
     std::int64_t best = GameManager::Instance != nullptr ? GameManager::Instance->epic_highScore : 0;
     if (!board.empty()) best = std::max(best, board.front().score);
     bestText->text = "YOUR BEST EPIC RUN: " + std::to_string(best);
+    if (emptyNote != nullptr) {
+        emptyNote->gameObject().SetActive(board.empty());
+        emptyNote->text = EmptyBoardNote(best);
+    }
 }
 
 }  // namespace game

@@ -26,10 +26,14 @@ public:
     };
     std::array<Row, kRows> rows{};          // set by the scene
     engine::Text* bestText = nullptr;       // set by the scene
-    engine::GameObject* emptyNote = nullptr;  // set by the scene: shown while nothing is reported
+    // Set by the scene: shown in the table's place while nothing is reported, worded
+    // for a player with or without an epic best of their own.
+    engine::Text* emptyNote = nullptr;
 
     // A report's time as the table shows it, "2026-12-23" (UTC).
     static std::string DateOf(std::int64_t minutes);
+    // What an empty board says to a player whose epic best is `best`.
+    static const char* EmptyBoardNote(std::int64_t best);
 
 protected:
     void OnEnable() override;

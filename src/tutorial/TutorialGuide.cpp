@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/CombatContact.h"
+#include "enemies/Enemy.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -65,17 +66,29 @@ void TutorialGuide::OnFirstEnable() {
     GameManager::Instance->baseMovementSpeed = approachSpeed;
     // A tutorial has no pause; one left over from a run would refuse every move.
     GameManager::Instance->gamePaused = false;
+    // The card tells of the first enemy from the first frame, while it is on its way.
+    ShowLesson();
     StartSequence("Watch", Watch());
 }
 
 void TutorialGuide::StartLesson() {
+    if (!ShowLesson()) return;
+    const EnemyKindRow* kind = EnemyKinds::ForTag(lessons[lesson_].tag);
+    enemy_ = kind != nullptr ? ObjectPooler::Instance->SpawnFromPool(kind->poolTag, spawnPoint, 0.0f) : nullptr;
+    // The kind being learnt is shown as it is from the start, not as the run's
+    // silhouette that takes colour only near the pirate.
+    if (Enemy* enemy = enemy_ != nullptr ? enemy_->Get<Enemy>() : nullptr) enemy->ShowInFullColour();
+    ShowPrompt();
+}
+
+bool TutorialGuide::ShowLesson() {
     if (lesson_ >= lessons.size()) {
         phase_ = Phase::Choosing;
         enemy_ = nullptr;
         if (lessonCard != nullptr) lessonCard->SetActive(false);
         if (endChoice != nullptr) endChoice->SetActive(true);
         if (promptText != nullptr) promptText->text = "You're ready to sail!";
-        return;
+        return false;
     }
     const Lesson& lesson = lessons[lesson_];
     moves_ = MovesFor(lesson.tag);
@@ -106,8 +119,8 @@ void TutorialGuide::StartLesson() {
         const GameManager& state = *GameManager::Instance;
         markerNote->SetActive(state.tutorialMarkersenabled == 1 && !kind->MarkersRetired(state));
     }
-    enemy_ = kind != nullptr ? ObjectPooler::Instance->SpawnFromPool(kind->poolTag, spawnPoint, 0.0f) : nullptr;
     ShowPrompt();
+    return true;
 }
 
 engine::Sequence TutorialGuide::Watch() {

@@ -94,6 +94,9 @@ protected:
     void OnFirstEnable() override;
 
 private:
+    // The card for the current lesson (false once every lesson is done), then its
+    // enemy released.
+    bool ShowLesson();
     void StartLesson();
     void WatchLesson();
     void ShowPrompt();

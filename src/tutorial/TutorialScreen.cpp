@@ -1,5 +1,6 @@
 #include "tutorial/TutorialScreen.h"
 
+#include "platform/engine/Button.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Slider.h"
 #include "presentation/AudioManager.h"
@@ -10,6 +11,12 @@ namespace game {
 void TutorialScreen::OnFirstEnable() {
     if (rack != nullptr) rack->SetPosition(kRackHome);
     if (sliderT != nullptr) sliderT->value = static_cast<float>(rackPosition);
+    ShowArrows();
+}
+
+void TutorialScreen::ShowArrows() {
+    if (leftArrow != nullptr) leftArrow->interactable = rackPosition > 0;
+    if (rightArrow != nullptr) rightArrow->interactable = rackPosition < kPageCount - 1;
 }
 
 void TutorialScreen::GoRightOnRack() { Turn(+1); }
@@ -23,6 +30,7 @@ void TutorialScreen::Turn(int step) {
     StartSequence(step > 0 ? "LerpRight" : "LerpLeft", step > 0 ? LerpRight() : LerpLeft());
     rackPosition = next;
     if (sliderT != nullptr) sliderT->value = static_cast<float>(next);
+    ShowArrows();
 }
 
 engine::Sequence TutorialScreen::LerpRight() { return SlideRack(rack, &destinationPosition, overTime); }

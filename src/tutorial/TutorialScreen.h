@@ -5,6 +5,7 @@
 #include "platform/engine/Sequence.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Slider;
 }  // namespace engine
@@ -14,7 +15,8 @@ namespace game {
 // The tutorial pages of the main menu: six pages side by side on one rack, two
 // arrows that slide it one page along on real time, and a page indicator. The page
 // on show is kept while the screen is closed and opened again; a new main menu
-// starts at the first page.
+// starts at the first page. An arrow that leads nowhere (left on the first page,
+// right on the last) shows as unavailable.
 class TutorialScreen final : public engine::Behaviour {
 public:
     static constexpr int kPageCount = 6;
@@ -30,6 +32,8 @@ private:
 
 public:
     engine::Slider* sliderT = nullptr;  // its value is the page number; set by the scene
+    engine::Button* leftArrow = nullptr;   // set by the scene
+    engine::Button* rightArrow = nullptr;
 
     void GoRightOnRack();
     void GoLeftOnRack();
@@ -44,6 +48,7 @@ protected:
 
 private:
     void Turn(int step);
+    void ShowArrows();
 };
 
 }  // namespace game

@@ -413,6 +413,43 @@ TEST_F(SdlBackendTest, EventsBecomeKeysAndTaps) {
     EXPECT_FALSE(sdl_->PumpEvents(input)) << "a closed window stays closed";
 }
 
+TEST_F(SdlBackendTest, AfterAnExposeOrAResizeTheNextFrameIsDrawnWhole) {
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    };
+    SDL_Event plainKey{};
+    plainKey.type = SDL_KEYDOWN;
+    plainKey.key.keysym.scancode = SDL_SCANCODE_X;
+    plainKey.key.keysym.sym = SDLK_x;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"uncovered", windowEvent(SDL_WINDOWEVENT_EXPOSED), true},
+        {"resized", windowEvent(SDL_WINDOWEVENT_RESIZED), true},
+        {"size changed", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), true},
+        {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED), true},
+        {"shown", windowEvent(SDL_WINDOWEVENT_SHOWN), true},
+        {"a key", plainKey, false},
+    };
+    engine::Input input;
+    sdl_->PumpEvents(input);
+    sdl_->TakeLostFrame();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SDL_Event event = testCase.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(sdl_->PumpEvents(input));
+        EXPECT_EQ(sdl_->TakeLostFrame(), testCase.lost);
+        EXPECT_FALSE(sdl_->TakeLostFrame()) << "once per loss";
+    }
+}
+
 TEST(SdlBackendStart, WithoutADisplayTheMessageNamesTheWayOut) {
     ScopedEnvironment display("DISPLAY", nullptr);
     ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);

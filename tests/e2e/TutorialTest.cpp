@@ -94,4 +94,34 @@ TEST(Tutorial, TheMenuButtonLeadsHomeFromAnyStepAndPlayThenStartsARun) {
     }
 }
 
+TEST(Tutorial, TheTutorialScreenLeadsBackIntoEitherTrainingAndTheFirstStillOffersTheSecond) {
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* scene;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"training 1, then more enemies from its end card", "OpenTutorial", "2",
+         "until state tutorialStep == \"skeleton\" timeout 5\n" +
+             std::string(Attack()) + "until state tutorialStep == \"arrow\" timeout 5\n" + Parry() +
+             "until button OpenTutorial2 tappable timeout 5\n"
+             "tap OpenTutorial2\n"
+             "until state scene == 3 timeout 10\n"},
+        {"training 2", "OpenTutorial2", "3", "until state tutorialStep == \"ghoul\" timeout 5\n"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        e2e::TempDataDir data;
+        const auto run = RunGame({"--headless", "--seed", "5", "--data-dir", data.path().string(), "--set",
+                                  "consentAsked=1", "--set", "tutorialComplete=1"},
+                                 std::string("tap OpenTutorialScreen\n"
+                                             "frames 2\n"
+                                             "tap ") +
+                                     testCase.button + "\nuntil state scene == " + testCase.scene +
+                                     " timeout 10\n" + testCase.after);
+        EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+    }
+}
+
 }  // namespace

@@ -33,6 +33,12 @@ public:
     }
     void EndFrame() override {}
     bool KeepsFrame() const override { return keepsFrame; }
+    // A stand-in font: each letter as wide as its size, so a text fits its box below
+    // box width / letters.
+    float FittedPixelSize(const engine::TextDraw& text) override {
+        const float widest = text.box.x / static_cast<float>(std::max<std::size_t>(1, text.text.size()));
+        return std::min(text.pixelSize, std::floor(widest));
+    }
     void BeginArea(const engine::PixelRect& area) override { areas.push_back(area); }
 
     bool keepsFrame = false;
@@ -153,6 +159,77 @@ TEST(SceneRenderer, ScalesCanvasTextToTheWindow) {
     EXPECT_NEAR(drawn.center.x, 50.0f, 1e-3f);
     EXPECT_NEAR(drawn.center.y, 0.0f, 1e-3f);
     EXPECT_NEAR(drawn.box.x, 112.5f, 1e-3f);
+}
+
+TEST(SceneRenderer, TextsOfOneRowShareTheSizeTheLongestFitsAt) {
+    View view;
+    auto& canvas = view.world.CreateObject("Canvas");
+    canvas.Add<engine::Canvas>();
+    struct Label {
+        const char* text;
+        int row;
+        float expectedPixels;  // asked for at 10 pixels, in a box 28 pixels wide
+    };
+    const Label labels[] = {
+        {"GO", 1, 3.0f},       // fits at 10 alone, drawn with its row
+        {"SKIP", 1, 3.0f},     // fits at 7 alone
+        {"INSTAGRAM", 1, 3.0f},  // fits at 3: the row's size
+        {"OK", 2, 10.0f},      // another row keeps its own size
+        {"ANOTHERLONGWORD", 0, 10.0f},  // no row: asked at its size, fitted alone when drawn
+    };
+    for (const Label& label : labels) {
+        auto& object = view.world.CreateObject(label.text, &canvas);
+        auto& text = object.Add<engine::Text>(label.text, 96.0f);
+        text.size = {270.0f, 96.0f};
+        text.sizeRow = label.row;
+    }
+    view.Draw();
+    ASSERT_EQ(view.renderer.textDraws.size(), std::size(labels));
+    for (std::size_t index = 0; index < std::size(labels); ++index) {
+        EXPECT_NEAR(view.renderer.textDraws[index].pixelSize, labels[index].expectedPixels, 1e-3f)
+            << view.renderer.texts[index];
+    }
+
+    // The longest leaves the row: the others grow back together.
+    view.world.Find("INSTAGRAM")->SetActive(false);
+    ASSERT_TRUE(view.Draw());
+    ASSERT_EQ(view.renderer.texts[0], "GO");
+    ASSERT_EQ(view.renderer.texts[1], "SKIP");
+    EXPECT_NEAR(view.renderer.textDraws[0].pixelSize, 7.0f, 1e-3f);
+    EXPECT_NEAR(view.renderer.textDraws[1].pixelSize, 7.0f, 1e-3f);
+}
+
+TEST(SceneRenderer, AFrameAfterTheTargetLostItsPictureIsDrawnWhole) {
+    // After a size change, a fullscreen switch or an uncovered window, nothing on
+    // screen changed, yet the window needs every pixel again.
+    struct Row {
+        const char* name;
+        void (*lose)(engine::World&, engine::SceneRenderer&);
+    };
+    const Row rows[] = {
+        {"invalidated", [](engine::World&, engine::SceneRenderer& scene) { scene.Invalidate(); }},
+        {"screen resized", [](engine::World& world, engine::SceneRenderer&) { world.SetScreen({120, 200}); }},
+    };
+    for (const Row& row : rows) {
+        View view;
+        engine::ShapeRecipe square;
+        square.Rect({}, {1.0f, 1.0f}, engine::Color::White());
+        auto& left = view.world.CreateObject("Left");
+        left.localPosition = {-1.5f, 3.0f};
+        left.Add<engine::Sprite>(&square, 1);
+        auto& right = view.world.CreateObject("Right");
+        right.localPosition = {1.5f, -3.0f};
+        right.Add<engine::Sprite>(&square, 1);
+        ASSERT_TRUE(view.Draw(true)) << row.name;
+        ASSERT_FALSE(view.Draw(true)) << row.name << ": an unchanged frame is not drawn";
+        row.lose(view.world, view.scene);
+        ASSERT_TRUE(view.Draw(true)) << row.name;
+        EXPECT_TRUE(view.renderer.areas.empty()) << row.name << ": painted whole, not in areas";
+        EXPECT_EQ(view.renderer.vertices.size(), 12u) << row.name << ": both squares";
+        right.localPosition.y += 0.5f;
+        ASSERT_TRUE(view.Draw(true)) << row.name;
+        EXPECT_EQ(view.renderer.areas.size(), 1u) << row.name << ": then back to repainting what changed";
+    }
 }
 
 TEST(SceneRenderer, DrawsAFrameOnlyWhenWhatItShowsChanged) {

@@ -1,6 +1,6 @@
 // The run's screens on the real game scene: the head start, the continue button's
-// two looks, pause during a continue, Escape, the end of a run and the rating
-// prompt; and the menu's settings.
+// two looks, pause during a continue, Escape, leaving the game during a run, the end
+// of a run and the rating prompt; and the menu's settings.
 
 #include <gtest/gtest.h>
 
@@ -159,6 +159,69 @@ TEST(Continue, PauseIsRefusedWhileTheContinueCountsDown) {
     EXPECT_TRUE(game.State().gamePaused) << "once the countdown is over the pause works again";
 }
 
+TEST(Leaving, ARunInPlayOrCountingDownPausesAndResumesOnlyThroughResume) {
+    Game game;
+    game.Load(game::BuildIndex(game::Scene::Game));
+    SceneManagement& screens = game.Screens();
+    game.RealSeconds(3.0);  // past the run's first moments, when the pause button is away
+
+    EXPECT_TRUE(screens.PauseOnLeave());
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_EQ(game.world.timeScale(), 0.0);
+    EXPECT_TRUE(screens.PauseOnLeave()) << "a paused run stays as it is";
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+
+    // Left again during the countdown back into the run: the overlay again, and the
+    // countdown does not finish on its own.
+    screens.closePauseMenu();
+    game.RealSeconds(1.0);
+    ASSERT_FALSE(screens.pauseMenu->activeSelf());
+    EXPECT_TRUE(screens.PauseOnLeave());
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_EQ(screens.countdownText->text, "");
+    game.RealSeconds(3.0);
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_EQ(game.world.timeScale(), 0.0) << "the stopped countdown set the game running";
+    screens.closePauseMenu();
+    game.RealSeconds(2.5);
+    EXPECT_EQ(game.world.timeScale(), 1.0) << "RESUME and its countdown still lead back into the run";
+}
+
+TEST(Leaving, WhatCannotPauseYetIsAskedAgainAndADeathNeedsNoPause) {
+    {
+        SCOPED_TRACE("the head-start offer");
+        Game game({{"highscore", 30}});
+        game.Load(game::BuildIndex(game::Scene::Game));
+        game.Frames(1);
+        EXPECT_FALSE(game.Screens().PauseOnLeave());
+        EXPECT_FALSE(game.State().gamePaused);
+        game.RealSeconds(3.0);
+        EXPECT_TRUE(game.Screens().PauseOnLeave());
+        EXPECT_TRUE(game.State().gamePaused);
+    }
+    {
+        SCOPED_TRACE("a continue counting down");
+        Game game;
+        game.Load(game::BuildIndex(game::Scene::Game));
+        ASSERT_TRUE(game.DieInTheRun());
+        EXPECT_TRUE(game.Screens().PauseOnLeave()) << "the death panel waits with the run stopped";
+        EXPECT_FALSE(game.State().gamePaused);
+        game.WaitForDeathPanelButtons();
+        game.Screens().PayGoldToContinue();
+        game.RealSeconds(1.0);
+        EXPECT_FALSE(game.Screens().PauseOnLeave());
+        game.RealSeconds(1.5);
+        EXPECT_TRUE(game.Screens().PauseOnLeave());
+        EXPECT_TRUE(game.State().gamePaused);
+    }
+    {
+        SCOPED_TRACE("the main menu");
+        Game game;
+        EXPECT_TRUE(game.Screens().PauseOnLeave());
+    }
+}
+
 TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
     struct Case {
         const char* name;
@@ -199,6 +262,31 @@ TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {
         EXPECT_TRUE(screens.respawning);
         EXPECT_TRUE(screens.endPanelButtons->activeInHierarchy());
     }
+}
+
+TEST(EndOfRun, TheDeathPanelKeepsTheBestFromBeforeTheRunAndTheEndPanelRevealsTheNewOne) {
+    Game game({{"highscore", 5}});
+    game.Load(game::BuildIndex(game::Scene::Game));
+    game.Frames(1);
+    game.State().score = 12;
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    SceneManagement& screens = game.Screens();
+    ASSERT_EQ(game.State().highScore, 12) << "the death itself records the new best";
+    EXPECT_EQ(screens.highScoreDisplay->text, "5") << "while SCORE counts up to 12";
+
+    // A continue, and a second death in the same run: still the best from before it.
+    screens.PayGoldToContinue();
+    game.RealSeconds(2.5);
+    ASSERT_TRUE(game.DieInTheRun());
+    game.WaitForDeathPanelButtons();
+    EXPECT_EQ(screens.highScoreDisplay->text, "5");
+
+    screens.DoNotContinue();
+    game.Frames(2);
+    EXPECT_EQ(screens.highScoreDisplay->text, std::to_string(game.State().highScore));
+    EXPECT_GE(game.State().highScore, 12);
+    EXPECT_TRUE(screens.newEpicRunText->activeInHierarchy()) << "only the free continue was used";
 }
 
 TEST(EndOfRun, TheRatingPromptIsRequestedFromTheFifthEndedRun) {
@@ -311,6 +399,8 @@ TEST(Settings, TheAdvertChoiceOpensOverTheOptionsPanelAndTakesItsAnswer) {
     TapOnScreenAt(game, "changeConsent");
     const engine::GameObject* refuse = game.world.Find("GiveConsent0");
     ASSERT_NE(refuse, nullptr) << "the advert choice did not open";
+    EXPECT_NE(game.world.Find("ConsentQuestion"), nullptr);
+    EXPECT_EQ(game.world.Find("ConsentLater"), nullptr) << "no word of OPTIONS when opened from them";
     const engine::Vec2 point = engine::CanvasViewFor(game.world).ToWindow(refuse->Position());
     EXPECT_EQ(engine::FindTapTarget(game.world, point), refuse->Get<engine::Button>())
         << "the advert choice is hidden under the options panel";
@@ -321,6 +411,26 @@ TEST(Settings, TheAdvertChoiceOpensOverTheOptionsPanelAndTakesItsAnswer) {
     EXPECT_EQ(game.Store().Read("consentAsked"), 1);
     EXPECT_EQ(game.world.Find("GiveConsent0"), nullptr) << "the answered panel closes";
     EXPECT_TRUE(game.Screens().settingsPanel->activeSelf()) << "back on the options panel";
+}
+
+TEST(Settings, EachMuteSwitchIsLitWhileTheSoundPlays) {
+    Game game({{"tutorialComplete", 1}});
+    for (const char* where : {"menu", "pause overlay"}) {
+        SCOPED_TRACE(where);
+        if (std::string_view(where) == "pause overlay") {
+            game.Load(game::BuildIndex(game::Scene::Game));
+            game.Frames(2);
+            game.Screens().PauseMenu();
+        }
+        engine::Toggle& mute = *game.Screens().soundToggle;
+        ASSERT_FALSE(mute.isOn()) << "on means muted";
+        EXPECT_TRUE(mute.ShownLit()) << "sound on";
+        mute.SetIsOn(true);
+        EXPECT_EQ(game.world.audio().MasterVolume(), 0.0f);
+        EXPECT_FALSE(mute.ShownLit()) << "muted";
+        mute.SetIsOn(false);
+        EXPECT_TRUE(mute.ShownLit());
+    }
 }
 
 TEST(Loading, TheBarShowsProgressOverNinetyPercentClamped) {

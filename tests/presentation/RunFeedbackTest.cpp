@@ -131,6 +131,32 @@ TEST(EnemyReadability, MarkersStayInsideTheViewAndGoWithTheBody) {
     EXPECT_EQ(shark.Get<engine::Sprite>()->tint.a, 1.0f);
 }
 
+TEST(EnemyReadability, MarkersWaitUntilTheEnemyIsInView) {
+    LiveRun run;
+    game::GameManager::Instance->tutorialMarkersenabled = 1;
+    const engine::ScreenSize screen = run.world.screen();
+    const float viewRight = 5.0f * static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    struct Row {
+        const char* tag;
+        const char* icon;
+    };
+    for (const Row& row : {Row{"Arrow1", "MarkerIcon"}, Row{"Shark", "MarkerIcon1"}}) {
+        SCOPED_TRACE(row.tag);
+        engine::GameObject& enemy = run.Enemy(row.tag, viewRight + 0.6f);
+        engine::GameObject& markers = enemy.Child(0);
+        markers.SetActive(true);
+        ASSERT_NE(markers.FindChild(row.icon), nullptr);
+        const engine::Sprite* icon = markers.FindChild(row.icon)->Get<engine::Sprite>();
+        run.Frames(1);
+        ASSERT_GT(enemy.Position().x, viewRight);
+        EXPECT_FALSE(icon->Shown()) << "over the empty sea, ahead of an enemy still off the field";
+        enemy.localPosition.x = viewRight - 0.2f;
+        run.Frames(1);
+        EXPECT_TRUE(icon->Shown()) << "its middle in view";
+        enemy.SetActive(false);
+    }
+}
+
 TEST(DeathPanelDisplay, TheScoreCountsUpToTheRunsScore) {
     struct Row {
         const char* name;

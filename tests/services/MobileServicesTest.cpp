@@ -67,6 +67,30 @@ TEST(Leaderboard, ThePanelShowsTheTableAndThePlayersBest) {
     EXPECT_EQ(game::LeaderBoardTable::DateOf(29'000'000), "2025-02-19");
 }
 
+TEST(Leaderboard, AnEmptyBoardSaysWhatThePlayerCanDoAboutIt) {
+    struct Row {
+        const char* name;
+        int epicBest;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"no epic best yet", 0, game::LeaderBoardTable::EmptyBoardNote(0)},
+        {"an epic best never sent", 9, game::LeaderBoardTable::EmptyBoardNote(9)},
+    };
+    EXPECT_STRNE(rows[0].note, rows[1].note);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        flow::Game game({{"epichighscore", row.epicBest}});
+        game.Screens().LeaderBoard();
+        const engine::GameObject* empty = game.world.Find("BoardEmpty");
+        ASSERT_NE(empty, nullptr) << "shown while the board is empty";
+        EXPECT_EQ(empty->Get<engine::Text>()->text, row.note);
+        EXPECT_EQ(game.world.Find("BoardBest")->Get<engine::Text>()->text,
+                  "YOUR BEST EPIC RUN: " + std::to_string(row.epicBest));
+        EXPECT_GT(game.world.Find("BoardBest")->Position().y, empty->Position().y) << "the best reads first";
+    }
+}
+
 // Ends `runs` runs as the game does: whether requests are off, whether one may be
 // made, and the request when both allow it. Returns the runs at which it came.
 std::vector<int> PromptsOver(LocalMobileServices& package, int runs, Answer answer) {

@@ -93,12 +93,12 @@ TEST(CharacterSelection, ChoosingStoresAtOnceAndLeavesTheMarkerWhereItWas) {
     ASSERT_NE(gridObject, nullptr);
     game::CharacterSelection& grid = *gridObject->Get<game::CharacterSelection>();
     EXPECT_TRUE(log.Contains("Character Selected: 2"));
-    EXPECT_EQ(grid.selectionIndicator->localPosition, (engine::Vec2{295.0f, 345.0f}));
+    EXPECT_EQ(grid.selectionIndicator->localPosition, (engine::Vec2{270.0f, 345.0f}));
 
     grid.SelectChar_1(5);
     EXPECT_EQ(game.State().active_Char_Num, 5);
     EXPECT_EQ(game.Store().Read("active_character_number"), 5);
-    EXPECT_EQ(grid.selectionIndicator->localPosition, (engine::Vec2{295.0f, 345.0f}));
+    EXPECT_EQ(grid.selectionIndicator->localPosition, (engine::Vec2{270.0f, 345.0f}));
     EXPECT_EQ(grid.selectedCharacter(), 5);
 }
 
@@ -115,9 +115,9 @@ TEST(CharacterSelection, TheMarkerTakesEachOfTheNineSlotsAndNothingElse) {
     }
     grid.MoveSelectionIndicator(9);
     grid.MoveSelectionIndicator(-1);
-    EXPECT_EQ(marker.localPosition, (engine::Vec2{295.0f, -265.0f}));
+    EXPECT_EQ(marker.localPosition, (engine::Vec2{270.0f, -265.0f}));
     EXPECT_FALSE(log.Contains("Character Selected: 9"));
-    EXPECT_EQ(game::CharacterSelection::kSlots[0], (engine::Vec2{-295.0f, 345.0f}));
+    EXPECT_EQ(game::CharacterSelection::kSlots[0], (engine::Vec2{-270.0f, 345.0f}));
     EXPECT_EQ(game::CharacterSelection::kSlots[4], (engine::Vec2{0.0f, 40.0f}));
 }
 

@@ -72,6 +72,29 @@ TEST(TutorialScreen, ArrowsStopAtTheFirstAndLastPage) {
     EXPECT_EQ(bench.Indicator(), 5.0f);
 }
 
+TEST(TutorialScreen, AnArrowThatLeadsNowhereShowsAsUnavailable) {
+    PagesBench bench;
+    TutorialScreen& pages = bench.Pages();
+    ASSERT_NE(pages.leftArrow, nullptr);
+    ASSERT_NE(pages.rightArrow, nullptr);
+    for (int page = 0; page < TutorialScreen::kPageCount; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(pages.rackPosition, page);
+        EXPECT_EQ(pages.leftArrow->interactable, page > 0);
+        EXPECT_EQ(pages.rightArrow->interactable, page < TutorialScreen::kPageCount - 1);
+        pages.GoRightOnRack();
+        bench.Frames(5);
+    }
+    // Back one page from the last: both lead somewhere again, and stay so across a
+    // close and an open.
+    pages.GoLeftOnRack();
+    bench.Close();
+    bench.Open();
+    bench.Frames(1);
+    EXPECT_TRUE(pages.leftArrow->interactable);
+    EXPECT_TRUE(pages.rightArrow->interactable);
+}
+
 TEST(TutorialScreen, FromPageTwoTheRightArrowSlidesToMinusTwelveWithinAFifteenthOfASecond) {
     struct Case {
         const char* name;

@@ -49,6 +49,8 @@ public:
     virtual void BeginArea(const PixelRect& /*area*/) {}
     virtual void DrawTriangles(const Vertex* vertices, std::size_t count) = 0;
     virtual void DrawText(const TextDraw& text) = 0;
+    // The font size `text` would be drawn at, fitted into its box from its size down.
+    virtual float FittedPixelSize(const TextDraw& text) { return text.pixelSize; }
     virtual void EndFrame() = 0;
 };
 

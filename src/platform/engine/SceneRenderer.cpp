@@ -176,9 +176,10 @@ void SceneRenderer::Collect(const World& world) {
                 const Color dim = toggle->interactable ? Color::White() : Color{0.6f, 0.6f, 0.6f, 0.8f};
                 AddBox({}, half, local, toggle->color * dim);
                 const Vec2 knobHalf{half.y * 0.8f, half.y * 0.8f};
-                const Vec2 knobCenter{toggle->isOn() ? half.x - half.y : -half.x + half.y, 0.0f};
+                const bool lit = toggle->ShownLit();
+                const Vec2 knobCenter{lit ? half.x - half.y : -half.x + half.y, 0.0f};
                 AddBox({}, {half.x - half.y * 0.2f, half.y * 0.8f}, local,
-                       (toggle->isOn() ? toggle->onColor : toggle->offColor) * dim);
+                       (lit ? toggle->onColor : toggle->offColor) * dim);
                 AddBox(knobCenter, knobHalf, local, Color::White() * dim);
                 return;
             }
@@ -225,6 +226,7 @@ void SceneRenderer::Collect(const World& world) {
                 item.color = text->color;
                 item.align = text->align;
                 item.outline = text->outline;
+                item.sizeRow = text->sizeRow;
                 item.text = static_cast<std::uint32_t>(textCount_);
                 // A text stays in its box, but its rim and a line's full height reach
                 // past the box's edges by a part of the font's size.
@@ -238,6 +240,30 @@ void SceneRenderer::Collect(const World& world) {
             }
         }
     });
+}
+
+void SceneRenderer::ShareRowSizes(Renderer& renderer) {
+    // Rows are few and short: each text of a row is met once as its row's first.
+    for (std::size_t first = 0; first < items_.size(); ++first) {
+        const Item& head = items_[first];
+        if (head.kind != Item::Kind::Text || head.sizeRow == 0) continue;
+        bool seen = false;
+        for (std::size_t index = 0; index < first && !seen; ++index) {
+            seen = items_[index].kind == Item::Kind::Text && items_[index].sizeRow == head.sizeRow;
+        }
+        if (seen) continue;
+        float shared = head.pixelSize;
+        for (std::size_t index = first; index < items_.size(); ++index) {
+            const Item& item = items_[index];
+            if (item.kind != Item::Kind::Text || item.sizeRow != head.sizeRow) continue;
+            shared = std::min(shared, renderer.FittedPixelSize({texts_[item.text], item.center, item.half,
+                                                                item.pixelSize, item.color, item.align, item.outline}));
+        }
+        for (std::size_t index = first; index < items_.size(); ++index) {
+            Item& item = items_[index];
+            if (item.kind == Item::Kind::Text && item.sizeRow == head.sizeRow) item.pixelSize = shared;
+        }
+    }
 }
 
 bool SceneRenderer::Same(const Item& item, const Item& drawn) const {
@@ -345,6 +371,7 @@ void SceneRenderer::Emit(Renderer& renderer, bool partial) {
 
 bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
     Collect(world);
+    ShareRowSizes(renderer);
     bool partial = false;
     if (!force && drawnOnce_ && clear_ == drawnClear_ && screen_.width == drawnScreen_.width &&
         screen_.height == drawnScreen_.height) {

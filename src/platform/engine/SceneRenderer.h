@@ -43,12 +43,15 @@ private:
         std::uint32_t text = 0;               // index of the text's string
         TextAlign align = TextAlign::Center;
         bool outline = false;
+        int sizeRow = 0;
         PixelRect bounds;                     // window pixels that the item may touch
 
         bool SameAs(const Item& other) const;
     };
 
     void Collect(const World& world);
+    // Gives the texts of each size row the smallest of their fitted sizes.
+    void ShareRowSizes(Renderer& renderer);
     void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
     bool Same(const Item& item, const Item& drawn) const;

@@ -20,6 +20,9 @@ public:
     Color color = Color::White();
     TextAlign align = TextAlign::Center;
     bool outline = true;  // a dark rim that keeps text readable over the sea and sky
+    // Texts shown with the same non-zero row are drawn at one size: the largest at
+    // which every one of them fits its box (a row of buttons reads as one).
+    int sizeRow = 0;
 };
 
 }  // namespace engine

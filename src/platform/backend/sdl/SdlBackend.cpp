@@ -247,6 +247,10 @@ void SdlBackend::ToggleFullscreen() {
     if (window_ == nullptr) return;
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Whether or not a size change follows (a display without a window manager sends
+    // none), the next frame is drawn whole for the window as it now stands.
+    PlaceField();
+    lostFrame_ = true;
 }
 
 engine::ScreenSize SdlBackend::WindowSize() const { return {windowedSize_.x, windowedSize_.y}; }
@@ -270,7 +274,8 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                     PlaceField();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                     lostFrame_ = true;
                 }
                 break;
@@ -321,6 +326,15 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
             default:
                 break;
         }
+    }
+    // A window whose size changed without a word (a renderer reset, a missed event)
+    // is laid out again and drawn whole.
+    int width = 0;
+    int height = 0;
+    if (window_ != nullptr && SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) == 0 &&
+        (width != output_.x || height != output_.y) && width > 0 && height > 0) {
+        PlaceField();
+        lostFrame_ = true;
     }
     return !closed_;
 }

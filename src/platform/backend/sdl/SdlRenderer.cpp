@@ -84,6 +84,12 @@ void SdlRenderer::DrawText(const engine::TextDraw& text) {
     ++textCount_;
 }
 
+float SdlRenderer::FittedPixelSize(const engine::TextDraw& text) {
+    return static_cast<float>(textCache_.FittedSize(text.text, static_cast<int>(std::lround(text.pixelSize)),
+                                                    static_cast<int>(std::lround(text.box.x)),
+                                                    static_cast<int>(std::lround(text.box.y))));
+}
+
 void SdlRenderer::EndFrame() { Redraw(); }
 
 void SdlRenderer::SetField(SDL_Rect field) {

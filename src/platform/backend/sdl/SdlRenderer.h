@@ -36,6 +36,7 @@ public:
     void BeginArea(const engine::PixelRect& area) override;
     void DrawTriangles(const engine::Vertex* vertices, std::size_t count) override;
     void DrawText(const engine::TextDraw& text) override;
+    float FittedPixelSize(const engine::TextDraw& text) override;
     void EndFrame() override;
 
     // Draws the last recorded frame again, into the target that will be shown next.

@@ -95,6 +95,23 @@ engine::FittedText SdlTextCache::Fit(std::string_view text, int pixelSize, int b
     return engine::FitText(text, boxWidth, boxHeight, std::clamp(pixelSize, 1, kLargestFontPixels), 0, metrics);
 }
 
+int SdlTextCache::FittedSize(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
+    if (text.empty() || boxWidth <= 0 || boxHeight <= 0) return pixelSize;
+    key_.assign(text);
+    key_.push_back('\0');
+    AppendNumber(key_, pixelSize);
+    key_.push_back('x');
+    AppendNumber(key_, boxWidth);
+    key_.push_back('x');
+    AppendNumber(key_, boxHeight);
+    if (const auto found = fittedSizes_.find(key_); found != fittedSizes_.end()) return found->second;
+    constexpr std::size_t kMostRemembered = 256;
+    if (fittedSizes_.size() >= kMostRemembered) fittedSizes_.clear();
+    const int size = Fit(text, pixelSize, boxWidth, boxHeight).pixelSize;
+    fittedSizes_.emplace(key_, size);
+    return size;
+}
+
 const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelSize, bool outline, int boxWidth,
                                                int boxHeight, engine::TextAlign align) {
     if (text.empty()) return nullptr;

@@ -48,6 +48,8 @@ public:
 
     // How `text` is set in such a box with the embedded font.
     engine::FittedText Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
+    // The font size of that fit, remembered: a row of labels asks every frame.
+    int FittedSize(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
 
     // Outline thickness for a font size.
     static int RimFor(int pixelSize);
@@ -65,6 +67,7 @@ private:
     LruCache<Texture> textures_;
     std::unordered_map<int, _TTF_Font*> fonts_;
     std::unordered_map<int, _TTF_Font*> outlineFonts_;
+    std::unordered_map<std::string, int> fittedSizes_;
     std::string key_;   // reused for lookups so that a hit allocates nothing
     std::string text_;  // NUL-terminated copy for SDL_ttf, reused
     std::uint64_t texturesCreated_ = 0;
