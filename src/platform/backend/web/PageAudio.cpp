@@ -25,6 +25,9 @@ EM_JS(void, ParryAudioStart, (), {
         audio.master.gain.value = audio.volume;
         audio.master.connect(audio.context.destination);
         audio.context.resume();
+        // The first tap also makes whatever sounds the idle time has not made yet,
+        // here between frames, before any is played.
+        while (Module._parry_audio_idle() !== 0) {}
     };
     // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
     for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
@@ -32,16 +35,20 @@ EM_JS(void, ParryAudioStart, (), {
     }
 });
 
-// Asks for a call of parry_audio_idle in the page's next idle time (or soon, where
-// the browser has no idle callbacks); one request at a time.
+// Asks for calls of parry_audio_idle in the page's idle time (or soon, where the
+// browser has no idle callbacks) until every clip in line is made; one request at a
+// time.
 EM_JS(void, ParryAudioAskForIdleTime, (), {
     const audio = Module.parryAudio;
     if (audio.idleAsked) return;
     audio.idleAsked = true;
     const ask = (then) => window.requestIdleCallback !== undefined ? window.requestIdleCallback(then, {timeout: 1000})
                                                                     : setTimeout(then, 50);
-    const run = () => {
-        if (Module._parry_audio_idle() !== 0) ask(run);
+    // Clips while the idle time lasts (at least one, when the wait ran out instead).
+    const run = (deadline) => {
+        let more = Module._parry_audio_idle() !== 0;
+        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle() !== 0;
+        if (more) ask(run);
         else audio.idleAsked = false;
     };
     ask(run);

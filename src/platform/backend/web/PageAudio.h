@@ -12,10 +12,10 @@ namespace backend {
 // Sound through the page's WebAudio. Browsers start sound only after the player's
 // first tap or key, so until then nothing is heard: clips played before it are
 // skipped, except looping ones (the music), which start with that first tap.
-// A clip's samples are made ahead of their first use, one clip at a time in the
-// page's idle time between frames (from when the scene says the clip will be
-// played), so that no frame stops to make them; a clip heard before its turn came
-// is made then. The page keeps them once it has sound. What is playing is counted as
+// A clip's samples are made ahead of their first use, in the page's idle time
+// between frames (from when the scene says the clip will be played), and what is
+// left when the first tap lets sound start is made in that tap's handler, so that no
+// frame stops to make them; a clip heard that was never named ahead is made then. The page keeps them once it has sound. What is playing is counted as
 // the silent device counts it, so the game sees the same channels whether or not the
 // page lets it be heard.
 class PageAudio final : public engine::AudioDevice {
