@@ -21,10 +21,6 @@
 #include "support/ChildProgram.h"
 #include "support/ScopedEnvironment.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -59,11 +55,6 @@ TEST(X11WindowPresent, TheServerHoldsTheRepaintedAreasAsDrawnAndNothingElseChang
     testsupport::ScopedEnvironment display("DISPLAY", (":" + *number).c_str());
     testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
 
-#if defined(__SANITIZE_ADDRESS__)
-    // SDL's X driver loads X extension libraries of its own and unloads them when it
-    // stops, leaving a block of theirs behind that the leak checker cannot name.
-    __lsan_disable();
-#endif
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("present", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -72,11 +63,7 @@ TEST(X11WindowPresent, TheServerHoldsTheRepaintedAreasAsDrawnAndNothingElseChang
     std::unique_ptr<backend::X11WindowPresent> present = backend::X11WindowPresent::For(window);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    const SDL_bool described = SDL_GetWindowWMInfo(window, &info);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    ASSERT_EQ(described, SDL_TRUE);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
     if (present == nullptr) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
