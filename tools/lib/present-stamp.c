@@ -1,8 +1,7 @@
 /* Loaded into the game by tools/measure-window (LD_PRELOAD): writes the steady
  * clock's time, in nanoseconds, to the file named by PARRY_PRESENT_LOG, one line
  * each time a frame has been handed to the display ("P <time>": SDL_RenderPresent,
- * or for the window's own pixels SDL_UpdateWindowSurface or ..Rects, or the XFlush
- * after the game's own XPutImage of them, returned) and
+ * or for the window's own pixels SDL_UpdateWindowSurface or ..Rects, returned) and
  * one each time a frame has read all its events ("F <time>": SDL_PollEvent found
  * none left, which the game asks once a frame, presented or not). The frame stamp
  * carries how many heap blocks the game's main thread has asked for so far (malloc,
@@ -149,36 +148,6 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window *window, const SDL_Rect *rects, int 
     }
     const int result = real(window, rects, count);
     stamp('P');
-    return result;
-}
-
-/* The game's own present on an X display: its pixels go out with XPutImage, then
- * one XFlush; SDL flushes the connection on its own too, which is no present. */
-typedef struct _XDisplay Display;
-typedef struct _XGC *GC;
-typedef struct _XImage XImage;
-typedef unsigned long Drawable;
-static int pixelsPut = 0;
-
-int XPutImage(Display *display, Drawable drawable, GC context, XImage *image, int sourceX, int sourceY, int x,
-              int y, unsigned int width, unsigned int height) {
-    static int (*real)(Display *, Drawable, GC, XImage *, int, int, int, int, unsigned int, unsigned int) = NULL;
-    if (real == NULL) {
-        real = (int (*)(Display *, Drawable, GC, XImage *, int, int, int, int, unsigned int, unsigned int))dlsym(
-            RTLD_NEXT, "XPutImage");
-    }
-    pixelsPut = 1;
-    return real(display, drawable, context, image, sourceX, sourceY, x, y, width, height);
-}
-
-int XFlush(Display *display) {
-    static int (*real)(Display *) = NULL;
-    if (real == NULL) real = (int (*)(Display *))dlsym(RTLD_NEXT, "XFlush");
-    const int result = real(display);
-    if (pixelsPut) {
-        pixelsPut = 0;
-        stamp('P');
-    }
     return result;
 }
 

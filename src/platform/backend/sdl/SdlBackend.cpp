@@ -15,7 +15,6 @@
 #include "platform/Log.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderer.h"
-#include "platform/backend/sdl/X11WindowPresent.h"
 #include "platform/engine/FieldView.h"
 #include "platform/engine/Input.h"
 
@@ -173,7 +172,6 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         // them to the display itself, at once: whatever that renderer claims, only
         // another renderer's vsync is worth trying.
         sendsWindowPixels_ = rendererName_ == "software";
-        if (sendsWindowPixels_) x11Present_ = X11WindowPresent::For(window_);
         vsync_ = vsyncClaimed && !sendsWindowPixels_;
 #if defined(__linux__)
         // Sleeps end within microseconds of when they were asked to, not 50 later.
@@ -204,7 +202,6 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
-    x11Present_.reset();  // its drawing context goes while the display is open
     audio_.reset();
     renderer_.reset();  // its text textures and fonts go before the renderer and SDL_ttf
     if (textStarted_) TTF_Quit();
@@ -380,7 +377,6 @@ void SdlBackend::Present() {
         // does besides sending every pixel.
         if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;
         renderer_->RepaintedRects(repainted_);
-        if (x11Present_ && x11Present_->Present(SDL_GetWindowSurface(window_), repainted_)) return;
         if (repainted_.empty()) {
             SDL_UpdateWindowSurface(window_);
         } else {

@@ -25,7 +25,6 @@ struct SDL_Window;
 namespace backend {
 
 class SdlRenderer;
-class X11WindowPresent;
 
 // The desktop backend: a window drawn with SDL's renderer (or offscreen), text from
 // SDL_ttf, sound from SDL_mixer, keys, mouse and touch. Made by CreateSdlBackend.
@@ -100,7 +99,6 @@ private:
     std::string rendererName_;
     std::unique_ptr<FramePacer> pacer_;
     std::vector<SDL_Rect> repainted_;  // the window's pixels the frame being presented changed
-    std::unique_ptr<X11WindowPresent> x11Present_;  // how those pixels reach an X display, when there is one
 };
 
 // Starts SDL and opens the window (or the offscreen target). Returns nullptr with a
