@@ -7,6 +7,8 @@
 #include <string>
 
 #include "flow/Scene.h"
+#include "platform/console/CommandsHelp.h"
+#include "state/DailyVoyage.h"
 #include "state/StoredKeys.h"
 
 namespace app {
@@ -70,13 +72,17 @@ std::string KeyList() {
 }
 }  // namespace
 
-const char* UsageText() {
-    static const std::string text = std::string("usage: parry-pirate [options]\n"
+const char* OptionsHelp() {
+    return "options:\n"
+           "  FILE.rec            play a recording back, as --replay FILE does\n"
            "  --headless          no window and no sound; needs --script, --console or --autoplay\n"
            "  --offscreen         draw without a display (for screenshots)\n"
            "  --script FILE       run the automation commands in FILE, then exit\n"
            "  --console           read automation commands from standard input\n"
-           "  --seed N            seed every random draw of the game\n"
+           "  --seed N            seed every random draw of the game (the voyage of the day\n"
+           "                      has the day's own seed)\n"
+           "  --day YYYY-MM-DD    the day the game is told, instead of the clock's (UTC), for\n"
+           "                      the voyage of the day; it stays until the console's day\n"
            "  --data-dir DIR      keep saved progress in DIR\n"
            "  --size WxH          window (or screen) size in pixels; by default a window opens\n"
            "                      as it was last, or portrait to fit the display (540x960 without one)\n"
@@ -105,8 +111,13 @@ const char* UsageText() {
            "  --icon-size N       the icon's width and height in pixels, 16 to 1024\n"
            "  --icon-maskable     the icon on a full square, for a launcher to cut its shape from\n"
            "  --help              show this text\n"
-           "  --version           show the version\n") +
-                                   "\nsaved keys:\n" + KeyList();
+           "  --man-page          print this text as the game's manual page (roff) and exit\n"
+           "  --version           show the version\n";
+}
+
+const char* UsageText() {
+    static const std::string text = std::string("usage: parry-pirate [options] [FILE.rec]\n\n") + OptionsHelp() +
+                                    "\nsaved keys:\n" + KeyList() + "\n" + console::CommandsHelp();
     return text.c_str();
 }
 
@@ -137,6 +148,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.console = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
+        } else if (flag == "--man-page") {
+            options.manPage = true;
         } else if (flag == "--version") {
             options.version = true;
         } else if (flag == "--script") {
@@ -146,6 +159,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             std::uint64_t seed = 0;
             if (!value(text) || !ParseWhole(text, seed)) return fail("--seed needs a whole number, got \"" + text + "\"");
             options.seed = seed;
+        } else if (flag == "--day") {
+            const std::optional<int> day = value(text) ? game::DailyVoyage::ParseDay(text) : std::nullopt;
+            if (!day) return fail("--day needs a date from 1970-01-01 to 9999-12-31 as YYYY-MM-DD, got \"" + text + "\"");
+            options.day = day;
         } else if (flag == "--data-dir") {
             if (!value(text) || text.empty()) return fail("--data-dir needs a directory");
             options.dataDir = text;
@@ -210,6 +227,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.record = text;
         } else if (flag == "--replay") {
             if (!value(text) || text.empty()) return fail("--replay needs a recording's file name");
+            if (options.replay) return fail("one recording at a time: \"" + text + "\" is a second one");
             options.replay = text;
         } else if (flag == "--replay-speed") {
             double speed = 0.0;
@@ -254,6 +272,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--icon-maskable") {
             options.iconMaskable = true;
             iconShapeGiven = true;
+        } else if (!flag.empty() && flag.front() != '-') {
+            // A recording given by itself, as the file manager opens one.
+            if (options.replay) return fail("one recording at a time: \"" + flag + "\" is a second one");
+            options.replay = flag;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -269,6 +291,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             {options.console, "--console"},           {options.autoplay.has_value(), "--autoplay"},
             {sceneGiven, "--scene"},                  {!options.storedValues.empty(), "--set"},
             {options.seed.has_value(), "--seed"},     {options.sizeGiven, "--size"},
+            {options.day.has_value(), "--day"},
             {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
             {controllerGiven, "--controller"},        {options.advertFillRate.has_value(), "--ad-fill"},
             {options.advertLatency.has_value(), "--ad-latency"}, {options.developer, "--developer"},
@@ -281,7 +304,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (options.headless && !options.script && !options.console && !options.autoplay && !options.replay &&
-        !options.help && !options.version) {
+        !options.help && !options.version && !options.manPage) {
         return fail("--headless needs --script FILE or --console (or --autoplay or --replay) to drive the game");
     }
     if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);

@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 
 namespace app {
@@ -72,6 +73,11 @@ void GameApp::Start(int scene, ControllerChoice controller) {
 void GameApp::Step() {
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     if (replayer_ != nullptr) replayer_->BeforeFrame(world_);
+    // The day as the loop reads it, a replay's as it was recorded; the game reads no
+    // clock of its own.
+    if (game::GameManager* state = game::GameManager::Instance) {
+        state->today = replayer_ != nullptr ? replayer_->Today(days_->Today()) : days_->Today();
+    }
     world_.Step(engine::FixedStepper::kStep);
     // Between frames, like taps: what the advert network raised by now reaches its
     // handlers.
@@ -197,6 +203,12 @@ void GameApp::WatchLastRun() {
     if (replayer_ == nullptr && watch_ == nullptr && lastRun_) watchRequested_ = true;
 }
 
+std::string GameApp::ShareLastRun() {
+    // A replay plays its taps on SHARE without writing anything anywhere.
+    if (replayer_ != nullptr || watch_ != nullptr || !share_) return {};
+    return share_();
+}
+
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
     if (watch_ != nullptr) return watch_->show->game().SaveScreenshot(path, error);
     // Before the first frame nothing is drawn yet: draw what the world holds now.
@@ -250,6 +262,17 @@ bool GameApp::StopRecording(std::string& path, std::string& error) {
 
 void GameApp::AdvertAnswered(const std::string& answer) {
     if (recorder_ != nullptr) recorder_->AdvertAnswered(answer);
+}
+
+bool GameApp::SetDay(const std::string& day, std::string& shown, std::string& error) {
+    const std::optional<int> parsed = game::DailyVoyage::ParseDay(day);
+    if (!parsed) {
+        error = "day needs a date from 1970-01-01 to 9999-12-31 as YYYY-MM-DD, got \"" + day + "\"";
+        return false;
+    }
+    days_->Set(*parsed);
+    shown = game::DailyVoyage::DayText(*parsed);
+    return true;
 }
 
 void GameApp::FinishRecordings() {

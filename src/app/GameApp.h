@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DayClock.h"
 #include "platform/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/console/Console.h"
@@ -62,11 +63,17 @@ public:
     void SetReplayer(Replayer* replayer) { replayer_ = replayer; }
     // Called with the frame an ended run started in, once the end panel shows.
     void OnRunEnded(std::function<void(std::uint64_t runStartFrame)> handler) { runEnded_ = std::move(handler); }
+    // Where the day handed to the game comes from; the machine's date unless set.
+    // It must outlive this game.
+    void SetDayClock(DayClock* days) { days_ = days != nullptr ? days : &ownDays_; }
     // WATCH LAST RUN: `lastRun` gives the recording to show (false, with the reason in
     // the log, when there is none that can be played: the end panel stays); `watched`
     // hears how each replay went once it is over. Without them the offer does nothing.
     void OfferLastRun(std::function<bool(Recording& recording)> lastRun,
                       std::function<void(const ReplayOutcome& outcome)> watched);
+    // SHARE: `share` writes the last ended run out and says where (or why not), in the
+    // words the end panel shows. Without it, and in a replay, SHARE writes nothing.
+    void OfferSharing(std::function<std::string()> share) { share_ = std::move(share); }
     // Replays in a window: this many steps for each frame's worth of real time.
     void SetSpeed(double stepsPerFrameTime) { speed_ = stepsPerFrameTime; }
 
@@ -87,6 +94,8 @@ public:
 
     // The end panel's offer: once this frame's step is done, the last run is shown.
     void WatchLastRun() override;
+    // The end panel's SHARE, in the session's own world; the note to show.
+    std::string ShareLastRun() override;
     // A replay still showing when the session ends stops where it is (and is heard as
     // stopped).
     void FinishWatching();
@@ -105,6 +114,7 @@ public:
     bool StartRecording(const std::string& path, std::string& error) override;
     bool StopRecording(std::string& path, std::string& error) override;
     void AdvertAnswered(const std::string& answer) override;
+    bool SetDay(const std::string& day, std::string& shown, std::string& error) override;
 
     // Writes the whole session so far as a recording to `path`, to be watched from
     // `watchFrom`.
@@ -127,6 +137,8 @@ private:
     engine::SceneRenderer renderer_;
     engine::FixedStepper stepper_;
     double speed_ = 1.0;
+    DayClock ownDays_;
+    DayClock* days_ = &ownDays_;
     AutoPlayer* autoPlayer_ = nullptr;
     Recorder* recorder_ = nullptr;
     Replayer* replayer_ = nullptr;
@@ -153,6 +165,7 @@ private:
     // it set aside); the seconds the replays shown so far took.
     std::function<bool(Recording&)> lastRun_;
     std::function<void(const ReplayOutcome&)> watched_;
+    std::function<std::string()> share_;
     std::unique_ptr<Watch> watch_;
     double watchedSeconds_ = 0.0;
 };

@@ -32,6 +32,9 @@ void BuildInGameUi(GameObject& canvas, game::SceneManagement& screens) {
     screens.inGame_UI = &hud;
 
     screens.scoreDisplay = &MakeText(hud, "ScoreDisplay", "0", {0.0f, 740.0f}, {600.0f, 170.0f}, 150.0f);
+    // Which day's voyage this is, under the score; hidden in an ordinary run.
+    screens.dailyVoyageNote =
+        &MakeText(hud, "DailyVoyageNote", "", {0.0f, 630.0f}, {700.0f, 60.0f}, 40.0f, palette::kGold);
 
     auto& gold = MakeGroup(hud, "GoldBar", {-300.0f, 860.0f});
     auto& backing = gold.Add<engine::Image>(Color::Bytes(20, 30, 50, 150));
@@ -146,6 +149,11 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     constexpr Vec2 kTopPlace{0.0f, 520.0f};
     constexpr Vec2 kBottomSize{900.0f, 700.0f};
     constexpr Vec2 kBottomPlace{0.0f, -575.0f};
+    // SHARE's row at the foot of the end card, and the note of where the run went, in
+    // the gap between the cards.
+    constexpr float kShareRowHeight = 90.0f;
+    constexpr Vec2 kShareSize{900.0f, 140.0f};
+    constexpr Vec2 kSharePlace{0.0f, 75.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
@@ -216,6 +224,11 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                              Color::Bytes(150, 60, 170));
     newEpic.gameObject().SetActive(false);
     screens.newEpicRunText = &newEpic.gameObject();
+    // Under the top card: whether a voyage of the day was the day's official one.
+    auto& dailyResult = MakeText(end, "DailyVoyageResult", "", kTopPlace + Vec2{0.0f, -kTopSize.y * 0.5f - 50.0f},
+                                 {width, 60.0f}, 44.0f, palette::kGold);
+    dailyResult.gameObject().SetActive(false);
+    screens.dailyVoyageResult = &dailyResult;
     auto& endCard = MakeCard(end, "Card", kBottomPlace, kBottomSize);
     layout::CardRows endRows(kBottomSize);
     MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
@@ -235,6 +248,18 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                                   {360.0f, 130.0f}, [&screens] { screens.WatchLastRun(); },
                                   Color::Bytes(96, 70, 140));
     watch.gameObject().SetActive(replays);
+    // SHARE under them writes the run to a file to send on; a note between the two
+    // cards then says where it went.
+    if (replays) {
+        MakeFacedButton(endCard, "ShareLastRun", "SHARE", endRows.Bottom(kShareRowHeight), {360.0f, kShareRowHeight},
+                        [&screens] { screens.ShareLastRun(); }, Color::Bytes(40, 110, 130));
+        auto& note = MakePanel(end, "SharePanel", kSharePlace, kShareSize);
+        note.Get<engine::Image>()->blocksTaps = false;
+        screens.shareNote = &MakeText(note, "ShareNote", "", {}, kShareSize - Vec2{40.0f, 20.0f}, 40.0f, palette::kInk);
+        screens.shareNote->outline = false;
+        note.SetActive(false);
+        screens.sharePanel = &note;
+    }
     end.SetActive(false);
     screens.endPanelButtons = &end;
 

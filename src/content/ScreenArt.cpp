@@ -408,7 +408,8 @@ engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQ
                     },
                     palette::kRedButton);
     MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
-                    [&panel] { panel.SetActive(false); });
+                    [&panel] { panel.SetActive(false); })
+        .goesBack = true;
     panel.SetActive(false);
     return panel;
 }

@@ -83,7 +83,8 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
                              engine::Vec2 size);
 // A yes-or-no question over the shaded screen, in the one look every confirmation
 // has: its title, what the yes does, and the two answers, the yes in red on the left.
-// Either answer closes it, the yes after its action. It starts closed.
+// Either answer closes it, the yes after its action; the keys that go back answer no.
+// It starts closed.
 struct ConfirmQuestion {
     const char* panelName;
     const char* titleName;

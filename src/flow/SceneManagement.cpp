@@ -5,9 +5,12 @@
 #include <string>
 
 #include "combat/PlayerSide.h"
+#include "flow/BackKeys.h"
+#include "flow/PlayerOptions.h"
 #include "flow/TrialsMode.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
+#include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -20,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 #include "state/Saturating.h"
 #include "state/StoredKeys.h"
@@ -46,12 +50,22 @@ AudioManager& Audio() { return *AudioManager::instance; }
 GameManager& State() { return *GameManager::Instance; }
 platform::KeyValueStore& Store() { return platform::Services::Store(); }
 
+// Every kill since launch, of every kind.
+int KillsSinceLaunch(const GameManager& state) {
+    return state.basic_Killed + state.shield_Killed + state.projectile_1_Killed + state.projectile_2_Killed +
+           state.meat_Killed + state.shark_Killed;
+}
+
 void SetShown(engine::GameObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);
 }
 
 void Write(engine::Text* display, const std::string& text) {
     if (display != nullptr) display->text = text;
+}
+
+void ShowText(engine::Text* display, bool shown) {
+    if (display != nullptr) display->gameObject().SetActive(shown);
 }
 }  // namespace
 
@@ -76,13 +90,24 @@ void SceneManagement::OnCreate() {
     if (InScene(Scene::MainMenu)) {
         // A run may have been left with time stopped (paused, or after a death).
         world().SetTimeScale(1.0);
+        // Every channel at the player's volumes from the start, played yet or not.
+        Audio().ApplyVolumes();
         Audio().Play("MenuMusic");
         Audio().Stop("GameMusic");
         tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
         if (backupControllerToggle != nullptr) {
             backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
         }
+        ShowDailyDate();
+        // The menu was built before the game manager gave the world the player's
+        // keys: the texts that name them are named again.
+        if (settingsPanel != nullptr) {
+            if (auto* options = settingsPanel->Get<PlayerOptions>(); options != nullptr && options->keysChanged) {
+                options->keysChanged();
+            }
+        }
     } else if (InScene(Scene::Game)) {
+        StartDailyRun();
         Audio().Play("GameMusic");
         Audio().Stop("MenuMusic");
         State().newBestScore = false;
@@ -112,16 +137,13 @@ void SceneManagement::OnFrame() {
     GameManager& state = State();
     const bool inRun = InRunScene();
 
-    // Escape (and the gamepad's Start) is the pause button's key, and RESUME's while the
-    // pause overlay shows: it works exactly when a tap on that button would, so never
-    // through a screen drawn over it, such as an advert whose reward has opened the
-    // overlay underneath.
-    if (inRun && world().input().KeyDown(engine::Key::Escape) && !PressByKey(*pauseButton) &&
-        resumeButton != nullptr) {
-        PressByKey(*resumeButton);
+    if (const std::optional<Scene> scene = SceneAt(world().activeSceneIndex());
+        scene && BackAsked(world().input(), *scene)) {
+        GoBack(inRun);
     }
 
     Write(goldDisplay, std::to_string(state.gold));
+    if (InScene(Scene::MainMenu)) ShowDailyDate();
     if (inRun && localScore < state.score) {
         localScore = state.score;
         Write(scoreDisplay, std::to_string(state.score));
@@ -135,8 +157,57 @@ void SceneManagement::OnFrame() {
     }
 }
 
-bool SceneManagement::PressByKey(engine::Button& button) {
-    return engine::ReachableAtItsCentre(world(), button) && world().Press(button);
+// --- the voyage of the day -----------------------------------------------------------------
+
+// The run's random stream starts again from the day's seed, before anything of the
+// scene draws from it, so that every copy of the game meets the same enemies.
+void SceneManagement::StartDailyRun() {
+    const GameManager& state = State();
+    if (state.dailyVoyageDay == 0) {
+        ShowText(dailyVoyageNote, false);
+        return;
+    }
+    platform::Services::GameRandom() = platform::Random(DailyVoyage::Seed(state.dailyVoyageDay));
+    dailyKillsAtStart = KillsSinceLaunch(state);
+    Write(dailyVoyageNote, "DAILY VOYAGE " + DailyVoyage::DayText(state.dailyVoyageDay));
+}
+
+// A finished daily voyage goes into the day's record under the run's own day, which
+// midnight does not change.
+void SceneManagement::EndDailyRun() {
+    const GameManager& state = State();
+    if (state.dailyVoyageDay == 0) {
+        ShowText(dailyVoyageResult, false);
+        return;
+    }
+    const int kills = std::max(0, KillsSinceLaunch(state) - dailyKillsAtStart);
+    const DailyVoyage::Finished finished =
+        DailyVoyage::RecordFinished(Store(), state.dailyVoyageDay, state.score, kills);
+    const std::string day = DailyVoyage::DayText(state.dailyVoyageDay);
+    Write(dailyVoyageResult, finished.official ? "OFFICIAL VOYAGE OF " + day
+                                               : "PRACTICE - THE DAY'S OFFICIAL: " +
+                                                     std::to_string(finished.record.score));
+    ShowText(dailyVoyageResult, true);
+}
+
+void SceneManagement::ShowDailyDate() {
+    const int today = State().today;
+    if (dailyVoyageDate == nullptr || today == dateShown_) return;
+    dateShown_ = today;
+    // Before the loop's first frame no day has been handed in yet.
+    dailyVoyageDate->text = today != 0 ? DailyVoyage::DayText(today) : std::string();
+}
+
+bool SceneManagement::PressByKey(engine::Selectable& control) {
+    return engine::ReachableAtItsCentre(world(), control) && world().Press(control);
+}
+
+void SceneManagement::GoBack(bool inRun) {
+    // Each way back works exactly when a tap on it would, so never through a screen
+    // drawn over it, such as an advert whose reward has opened the pause overlay
+    // underneath. In a run it is the pause button, and RESUME while the overlay shows.
+    if (inRun && (PressByKey(*pauseButton) || (resumeButton != nullptr && PressByKey(*resumeButton)))) return;
+    if (engine::Selectable* back = engine::WayBack(world())) world().Press(*back);
 }
 
 // --- scene changes -------------------------------------------------------------------------
@@ -159,10 +230,26 @@ void SceneManagement::StartLoad(const char* kind, engine::Sequence load) {
     StartSequence(kind, std::move(load));
 }
 
-void SceneManagement::Play() { StartLoad("PlayAsync", PlayAsync()); }
-void SceneManagement::OpenTutorial() { StartLoad("TutorialAsync", TutorialAsync()); }
-void SceneManagement::OpenTutorial2() { StartLoad("Tutorial2Async", Tutorial2Async()); }
+void SceneManagement::Play() {
+    State().dailyVoyageDay = 0;
+    StartLoad("PlayAsync", PlayAsync());
+}
+void SceneManagement::OpenTutorial() {
+    State().dailyVoyageDay = 0;
+    StartLoad("TutorialAsync", TutorialAsync());
+}
+void SceneManagement::OpenTutorial2() {
+    State().dailyVoyageDay = 0;
+    StartLoad("Tutorial2Async", Tutorial2Async());
+}
+void SceneManagement::PlayDailyVoyage() {
+    // Without a day from the loop there is no voyage to offer.
+    if (DailyVoyage::DayText(State().today) == "?") return;
+    State().dailyVoyageDay = State().today;
+    StartLoad("PlayAsync", PlayAsync());
+}
 void SceneManagement::PlayTrialsMode() {
+    State().dailyVoyageDay = 0;
     // The next run of a trial reloads the trials scene from within it; coming from
     // anywhere else, or after the third run, a new trial begins.
     if (!InScene(Scene::Trials) || State().active_Trials_Run >= TrialsMode::kRuns) {
@@ -186,9 +273,22 @@ engine::Sequence SceneManagement::LoadInBackground(Scene scene) {
     }
 }
 
-void SceneManagement::Retry() { world().LoadScene(BuildIndex(Scene::Game)); }
+void SceneManagement::Retry() {
+    // Another try at the voyage of the day as it is now: after midnight, the new day's.
+    GameManager& state = State();
+    if (state.dailyVoyageDay != 0 && DailyVoyage::DayText(state.today) != "?") state.dailyVoyageDay = state.today;
+    world().LoadScene(BuildIndex(Scene::Game));
+}
 void SceneManagement::WatchLastRun() {
     if (platform::RunReplays* replays = platform::Services::Replays()) replays->WatchLastRun();
+}
+void SceneManagement::ShareLastRun() {
+    platform::RunReplays* replays = platform::Services::Replays();
+    if (replays == nullptr || shareNote == nullptr) return;
+    const std::string note = replays->ShareLastRun();
+    if (note.empty()) return;
+    Write(shareNote, note);
+    SetShown(sharePanel, true);
 }
 void SceneManagement::BackToMainMenu() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
 void SceneManagement::BackToMainMenu2() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
@@ -300,9 +400,15 @@ void SceneManagement::BackupControllerToggle() {
 // --- pause, countdown and head start -------------------------------------------------------
 
 void SceneManagement::PauseMenu() {
-    // Not while dead, nor while a continue counts down: its "Go" would set the game
-    // running under the overlay.
-    if (!State().playerAlive || respawning) return;
+    if (!State().playerAlive) return;
+    // A countdown back into play, after a pause or a continue, gives way to the pause:
+    // its "GO" would otherwise set the game running under the overlay. A continue is
+    // over once its countdown is.
+    if (world().sequences().IsRunning(countdown_)) {
+        StopSequence(countdown_);
+        countdownText->text.clear();
+        respawning = false;
+    }
     OpenPauseOverlay();
 }
 
@@ -323,20 +429,17 @@ void SceneManagement::closePauseMenu() {
     if (player != nullptr) {
         if (auto* sprite = player->Get<engine::Sprite>()) sprite->SetVisible(true);
     }
-    unpause_ = StartSequence("Unpause", Unpause());
+    // The countdown can be paused again.
+    pauseButton->interactable = true;
+    countdown_ = StartSequence("Unpause", Unpause());
 }
 
 bool SceneManagement::PauseOnLeave() {
     if (!InRunScene() || pauseButton == nullptr || resumeButton == nullptr) return true;
-    if (IsSequenceRunning("Unpause")) {
-        StopSequence(unpause_);
-        countdownText->text.clear();
-        OpenPauseOverlay();
-        return true;
-    }
     const GameManager& state = State();
-    if (!state.playerAlive || state.gamePaused) return true;
-    if (respawning) return false;
+    // A countdown back into play gives way to the pause button, as it does to a tap.
+    const bool countingDown = world().sequences().IsRunning(countdown_);
+    if (!state.playerAlive || (state.gamePaused && !countingDown)) return true;
     return world().Press(*pauseButton);
 }
 
@@ -355,7 +458,6 @@ engine::Sequence SceneManagement::Unpause() {
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
     countdownText->text.clear();
-    pauseButton->interactable = true;
     Audio().Play("GameMusic");
 }
 
@@ -478,14 +580,14 @@ void SceneManagement::PayGoldToContinue() {
         state.playerAlive = true;
         state.gold = SaturatingAdd(state.gold, -kContinuePrice);
         Store().Write(StoredKeys::kGold, state.gold);
-        StartSequence("PayGoldToCont", PayGoldToCont());
+        countdown_ = StartSequence("PayGoldToCont", PayGoldToCont());
     } else if (controller.continues == 1) {
         // The run's free continue: no gold, and the run stays epic.
         StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
         RevivePlayer();
         controller.continues = 0;
         state.playerAlive = true;
-        StartSequence("PayGoldToCont", PayGoldToCont());
+        countdown_ = StartSequence("PayGoldToCont", PayGoldToCont());
     }
 }
 
@@ -494,7 +596,7 @@ void SceneManagement::WatchAdToContinue() {
     state.epic_run = false;
     RevivePlayer();
     state.playerAlive = true;
-    StartSequence("PayGoldToCont", PayGoldToCont());
+    countdown_ = StartSequence("PayGoldToCont", PayGoldToCont());
 }
 
 void SceneManagement::SetDeadPose(bool dead) {
@@ -552,6 +654,7 @@ void SceneManagement::DoNotContinue() {
     }
     state.gamesPlayed = SaturatingAdd(state.gamesPlayed, 1);
     Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
+    if (InScene(Scene::Game)) EndDailyRun();
 
     // The package decides whether a rating may be asked for now; the game asks from
     // its fifth ended run on.

@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Selectable;
 class Slider;
 class Text;
 class Toggle;
@@ -45,6 +46,10 @@ public:
     engine::Text* deathPanelButton_GoldText = nullptr;
     engine::GameObject* payButton = nullptr;  // its button's picture shows the free continue
     engine::GameObject* endPanelButtons = nullptr;
+    // Where SHARE wrote the run, on a panel of its own (only where the game keeps runs
+    // to share).
+    engine::GameObject* sharePanel = nullptr;
+    engine::Text* shareNote = nullptr;
     engine::GameObject* inGame_UI = nullptr;
     engine::GameObject* MainMenu_UI = nullptr;
     engine::GameObject* creditsPanel = nullptr;
@@ -93,6 +98,15 @@ public:
     // The options' toggle of the older controller (`PlayCharacterBackupScript`).
     engine::Toggle* backupControllerToggle = nullptr;
 
+    // The voyage of the day. On the menu: the day that DAILY VOYAGE offers, kept to
+    // the loop's day. In the game scene: which day's voyage the run is (empty for an
+    // ordinary run), and at its end whether it was the day's official voyage.
+    engine::Text* dailyVoyageDate = nullptr;
+    engine::Text* dailyVoyageNote = nullptr;
+    engine::Text* dailyVoyageResult = nullptr;
+    // The kills since launch when this daily run started, so that its end knows its own.
+    int dailyKillsAtStart = 0;
+
     // --- scene changes ------------------------------------------------------------
     // The play button: the first tutorial on the very first play, the game after
     // that; a "tutorialComplete" other than 0 or 1 leads nowhere.
@@ -101,11 +115,17 @@ public:
     void OpenTutorial();
     void OpenTutorial2();
     void PlayTrialsMode();
+    // DAILY VOYAGE: a run in the game scene on the day's seed, whatever the session's
+    // seed; its day is the loop's day as it is pressed.
+    void PlayDailyVoyage();
     // Immediate loads. They leave the time scale alone: the scene they open sets it.
     void Retry();
     // The end panel's replay of the run just ended (the game offers it when it keeps
     // recordings); the game comes back at the main menu afterwards.
     void WatchLastRun();
+    // The end panel's SHARE: the run just ended written to a file to send on, and
+    // `shareNote` shown with where it went.
+    void ShareLastRun();
     void BackToMainMenu();
     void BackToMainMenu2();
 
@@ -136,8 +156,8 @@ public:
     // play pauses as its pause button would, and a countdown back into it stops with
     // the overlay open again, so that play resumes only through RESUME. True once
     // nothing is left to pause (paused, dead, or no run); false while the run cannot
-    // pause yet (its pause button is still away, a continue counts down): ask again
-    // in a later frame.
+    // pause yet (its pause button is still away, as during the head-start offer): ask
+    // again in a later frame.
     bool PauseOnLeave();
 
     // --- death, continue and the end of a run ----------------------------------------
@@ -183,8 +203,8 @@ protected:
     void OnCreate() override;
     // First frame: the character by its tag, and the stored high score.
     void OnFirstEnable() override;
-    // Every frame: Escape opens the pause overlay in a run; the gold and score
-    // displays; then the death watch.
+    // Every frame: the keys that go back (in a run they pause and resume); the gold
+    // and score displays; then the death watch.
     void OnFrame() override;
 
 private:
@@ -200,11 +220,19 @@ private:
     engine::Sequence CountDown(const char* go);
     bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
-    // Presses `button` for a key, only where a finger could press it: false otherwise.
-    bool PressByKey(engine::Button& button);
+    // Presses `control` for a key, only where a finger could press it: false otherwise.
+    bool PressByKey(engine::Selectable& control);
+    // The keys' way back: see BackKeys.h.
+    void GoBack(bool inRun);
+    void StartDailyRun();
+    void EndDailyRun();
+    void ShowDailyDate();
+
+    int dateShown_ = -1;  // the day `dailyVoyageDate` shows
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
-    engine::SequenceId unpause_{};  // the latest countdown out of the pause overlay
+    // The countdown back into play last started, `Unpause` or `PayGoldToCont`.
+    engine::SequenceId countdown_;
     // How the pay button looks when a continue costs gold, as the scene made it.
     const engine::ShapeRecipe* paidButtonRecipe_ = nullptr;
     engine::Color paidPriceColor_ = engine::Color::White();

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Sequence.h"
+#include "state/PlayerSettings.h"
 
 namespace engine {
 class GameObject;
@@ -80,6 +81,16 @@ public:
     // instead of `PlayerController`. Chosen in the options or on the command line,
     // for this launch only.
     bool useBackupController = false;
+    // The player's volumes, motion, text size and keys, loaded with the progress;
+    // the survivor gives the keys and text size to the world at creation.
+    PlayerSettings settings;
+    // The day as the frame loop reads it (UTC, YYYYMMDD), handed in before every frame;
+    // 0 until the first. The menu's DAILY VOYAGE offers this day's voyage.
+    int today = 0;
+    // The day whose voyage the run scene plays, taken from `today` when the voyage (or
+    // a retry of it) starts and kept for the whole run, across midnight too; 0 for an
+    // ordinary run.
+    int dailyVoyageDay = 0;
 
     // Marks the player as dead; the player controller calls it every frame while its
     // health is 0 or less.

@@ -1,6 +1,7 @@
 #include "state/StoredKeys.h"
 
 #include "state/Catalogue.h"
+#include "state/DailyVoyage.h"
 
 namespace game::StoredKeys {
 
@@ -34,6 +35,11 @@ const std::vector<std::string>& All() {
         for (int number = 1; number < Catalogue::kCharacterCount; ++number) all.push_back(CharacterOwnedKey(number));
         for (int number = 1; number < Catalogue::kWeaponCount; ++number) all.push_back(WeaponOwnedKey(number));
         all.push_back(kScore);
+        for (const char* setting : {kMusicVolume, kEffectsVolume, kReduceMotion, kLargerText, kAttackKey, kParryKey,
+                                    kPauseKey, kAttackButton, kParryButton, kPauseButton}) {
+            all.push_back(setting);
+        }
+        for (std::string& key : DailyVoyage::AllKeys()) all.push_back(std::move(key));
         return all;
     }();
     return keys;

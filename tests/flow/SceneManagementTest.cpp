@@ -104,7 +104,9 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
         EXPECT_FALSE(screens.pauseMenu->activeSelf()) << "Escape is RESUME's key on the pause overlay";
         game.world.input().QueueKeyDown(engine::Key::Escape);
         game.Frames(1);
-        EXPECT_FALSE(screens.pauseMenu->activeSelf()) << "Escape waits out the count down to the game";
+        EXPECT_TRUE(screens.pauseMenu->activeSelf()) << "Escape pauses the count down to the game again";
+        game.RealSeconds(2.0);
+        EXPECT_EQ(game.world.timeScale(), 0.0) << "the count down that was paused does not set the game running";
     }
 }
 
@@ -140,30 +142,39 @@ TEST(Continue, TheFreeContinueLooksFreeAndLaterOnesLookPaid) {
     EXPECT_FALSE(game.State().epic_run);
 }
 
-TEST(Continue, PauseIsRefusedWhileTheContinueCountsDown) {
+TEST(Continue, APauseDuringTheContinuesCountdownEndsItAndResumingCountsDownAgain) {
     Game game;
     game.Load(game::BuildIndex(game::Scene::Game));
     ASSERT_TRUE(game.DieInTheRun());
     game.WaitForDeathPanelButtons();
-    game.Screens().PayGoldToContinue();
+    SceneManagement& screens = game.Screens();
+    screens.PayGoldToContinue();
     game.RealSeconds(1.0);
+    ASSERT_EQ(screens.countdownText->text, "1");
 
-    game.Screens().PauseMenu();  // the pause button is shown again during the countdown
+    screens.PauseMenu();  // the pause button is shown again during the countdown
 
-    EXPECT_FALSE(game.State().gamePaused);
-    EXPECT_FALSE(game.Screens().pauseMenu->activeSelf());
-    game.RealSeconds(0.5);
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_FALSE(screens.respawning) << "the continue is over";
+    EXPECT_EQ(screens.countdownText->text, "");
+    game.RealSeconds(1.0);
+    EXPECT_EQ(game.world.timeScale(), 0.0) << "the continue's \"Go\" does not come under the overlay";
+
+    screens.closePauseMenu();
+    game.RealSeconds(1.5);
+    EXPECT_EQ(screens.countdownText->text, "GO");
     EXPECT_EQ(game.world.timeScale(), 1.0);
-    game.RealSeconds(0.5);
-    game.Screens().PauseMenu();
-    EXPECT_TRUE(game.State().gamePaused) << "once the countdown is over the pause works again";
+    EXPECT_FALSE(game.State().gamePaused);
+    EXPECT_TRUE(game.State().playerAlive);
 }
 
 TEST(Leaving, ARunInPlayOrCountingDownPausesAndResumesOnlyThroughResume) {
     Game game;
     game.Load(game::BuildIndex(game::Scene::Game));
     SceneManagement& screens = game.Screens();
-    game.RealSeconds(3.0);  // past the run's first moments, when the pause button is away
+    game.RealSeconds(1.0);  // past the run's first moments, when the pause button is away
+    ASSERT_EQ(game.Controller().health, 2) << "the run is in play, its player unhurt";
 
     EXPECT_TRUE(screens.PauseOnLeave());
     EXPECT_TRUE(game.State().gamePaused);
@@ -188,7 +199,7 @@ TEST(Leaving, ARunInPlayOrCountingDownPausesAndResumesOnlyThroughResume) {
     EXPECT_EQ(game.world.timeScale(), 1.0) << "RESUME and its countdown still lead back into the run";
 }
 
-TEST(Leaving, WhatCannotPauseYetIsAskedAgainAndADeathNeedsNoPause) {
+TEST(Leaving, WhatCannotPauseYetIsAskedAgainADeathNeedsNoPauseAndAContinuePauses) {
     {
         SCOPED_TRACE("the head-start offer");
         Game game({{"highscore", 30}});
@@ -210,10 +221,9 @@ TEST(Leaving, WhatCannotPauseYetIsAskedAgainAndADeathNeedsNoPause) {
         game.WaitForDeathPanelButtons();
         game.Screens().PayGoldToContinue();
         game.RealSeconds(1.0);
-        EXPECT_FALSE(game.Screens().PauseOnLeave());
-        game.RealSeconds(1.5);
-        EXPECT_TRUE(game.Screens().PauseOnLeave());
+        EXPECT_TRUE(game.Screens().PauseOnLeave()) << "the continue's countdown gives way to the pause";
         EXPECT_TRUE(game.State().gamePaused);
+        EXPECT_TRUE(game.Screens().pauseMenu->activeSelf());
     }
     {
         SCOPED_TRACE("the main menu");

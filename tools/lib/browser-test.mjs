@@ -1,8 +1,8 @@
 // The browser build in headless Chromium, on a phone-sized touch screen: the page
 // loads without a console error, a tap answers the consent panel, the credits show
 // the remote text (fetched) and open their links in a new tab, PLAY leads into a run,
-// a tap on the ATTACK button kills a skeleton, and a reload finds the gold and the
-// kill total kept; and the phone's checks of browser-test-phone.mjs: installable,
+// a tap on the ATTACK button kills a skeleton, and a reload finds the gold, the
+// kill total and the options chosen (a volume, larger text, a key) kept; and the phone's checks of browser-test-phone.mjs: installable,
 // offline, a new build, the pause on leaving, two fingers, the browser's gestures,
 // the safe area and a refused save. Nothing leaves this machine: every outside
 // address is answered here. Run by tools/browser-test, which builds and serves the page.
@@ -166,6 +166,23 @@ try {
     const phoneTest = {page, context, shots, until, tap, load, state, consoleCommand};
     await phone.checkInstallable(chromium, launchOptions, phoneScreen, page_address);
 
+    // The player's settings in the page: a slider, a switch and a key of the page's
+    // keyboard, kept in the page's storage (checked again after the reload below).
+    await tap("OpenSettings");
+    await tap("MusicVolumeDown");
+    await tap("LargerTextToggle");
+    await tap("OpenKeys");
+    await tap("ChooseAttackKey");
+    await until("state choosingKey == true");
+    await page.keyboard.press("q");
+    await until("state attackKey == Q");
+    await tap("CloseKeys");
+    await tap("CloseSettings");
+    const chosen = await state();
+    assert.equal(chosen.musicVolume, 90, "the music slider moved a step");
+    assert.equal(chosen.largerText, true, "larger text is on");
+    console.log("options: music 90 %, larger text, Q attacks");
+
     // The credits show the remote text, and their links open in a new tab.
     await tap("Credits");
     await until(`text CreditsNews == "${news}"`);
@@ -231,6 +248,9 @@ try {
     assert.equal(again.totalskeletonkilled, kills.value, "the kill total survives a reload");
     assert.equal(again.gold, gold.value, "the gold survives a reload");
     assert.equal(again.consentAsked, 1, "the consent answer survives a reload");
+    assert.equal(again.musicVolume, 90, "the music volume survives a reload");
+    assert.equal(again.largerText, true, "larger text survives a reload");
+    assert.equal(again.attackKey, "Q", "the chosen key survives a reload");
     console.log(`after the reload: ${again.gold} gold, ${again.totalskeletonkilled} skeletons killed`);
 
     await advertsInThePage({page, consoleCommand, state, stored, until, tap, load});

@@ -171,6 +171,8 @@ bool Console::Execute(std::string_view line) {
         Until(words, false);
     } else if (verb == "key") {
         PressKey(words);
+    } else if (verb == "press") {
+        PressMachineKey(words);
     } else if (verb == "tap") {
         Tap(words, false);
     } else if (verb == "toggle") {
@@ -187,6 +189,8 @@ bool Console::Execute(std::string_view line) {
         Record(words);
     } else if (verb == "ad") {
         Advert(words);
+    } else if (verb == "day") {
+        Day(words);
     } else if (verb == "quit") {
         JsonWriter json;
         json.BeginObject().Field("quit", true).EndObject();
@@ -368,11 +372,22 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
 
 void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
-    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape");
+    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape|Backspace|GamepadB");
     if (host_.ReplayShowing() && *key != engine::Key::Escape) return Fail(kReplayShowing);
     host_.input().QueueKeyDown(*key);
     JsonWriter json;
     json.BeginObject().Field("key", words[1]).EndObject();
+    Reply(json);
+}
+
+void Console::PressMachineKey(const std::vector<std::string>& words) {
+    const auto code = words.size() == 2 ? engine::KeyCode::FromConsoleName(words[1]) : std::nullopt;
+    if (!code) return Fail("usage: press KEY (a letter, digit or sign, Space, Enter, Escape, Left, PadA, PadStart...)");
+    engine::Input& input = host_.input();
+    if (host_.ReplayShowing() && input.bindings.KeyFor(*code) != engine::Key::Escape) return Fail(kReplayShowing);
+    input.QueuePressed(*code);
+    JsonWriter json;
+    json.BeginObject().Field("press", engine::KeyCode::ConsoleName(*code)).EndObject();
     Reply(json);
 }
 
@@ -481,6 +496,16 @@ void Console::Screenshot(const std::vector<std::string>& words) {
     if (!host_.SaveScreenshot(path, error)) return Fail(error);
     JsonWriter json;
     json.BeginObject().Field("screenshot", path).EndObject();
+    Reply(json);
+}
+
+void Console::Day(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Fail("usage: day YYYY-MM-DD");
+    std::string shown;
+    std::string error;
+    if (!host_.SetDay(Unquoted(words[1]), shown, error)) return Fail(error);
+    JsonWriter json;
+    json.BeginObject().Field("day", shown).EndObject();
     Reply(json);
 }
 

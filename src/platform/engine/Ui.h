@@ -74,6 +74,11 @@ Selectable* NextFocus(const World& world, const Selectable* from, PadCommand dir
 // not covered by anything drawn over it.
 bool ReachableAtItsCentre(const World& world, const Selectable& control);
 
+// The way back from what is on show: of the controls marked `goesBack` that a finger
+// could press (shown, pressable, not covered), the one drawn last; nullptr when the
+// screen has no way back.
+Selectable* WayBack(const World& world);
+
 // The text of the first Text under a control (its label), or empty.
 const Text* LabelOf(const GameObject& control);
 

@@ -15,7 +15,7 @@ namespace {
 // At most this many events (three numbers each) are taken in one frame; the rest wait.
 constexpr std::size_t kMostEvents = 64;
 // What the page queues between frames, three numbers each: a tap at canvas pixels x,
-// y; a key going down, as engine::Key's number.
+// y; a key going down, as engine::KeyCode's number.
 constexpr int kTapEvent = 1;
 constexpr int kKeyEvent = 2;
 
@@ -31,10 +31,7 @@ void PageInput::Take(engine::Input& input, engine::Viewport field) {
         const float* event = &events_[static_cast<std::size_t>(index) * 3];
         const int kind = static_cast<int>(event[0]);
         if (kind == kKeyEvent) {
-            const int key = static_cast<int>(event[1]);
-            if (key >= 0 && key < static_cast<int>(engine::Key::Count)) {
-                input.QueueKeyDown(static_cast<engine::Key>(key));
-            }
+            input.QueuePressed(static_cast<int>(event[1]));
         } else if (kind == kTapEvent) {
             const engine::Vec2 onField{event[1] - static_cast<float>(field.x), event[2] - static_cast<float>(field.y)};
             if (onField.x < 0.0f || onField.y < 0.0f || onField.x >= static_cast<float>(field.width) ||

@@ -13,8 +13,8 @@ namespace backend {
 // What the player does on the page, handed to the game once a frame; its page half
 // is PageInput.js. Each finger is its own tap as it goes down (two thumbs attack and
 // parry together), a left click is one too, and keys count by the letter on them:
-// X and Z (and the Right and Left arrows), left Alt, left Control and Escape as they
-// go down, not their repeats.
+// X and Z (and the Right and Left arrows), left Alt, left Control, Escape and
+// Backspace as they go down, not their repeats.
 class PageInput final {
 public:
     // Listens to the page's canvas and keys; made once.

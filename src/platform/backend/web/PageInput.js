@@ -2,7 +2,7 @@
 // the keys, queued as three numbers each until the next frame takes them.
 mergeInto(LibraryManager.library, {
     // Listens to the canvas and the keys. A tap (kind 1) at canvas pixels x, y; a key
-    // (kind 2) going down, as engine::Key's number.
+    // (kind 2) going down, as engine::KeyCode's number.
     ParryInputStart: function () {
         const canvas = document.getElementById("field");
         const events = [];
@@ -20,16 +20,24 @@ mergeInto(LibraryManager.library, {
             queueTap(event.clientX, event.clientY);
         });
         canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
-        // Keys by the letter on them (event.key follows the keyboard's layout).
-        const keys = {x: 0, X: 0, ArrowRight: 0, z: 1, Z: 1, ArrowLeft: 1, Escape: 4};
+        // Keys by the letter on them (event.key follows the keyboard's layout), the
+        // modifiers by where they sit, as engine::KeyCode numbers them; the player's
+        // bindings make them the game's keys.
+        const named = {" ": 32, Enter: 256, Tab: 257, Backspace: 258, Escape: 259,
+                       ArrowLeft: 260, ArrowRight: 261, ArrowUp: 262, ArrowDown: 263};
+        const byPlace = {ShiftLeft: 264, ShiftRight: 265, ControlLeft: 266, ControlRight: 267,
+                         AltLeft: 268, AltRight: 269};
         window.addEventListener("keydown", function (event) {
             if (event.repeat) return;
-            let key = keys[event.key];
-            if (event.code === "AltLeft") key = 2;
-            if (event.code === "ControlLeft") key = 3;
-            if (key === undefined) return;
+            let code = byPlace[event.code];
+            if (code === undefined) code = named[event.key];
+            if (code === undefined && event.key.length === 1) {
+                const character = event.key.toUpperCase().charCodeAt(0);
+                if (character > 32 && character < 127) code = character;
+            }
+            if (code === undefined) return;
             event.preventDefault();
-            events.push(2, key, 0);
+            events.push(2, code, 0);
         });
     },
 
