@@ -8,8 +8,8 @@
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Text.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "tutorial/TutorialScreen.h"
 
