@@ -7,6 +7,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StableSort.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ CanvasView CanvasViewFor(const World& world) {
 }
 
 namespace {
-void VisitWidgetsIn(GameObject& object, const std::function<void(Widget&, const Affine&)>& visit) {
+void VisitWidgetsIn(GameObject& object, WidgetVisitor visit) {
     if (!object.activeInHierarchy()) return;
     const Affine matrix = object.WorldMatrix();
     for (const auto& component : object.components()) {
@@ -48,14 +49,14 @@ bool IsWithin(const GameObject* object, const GameObject* ancestor) {
 }
 }  // namespace
 
-void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit) {
+void VisitWidgets(const World& world, WidgetVisitor visit) {
     static thread_local std::vector<std::pair<int, GameObject*>> canvases;
     canvases.clear();
     world.ForEachRoot([](GameObject& root) {
         if (!root.activeInHierarchy()) return;
         if (auto* canvas = root.Get<Canvas>()) canvases.emplace_back(canvas->sortOrder, &root);
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
+    StableSort(canvases.begin(), canvases.end(),
                      [](const auto& left, const auto& right) { return left.first < right.first; });
     for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit);
 }
