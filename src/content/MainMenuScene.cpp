@@ -52,7 +52,7 @@ void BuildBackdrop(engine::World& world) {
     constexpr float kPixel = engine::Canvas::kUnitsPerPixel;
     auto& backdrop = world.CreateObject("Backdrop");
     backdrop.localScale = {kPixel, kPixel};
-    backdrop.Add<engine::Sprite>(&art::MenuBackdrop(), -100);
+    AddScenery(backdrop, art::MenuBackdrop(), -100);
 
     // The sea's crests roll to and fro, the ship rides the swell on the horizon. Each
     // row of crests is a drawing of its own, so that a roll repaints the rows and not
@@ -63,16 +63,17 @@ void BuildBackdrop(engine::World& world) {
     swell.reach = {0.18f, 0.02f};
     swell.period = 5.0f;
     constexpr float kHorizon = 60.0f;
-    constexpr int kRows = 9;
+    // Rows enough to reach the bottom of a 9:21 window.
+    constexpr int kRows = 12;
     for (int row = 0; row < kRows; ++row) {
         auto& crestRow = world.CreateObject("WaveCrestRow" + std::to_string(row + 1), &crests);
         crestRow.localPosition = {0.0f, kHorizon - 90.0f - 110.0f * static_cast<float>(row)};
-        crestRow.Add<engine::Sprite>(&art::MenuWaveCrestRow(row), -98);
+        AddScenery(crestRow, art::MenuWaveCrestRow(row), -98);
     }
     auto& ship = world.CreateObject("Ship");
     ship.localPosition = {365.0f * kPixel, 70.0f * kPixel};
     ship.localScale = {kPixel, kPixel};
-    ship.Add<engine::Sprite>(&art::MenuShip(), -97);
+    AddScenery(ship, art::MenuShip(), -97);
     auto& rocking = ship.Add<game::Sway>();
     rocking.roll = 3.0f;
     rocking.reach = {0.0f, 0.025f};
@@ -120,7 +121,7 @@ GameObject& BuildMenuCharacters(engine::World& world) {
 }
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
-    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
+    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kWholeWindow, palette::kShade);
     constexpr Vec2 kCardSize{900.0f, 920.0f};
     auto& card = MakeCard(panel, "Card", {0.0f, 80.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
@@ -250,7 +251,7 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 }
 
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
-    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kReferenceScreen, palette::kShade);
+    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
     MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 240.0f);
@@ -276,7 +277,7 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
     // Taller with the developer tools on it.
     const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1660.0f : 1380.0f};
-    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
+    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
     layout::CardRows rows(cardSize);
     MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
@@ -330,7 +331,7 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
 }
 
 void BuildLoadingScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kReferenceScreen, kNightSea);
+    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kWholeWindow, kNightSea);
     MakePicture(loading, "LoadingEmblem", {0.0f, 360.0f}, {300.0f, 300.0f}, art::JollyRoger());
     MakeText(loading, "LoadingText", "HOIST THE SAILS...", {0.0f, 80.0f}, {1000.0f, 110.0f}, 72.0f, palette::kGold);
     MakePicture(loading, "LoadingShip", {0.0f, -80.0f}, {150.0f, 130.0f}, art::LoadingShip());

@@ -42,7 +42,12 @@ const engine::ShapeRecipe& JollyRoger();
 // The game's icon: the emblem on a round of sea in a gold ring, 320 across.
 inline constexpr float kGameIconExtent = 320.0f;
 const engine::ShapeRecipe& GameIcon();
-// The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
+// How far from the screen's middle the menu's sky and sea reach, and its rows of
+// crests, in reference pixels: past the edges of any window from 9:21 to 21:9.
+inline constexpr float kMenuSceneryReach = 8000.0f;
+inline constexpr float kMenuCrestReach = 2500.0f;
+// The menu's still backdrop over the whole 1080 × 1920 screen and beyond it: sky,
+// sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
 // The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, a
 // row of wave crests across the sea about its own middle (a little wider than the

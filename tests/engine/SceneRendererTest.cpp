@@ -275,7 +275,8 @@ TEST(SceneRenderer, DrawsTheNewShapeOfAChangedDrawing) {
     View view;
     engine::ShapeRecipe drawing;
     drawing.Rect({}, {1.0f, 1.0f}, engine::Color::White());
-    view.world.CreateObject("Drawing").Add<engine::Sprite>(&drawing);
+    // Scenery: drawn whole, past the window's edge too, so the area counts all of it.
+    view.world.CreateObject("Drawing").Add<engine::Sprite>(&drawing).scenery = true;
     ASSERT_TRUE(view.Draw());
     EXPECT_NEAR(view.renderer.Area(), 400.0, 1e-3);
 
@@ -302,7 +303,7 @@ TEST(SceneRenderer, OnATargetThatKeepsItsFrameRepaintsOnlyAroundWhatChanged) {
     left.Add<engine::Sprite>(&square, 1);
     auto& under = view.world.CreateObject("Under");
     under.localPosition = {1.5f, -3.0f};
-    under.Add<engine::Sprite>(&backdrop, 0);
+    under.Add<engine::Sprite>(&backdrop, 0).scenery = true;
     auto& right = view.world.CreateObject("Right");
     right.localPosition = {1.5f, -3.0f};
     right.Add<engine::Sprite>(&square, 1);

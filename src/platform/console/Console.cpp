@@ -363,6 +363,8 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
 void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
     if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape");
+    // The console's keys stand for a keyboard's.
+    host_.world().input().NoteKeyboard();
     host_.world().input().QueueKeyDown(*key);
     JsonWriter json;
     json.BeginObject().Field("key", words[1]).EndObject();

@@ -26,3 +26,19 @@ Viewport FieldViewport(int windowWidth, int windowHeight) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+WindowLayout LayoutWindow(int windowWidth, int windowHeight, SafeInsets safe) {
+    WindowLayout layout;
+    layout.width = std::max(windowWidth, 1);
+    layout.height = std::max(windowHeight, 1);
+    layout.field = FieldViewport(layout.width, layout.height);
+    // Insets that would leave no safe area at all are taken as none.
+    const auto clampInset = [](int inset, int extent) { return std::clamp(inset, 0, extent / 2); };
+    layout.safe = {clampInset(safe.left, layout.width), clampInset(safe.top, layout.height),
+                   clampInset(safe.right, layout.width), clampInset(safe.bottom, layout.height)};
+    return layout;
+}
+
+}  // namespace engine

@@ -61,6 +61,10 @@ public:
 
     // Called by backends and the console between frames.
     void QueueKeyDown(Key key) { pending_[static_cast<std::size_t>(key)] = true; }
+    // A key of a keyboard went down (not a gamepad's button, nor the built-in
+    // player's press): from now on the screens may speak of keys.
+    void NoteKeyboard() { keyboardUsed_ = true; }
+    bool keyboardUsed() const { return keyboardUsed_; }
     // A tap at a point of the window, in pixels from its top-left corner.
     void QueueTapAt(Vec2 windowPixels) { pendingTaps_.push_back({windowPixels, nullptr}); }
     // A gamepad's menu move or press (its face buttons also queue keys).
@@ -98,6 +102,7 @@ private:
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> pending_{};
+    bool keyboardUsed_ = false;
     std::vector<Tap> pendingTaps_;
     std::vector<PadCommand> pendingPad_;
 };

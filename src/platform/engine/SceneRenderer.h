@@ -44,6 +44,7 @@ private:
         TextAlign align = TextAlign::Center;
         bool outline = false;
         int sizeRow = 0;
+        bool inField = false;                 // a drawing of the play: cut at the field's edges
         PixelRect bounds;                     // window pixels that the item may touch
 
         bool SameAs(const Item& other) const;
@@ -52,7 +53,7 @@ private:
     void Collect(const World& world);
     // Gives the texts of each size row the smallest of their fitted sizes.
     void ShareRowSizes(Renderer& renderer);
-    void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
+    void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint, bool inField = false);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
     bool Same(const Item& item, const Item& drawn) const;
     // The areas around what changed since the last frame drawn, into `areas_`.
@@ -73,11 +74,13 @@ private:
     Color clear_{};
     Color drawnClear_{};
     bool drawnOnce_ = false;
-    ScreenSize screen_{};
+    ScreenSize screen_{};  // the whole window
     ScreenSize drawnScreen_{};
+    PixelRect field_{};    // where the field is in it
     std::vector<PixelRect> areas_;
 
     std::vector<Vertex> vertices_;
+    std::vector<Vertex> clipping_[2];
     std::vector<const Sprite*> sprites_;
 };
 

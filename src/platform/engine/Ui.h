@@ -55,6 +55,10 @@ Selectable* NextFocus(const World& world, const Selectable* from, PadCommand dir
 // not covered by anything drawn over it.
 bool ReachableAtItsCentre(const World& world, const Selectable& control);
 
+// The canvas-world matrix a widget on `object` is drawn and tapped with: its own,
+// moved by the anchors on it and above it.
+Affine WidgetMatrix(const GameObject& object);
+
 // The text of the first Text under a control (its label), or empty.
 const Text* LabelOf(const GameObject& control);
 
