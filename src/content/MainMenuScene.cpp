@@ -14,6 +14,7 @@
 #include "content/TutorialScreenPages.h"
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
+#include "platform/engine/Anchor.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -145,9 +146,10 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     return panel;
 }
 
-// Gold held, always in view at the top of the menu and its screens.
+// Gold held, always in view at the top left of the menu and its screens.
 void BuildGoldBar(GameObject& canvas, game::SceneManagement& screens) {
     auto& bar = MakeGroup(canvas, "GoldBar", {-290.0f, 860.0f});
+    bar.Add<engine::Anchor>(engine::AnchorSide::Low, engine::AnchorSide::High);
     auto& backing = bar.Add<engine::Image>(Color::Bytes(20, 30, 50, 170));
     backing.size = {420.0f, 110.0f};
     backing.blocksTaps = false;
@@ -179,8 +181,11 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
     MakeText(face, "Tagline", Tagline(face.world().input().keyNames), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
+    // In the top right corner of the window's safe area, opposite the gold.
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
-                    [&screens] { screens.OpenSettings(); });
+                    [&screens] { screens.OpenSettings(); })
+        .gameObject()
+        .Add<engine::Anchor>(engine::AnchorSide::High, engine::AnchorSide::High);
     MakeFacedButton(face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f},
                     [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};

@@ -44,7 +44,8 @@ struct WindowLayout {
     constexpr bool operator==(const WindowLayout&) const = default;
 };
 
-// The field placed in a window of this size, with these insets.
+// The field placed in a window of this size with these insets: as large as the safe
+// area holds, in its middle.
 WindowLayout LayoutWindow(int windowWidth, int windowHeight, SafeInsets safe = {});
 
 }  // namespace engine
