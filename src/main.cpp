@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kCannotStart = 1;
-constexpr int kIconPixels = 256;
 
 // A window, or an offscreen picture, from the window module, which is opened only now.
 std::unique_ptr<backend::Backend> OpenWindow(const app::Options& options, engine::ScreenSize size,
@@ -81,8 +80,10 @@ int main(int argc, char** argv) {
     if (options.writeIcon) {
         std::string error;
         const backend::SdlModule* sdl = desktop::OpenWindowModule(error);
-        if (sdl == nullptr || !sdl->writeDrawingPng(*options.writeIcon, content::art::GameIcon(),
-                                                    content::art::kGameIconExtent, kIconPixels, error)) {
+        const engine::ShapeRecipe& icon =
+            options.iconMaskable ? content::art::MaskableGameIcon() : content::art::GameIcon();
+        if (sdl == nullptr ||
+            !sdl->writeDrawingPng(*options.writeIcon, icon, content::art::kGameIconExtent, options.iconPixels, error)) {
             std::fprintf(stderr, "parry-pirate: cannot write the icon: %s\n", error.c_str());
             return kCannotStart;
         }

@@ -49,6 +49,8 @@ constexpr int kLargestSide = 8192;
 constexpr double kSlowestReplay = 0.25;
 constexpr double kFastestReplay = 16.0;
 constexpr int kSlowestRate = 10;
+constexpr int kSmallestIcon = 16;
+constexpr int kLargestIcon = 1024;
 constexpr int kFastestRate = 240;
 }  // namespace
 
@@ -100,6 +102,8 @@ const char* UsageText() {
            "  --network           let a headless or offscreen run fetch the remote text\n"
            "  --developer         put the developer tools (+100 gold) on the options panel\n"
            "  --write-icon FILE   write the game's icon (256x256 PNG) to FILE and exit\n"
+           "  --icon-size N       the icon's width and height in pixels, 16 to 1024\n"
+           "  --icon-maskable     the icon on a full square, for a launcher to cut its shape from\n"
            "  --help              show this text\n"
            "  --version           show the version\n") +
                                    "\nsaved keys:\n" + KeyList();
@@ -115,6 +119,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     };
     bool sceneGiven = false;
     bool replaySpeedGiven = false;
+    bool iconShapeGiven = false;
     bool controllerGiven = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& flag = arguments[index];
@@ -239,6 +244,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--write-icon") {
             if (!value(text) || text.empty()) return fail("--write-icon needs a file name");
             options.writeIcon = text;
+        } else if (flag == "--icon-size") {
+            int pixels = 0;
+            if (!value(text) || !ParseWhole(text, pixels) || pixels < kSmallestIcon || pixels > kLargestIcon) {
+                return fail("--icon-size needs a whole number of pixels from 16 to 1024, got \"" + text + "\"");
+            }
+            options.iconPixels = pixels;
+            iconShapeGiven = true;
+        } else if (flag == "--icon-maskable") {
+            options.iconMaskable = true;
+            iconShapeGiven = true;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -246,6 +261,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (options.script && options.console) return fail("--script and --console cannot be used together");
     if (options.headless && options.offscreen) return fail("--headless and --offscreen cannot be used together");
     if (replaySpeedGiven && !options.replay) return fail("--replay-speed needs --replay FILE");
+    if (iconShapeGiven && !options.writeIcon) return fail("--icon-size and --icon-maskable need --write-icon FILE");
     if (options.replay) {
         // The recording says how the session starts and what happens in it.
         const std::pair<bool, const char*> clashes[] = {

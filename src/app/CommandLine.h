@@ -20,6 +20,10 @@ struct Options {
     bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::string> writeIcon;  // --write-icon FILE: the game's icon as a PNG, then exit
+    int iconPixels = 256;                  // --icon-size N: its width and height
+    // --icon-maskable: the icon on a full square of the page's ground, inside the middle
+    // circle that a phone's launcher may cut any shape from (an installed page's icon).
+    bool iconMaskable = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     int width = 540;

@@ -1,11 +1,16 @@
 #include "app/GameApp.h"
 
+#include <optional>
+#include <utility>
+
 #include "app/AutoPlayer.h"
 #include "app/Recorder.h"
+#include "app/Recording.h"
 #include "app/Replayer.h"
-#include "content/Scenes.h"
+#include "app/Session.h"
 #include "app/StateHash.h"
 #include "app/StateReport.h"
+#include "content/Scenes.h"
 #include "flow/Scene.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -18,7 +23,24 @@ namespace app {
 namespace {
 // A slow frame catches up by at most this many steps (0.1 s of play).
 constexpr int kMostCatchUpSteps = 6;
+
+void WriteWorldState(engine::World& world, console::JsonWriter& json) {
+    const engine::Time& time = world.time();
+    json.Field("scene", world.activeSceneIndex())
+        .Field("timeScale", time.timeScale)
+        .Field("frame", time.frameCount)
+        .Field("gameTime", time.time)
+        .Field("realTime", time.unscaledTime)
+        .Field("stateHash", StateHashText(StateHash(world)));
+    WriteGameState(world, json);
+}
 }  // namespace
+
+// The last run shown inside the session, from its own recording.
+struct GameApp::Watch {
+    Recording recording;
+    std::optional<ReplayShow> show;
+};
 
 GameApp::GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store,
                  engine::ScreenSize screen)
@@ -92,7 +114,14 @@ bool GameApp::ShowStill() {
 }
 
 bool GameApp::RunFrame() {
-    if (watchRequested_ || StopRequested()) return false;
+    if (closed_ || StopRequested()) return false;
+    if (watch_ != nullptr) {
+        if (watch_->show->ShowFrame()) return true;
+        EndWatch();
+        // Closing the window (or a termination signal) while watching ends the session;
+        // otherwise the rest of this frame is the session's own again.
+        if (closed_ || StopRequested()) return false;
+    }
     if (replayer_ != nullptr) {
         if (!ViewerWatching()) return false;
     } else if (!backend_.PumpEvents(world_.input())) {
@@ -106,9 +135,49 @@ bool GameApp::RunFrame() {
     for (int step = 0; step < steps; ++step) {
         Step();
         if (replayer_ != nullptr && replayer_->Finished(world_)) break;
+        if (watchRequested_) break;
     }
     Draw();
-    return !watchRequested_;
+    if (watchRequested_) BeginWatch();
+    return true;
+}
+
+void GameApp::OfferLastRun(std::function<bool(Recording&)> lastRun, std::function<void(const ReplayOutcome&)> watched) {
+    lastRun_ = std::move(lastRun);
+    watched_ = std::move(watched);
+}
+
+void GameApp::BeginWatch() {
+    watchRequested_ = false;
+    auto watch = std::make_unique<Watch>();
+    if (!lastRun_(watch->recording)) return;
+    watch->show.emplace(watch->recording, backend_, clock_, ReplayView{true, 1.0}, stopFlag_);
+    watch_ = std::move(watch);
+}
+
+void GameApp::EndWatch() {
+    const ReplayOutcome outcome = watch_->show->Outcome();
+    watchedSeconds_ += watch_->show->shownSeconds();
+    // The replay's world goes, and the session's gets back what was set aside.
+    watch_.reset();
+    if (outcome.closed) closed_ = true;
+    // The window shows the replay's last frame: the session's next one is drawn whole.
+    renderer_.Invalidate();
+    if (watched_) watched_(outcome);
+}
+
+void GameApp::FinishWatching() {
+    if (watch_ == nullptr) return;
+    watch_->show->Leave();
+    EndWatch();
+}
+
+engine::World& GameApp::world() { return watch_ != nullptr ? watch_->show->game().world() : world_; }
+
+engine::Input& GameApp::input() { return watch_ != nullptr ? watch_->show->viewerInput() : world_.input(); }
+
+double GameApp::Seconds() {
+    return world_.time().unscaledTime + watchedSeconds_ + (watch_ != nullptr ? watch_->show->shownSeconds() : 0.0);
 }
 
 void GameApp::Draw() {
@@ -121,18 +190,18 @@ void GameApp::Draw() {
     }
 }
 
-GameApp::Ending GameApp::RunUntilClosed() {
+void GameApp::RunUntilClosed() {
     while (RunFrame()) {
     }
-    return ending();
 }
 
 void GameApp::WatchLastRun() {
     // A replay shows the end panel as it was, offer included; it does not nest.
-    if (replayer_ == nullptr) watchRequested_ = true;
+    if (replayer_ == nullptr && watch_ == nullptr && lastRun_) watchRequested_ = true;
 }
 
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+    if (watch_ != nullptr) return watch_->show->game().SaveScreenshot(path, error);
     // Before the first frame nothing is drawn yet: draw what the world holds now.
     if (engine::Renderer* renderer = backend_.renderer(); renderer != nullptr && !drawnOnce_) {
         renderer_.Draw(world_, *renderer, true);
@@ -144,14 +213,9 @@ bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 void GameApp::WriteState(console::JsonWriter& json) {
-    const engine::Time& time = world_.time();
-    json.Field("scene", world_.activeSceneIndex())
-        .Field("timeScale", time.timeScale)
-        .Field("frame", time.frameCount)
-        .Field("gameTime", time.time)
-        .Field("realTime", time.unscaledTime)
-        .Field("stateHash", StateHashText(StateHash(world_)));
-    WriteGameState(world_, json);
+    // While a replay shows, the state is the replay's, as everything else on show.
+    json.Field("replayShowing", watch_ != nullptr);
+    WriteWorldState(world(), json);
 }
 
 bool GameApp::WriteRecording(const std::string& path, std::uint64_t watchFrom, std::string& error) {

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,18 @@ namespace app {
 class AutoPlayer;
 class Recorder;
 class Replayer;
+struct Recording;
+struct ReplayOutcome;
 
 // The running game: one world on a backend, the frame loop, and the face the
 // automation console drives. A window and a headless run step the world alike, one
 // fixed step at a time, so that any session can be recorded and replayed.
+//
+// WATCH LAST RUN shows the replay inside the session: its world stands still, set
+// aside, while the replay's takes the frames, the drawing and what the console sees,
+// and comes back as it was (on the end panel) when the replay ends or Escape stops it.
 class GameApp final : public console::ConsoleHost, public platform::RunReplays {
 public:
-    // How a session of play came to its end.
-    enum class Ending { WindowClosed, WatchLastRun };
-
     GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store,
             engine::ScreenSize screen);
     ~GameApp() override;
@@ -40,8 +44,8 @@ public:
     // another scene is asked for, moves on to it as the game would.
     // `controller` chooses the player controller of the run scenes.
     void Start(int scene, ControllerChoice controller = ControllerChoice::Main);
-    // Runs frames until the window is closed or the player asks to watch the last run.
-    Ending RunUntilClosed();
+    // Runs frames until the window is closed (or the stop flag is set).
+    void RunUntilClosed();
     // A flag that, once set (by a signal handler), ends the frames as closing the
     // window does.
     void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
@@ -58,6 +62,11 @@ public:
     void SetReplayer(Replayer* replayer) { replayer_ = replayer; }
     // Called with the frame an ended run started in, once the end panel shows.
     void OnRunEnded(std::function<void(std::uint64_t runStartFrame)> handler) { runEnded_ = std::move(handler); }
+    // WATCH LAST RUN: `lastRun` gives the recording to show (false, with the reason in
+    // the log, when there is none that can be played: the end panel stays); `watched`
+    // hears how each replay went once it is over. Without them the offer does nothing.
+    void OfferLastRun(std::function<bool(Recording& recording)> lastRun,
+                      std::function<void(const ReplayOutcome& outcome)> watched);
     // Replays in a window: this many steps for each frame's worth of real time.
     void SetSpeed(double stepsPerFrameTime) { speed_ = stepsPerFrameTime; }
 
@@ -73,15 +82,22 @@ public:
     // the close (or a termination signal).
     bool stopped() const { return stopped_; }
     bool closed() const { return closed_; }
-    // Why frames stopped: the window closed, or the player asked to watch the last run.
-    Ending ending() const { return watchRequested_ ? Ending::WatchLastRun : Ending::WindowClosed; }
+    // What a viewer of a replay presses: only Escape does anything (it stops watching).
+    engine::Input& viewerInput() { return ignoredInput_; }
 
-    // The end panel's offer: this session ends after the frame.
+    // The end panel's offer: once this frame's step is done, the last run is shown.
     void WatchLastRun() override;
+    // A replay still showing when the session ends stops where it is (and is heard as
+    // stopped).
+    void FinishWatching();
 
-    engine::World& world() override { return world_; }
-    // One whole frame: events, the steps that are due, drawing. False once the window
-    // closed, or once the player asked to watch the last run (after that frame).
+    // The world on show: the session's own, or the replay's while one is showing.
+    engine::World& world() override;
+    engine::Input& input() override;
+    bool ReplayShowing() const override { return watch_ != nullptr; }
+    double Seconds() override;
+    // One whole frame: events, the steps that are due, drawing (or the replay's frame
+    // while one is showing). False once the window closed.
     bool RunFrame() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     void WriteState(console::JsonWriter& json) override;
@@ -97,8 +113,12 @@ public:
     void FinishRecordings();
 
 private:
+    struct Watch;
+
     void Draw();
     void WatchRuns();
+    void BeginWatch();
+    void EndWatch();
 
     backend::Backend& backend_;
     engine::Clock& clock_;
@@ -127,6 +147,14 @@ private:
     std::uint64_t recordingFrom_ = 0;
     const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     bool drawnOnce_ = false;
+
+    // WATCH LAST RUN: where the run comes from and who hears how it went; the replay
+    // showing (after the world, so that it is gone first: it gives the world back what
+    // it set aside); the seconds the replays shown so far took.
+    std::function<bool(Recording&)> lastRun_;
+    std::function<void(const ReplayOutcome&)> watched_;
+    std::unique_ptr<Watch> watch_;
+    double watchedSeconds_ = 0.0;
 };
 
 }  // namespace app

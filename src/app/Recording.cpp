@@ -255,7 +255,7 @@ private:
         const std::string& kind = words[1];
         if (kind == "key") {
             const auto key = words.size() == 3 ? engine::KeyFromName(words[2]) : std::nullopt;
-            if (!key) return Fail("\"key\" needs X, Z, LeftAlt, LeftControl or Escape");
+            if (!key) return Fail("\"key\" needs X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB");
             event.kind = RecordedEvent::Kind::Key;
             event.key = *key;
         } else if (kind == "tap" || kind == "toggle") {

@@ -20,6 +20,7 @@ class Backend;
 }
 namespace engine {
 class Clock;
+class Input;
 }
 namespace platform {
 class HttpClient;
@@ -29,6 +30,8 @@ struct GameSettings;
 }  // namespace platform
 
 namespace app {
+
+class GameApp;
 
 // What every session of a process shares: the settings file's values, the ways out
 // to the desktop (or the page) and the network, and how the stand-in advert network's
@@ -86,10 +89,11 @@ struct SessionStart {
 };
 Recording StartingPoint(std::string version, const SessionStart& start, const platform::KeyValueStore& store);
 
-// How a replay is shown: not at all (as fast as it can), or in the window at this
-// many times the normal pace, from the recording's watch frame on.
+// How a replay is shown: not at all (as fast as it can), or frame by frame (in the
+// window, or to a console session) at this many times the normal pace, from the
+// recording's watch frame on.
 struct ReplayView {
-    bool window = false;
+    bool shown = false;
     double speed = 1.0;
 };
 
@@ -100,9 +104,45 @@ struct ReplayOutcome {
     std::string resultLine;  // one JSON object: {"replay":{...}}
 };
 
-// Plays a recording on `backend` from its own copy of the starting values, in a store
-// of its own: the player's saved progress is never read or written.
+// A recording played on `backend` from its own copy of the starting values, in a
+// store of its own: the player's saved progress is never read or written. It builds a
+// world of its own; a world already there (the session the player watches it from)
+// keeps its game objects, its one-of-a-kind managers and its sounds set aside (looping
+// ones start again afterwards) and finds the volume as it left it.
 // `stopFlag`, once set (by a signal handler), ends it as closing the window does.
+class ReplayShow final {
+public:
+    ReplayShow(const Recording& recording, backend::Backend& backend, engine::Clock& clock, ReplayView view,
+               const volatile std::sig_atomic_t* stopFlag = nullptr);
+    ~ReplayShow();
+    ReplayShow(const ReplayShow&) = delete;
+    ReplayShow& operator=(const ReplayShow&) = delete;
+
+    // A shown replay's next frame: the first goes as fast as it can to the watch frame,
+    // then one frame at pace, and at the end the last frame is held for a moment.
+    // False once it is over (played and held, or stopped by Escape, the window's
+    // close or the stop flag), with nothing more shown.
+    bool ShowFrame();
+    // An unshown replay: every frame, as fast as it goes, until the end or the stop flag.
+    void PlayThrough();
+    // The session it is shown in ends first: it stops where it is.
+    void Leave();
+    ReplayOutcome Outcome();
+
+    // The world on show and its frame loop; the keys a viewer presses (only Escape
+    // does something: it stops watching).
+    GameApp& game();
+    engine::Input& viewerInput();
+    // Seconds shown to the viewer so far at pace, the hold included (not the run up to
+    // the watch frame).
+    double shownSeconds() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Plays a recording through to its end with ReplayShow, shown or not.
 ReplayOutcome PlayRecording(const Recording& recording, backend::Backend& backend, engine::Clock& clock,
                             ReplayView view, const volatile std::sig_atomic_t* stopFlag = nullptr);
 

@@ -20,7 +20,6 @@
 #include "platform/DataDirectory.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/adverts/AdvertEventThread.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -83,29 +82,22 @@ bool StartMachine(const Options& options, engine::ScreenSize size, const std::fi
     return true;
 }
 
-// The end panel's WATCH LAST RUN: the newest kept run, in the window (or, in a
-// scripted session without one, as fast as it goes). Nothing when none can be played.
-std::optional<ReplayOutcome> WatchLastRun(std::string_view version, RunArchive& archive, Machine& machine) {
+// The end panel's WATCH LAST RUN: the newest kept run, if one can be played.
+bool LastRun(std::string_view version, RunArchive& archive, Recording& recording) {
     const auto newest = archive.Newest();
     if (!newest) {
         platform::Log::Line("no run has been kept to watch");
-        return std::nullopt;
+        return false;
     }
-    Recording recording;
     std::string error;
     if (!LoadRecording(newest->string(), version, recording, error)) {
         platform::Log::Line(error);
-        return std::nullopt;
+        return false;
     }
-    return PlayRecording(recording, *machine.backend, *machine.clock, {machine.window != nullptr, 1.0}, StopFlag());
+    return true;
 }
 
-struct SessionEnd {
-    int exitCode = 0;
-    bool watchLastRun = false;
-};
-
-// What every session of a launch plays with.
+// What the session plays with.
 struct Launch {
     const Options& options;
     std::string_view version;
@@ -116,24 +108,19 @@ struct Launch {
     std::istream& script;
 };
 
-// One session of play, recorded from its start: the first one as the command line
-// says, later ones (after watching a run) at the main menu. Every run that ends in it
-// is kept in the archive.
-SessionEnd PlaySession(const Launch& launch, bool first, std::uint64_t seed) {
+// The session of play, recorded from its start, as the command line says; the exit
+// code. Every run that ends in it is kept in the archive, and WATCH LAST RUN shows the
+// newest inside it.
+int PlaySession(const Launch& launch, std::uint64_t seed) {
     const Options& options = launch.options;
-    const int scene = first ? options.scene : 0;
     SessionServices services(launch.store, seed, launch.surroundings);
     // The field as the backend gives it: a window's size decides it.
     const engine::ScreenSize size = launch.machine.backend->ScreenSize();
     GameApp game(*launch.machine.backend, *launch.machine.clock, launch.store, size);
     game.SetStopFlag(StopFlag());
     services.OfferReplays(&game);
-    SessionStart start{seed, size, scene, options.controller, options.developer, std::nullopt,
-                       launch.surroundings.settings->adverts, {}};
-    if (first) {
-        start.autoplay = options.autoplay;
-        start.setValues = options.storedValues;
-    }
+    SessionStart start{seed, size, options.scene, options.controller, options.developer, options.autoplay,
+                       launch.surroundings.settings->adverts, options.storedValues};
     Recorder recorder(StartingPoint(std::string(launch.version), start, launch.store), game.world());
     game.SetRecorder(&recorder);
     RunArchive& archive = launch.archive;
@@ -146,13 +133,32 @@ SessionEnd PlaySession(const Launch& launch, bool first, std::uint64_t seed) {
         }
         archive.Save(std::move(text));
     });
+    // A window says how a watched replay went in the log; a session without one (a
+    // script's, or a console's) on its output, and it ends non-zero when a run could
+    // not be watched or went its own way.
+    const bool window = launch.machine.window != nullptr;
+    int watchFailure = 0;
+    game.OfferLastRun(
+        [&](Recording& recording) {
+            if (LastRun(launch.version, archive, recording)) return true;
+            if (!window) watchFailure = kCannotStart;
+            return false;
+        },
+        [&](const ReplayOutcome& outcome) {
+            if (window) {
+                platform::Log::Line(outcome.resultLine);
+                return;
+            }
+            std::cout << outcome.resultLine << '\n' << std::flush;
+            if (!outcome.matched && watchFailure == 0) watchFailure = kReplayDiffered;
+        });
     std::unique_ptr<AutoPlayer> autoPlayer;
-    if (first && options.autoplay) {
+    if (options.autoplay) {
         autoPlayer = std::make_unique<AutoPlayer>(*options.autoplay, seed);
         game.SetAutoPlayer(autoPlayer.get());
     }
     content::SetDeveloperTools(options.developer);
-    game.Start(scene, options.controller);
+    game.Start(options.scene, options.controller);
 
     int exitCode = 0;
     if (options.script || options.console) {
@@ -182,15 +188,17 @@ SessionEnd PlaySession(const Launch& launch, bool first, std::uint64_t seed) {
             std::cout << json.str() << '\n' << std::flush;
         }
     }
+    game.FinishWatching();
     game.FinishRecordings();
-    if (first && options.record) {
+    if (exitCode == 0) exitCode = watchFailure;
+    if (options.record) {
         std::string error;
         if (!game.WriteRecording(*options.record, 1, error)) {
             std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
             if (exitCode == 0) exitCode = kCannotStart;
         }
     }
-    return {exitCode, game.ending() == GameApp::Ending::WatchLastRun};
+    return exitCode;
 }
 
 }  // namespace
@@ -270,21 +278,7 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
     } rememberWindow{machine, parts, windowSizeFile};
 
     const Launch launch{options, version, *store, surroundings, archive, machine, script};
-    std::uint64_t seed = options.seed.value_or(FreshSeed());
-    for (bool first = true;; first = false) {
-        const SessionEnd end = PlaySession(launch, first, seed);
-        if (!end.watchLastRun) return end.exitCode;
-        const std::optional<ReplayOutcome> watched = WatchLastRun(version, archive, machine);
-        if (machine.window == nullptr) {
-            // A scripted session ends with the replay's result, for tests and tools.
-            if (!watched) return kCannotStart;
-            std::cout << watched->resultLine << '\n' << std::flush;
-            return end.exitCode != 0 ? end.exitCode : watched->matched ? 0 : kReplayDiffered;
-        }
-        if (watched) platform::Log::Line(watched->resultLine);
-        if (*StopFlag() != 0 || (watched && watched->stopped && watched->closed)) return end.exitCode;
-        seed = platform::Random(seed).Next();
-    }
+    return PlaySession(launch, options.seed.value_or(FreshSeed()));
 }
 
 }  // namespace app

@@ -40,11 +40,10 @@ struct DesktopParts {
 // line printed; the exit code (2, before anything starts, when it cannot be played).
 int ReplayFromCommandLine(const Options& options, std::string_view version, const DesktopParts& parts);
 
-// The sessions of play that the command line starts, until the window closes, the
-// script or the frames end, or a termination signal comes; the exit code. Each
-// session is one recording: the first is the one the command line starts; a session
-// ends when the window closes or the player watches the last run, after which a new
-// one opens at the main menu on a seed drawn from the last.
+// The session of play that the command line starts, until the window closes, the
+// script or the frames end, or a termination signal comes; the exit code. The session
+// is one recording, and WATCH LAST RUN shows its newest ended run inside it, back on
+// the end panel afterwards.
 int PlayFromCommandLine(const Options& options, std::string_view version, const DesktopParts& parts);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/StateReport.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "platform/adverts/LocalRewardedVideo.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Widget.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
@@ -61,6 +63,21 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
         .Field("secondScore", state.secondScore)
         .Field("thirdScore", state.thirdScore)
         .Field("useBackupController", state.useBackupController);
+    const game::PlayerSettings& settings = state.settings;
+    json.Field("musicVolume", settings.musicVolume)
+        .Field("effectsVolume", settings.effectsVolume)
+        .Field("reduceMotion", settings.reduceMotion)
+        .Field("largerText", settings.largerText);
+    for (const bool pad : {false, true}) {
+        for (const engine::BoundAction action :
+             {engine::BoundAction::Attack, engine::BoundAction::Parry, engine::BoundAction::Pause}) {
+            std::string name(engine::ActionTitle(action));
+            for (std::size_t index = 0; index < name.size(); ++index) {
+                name[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[index])));
+            }
+            json.Field(name + (pad ? "Button" : "Key"), engine::KeyCode::ConsoleName(settings.keys.SlotValue(action, pad)));
+        }
+    }
 }
 
 void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
@@ -116,6 +133,19 @@ void WriteEquipped(const engine::World& world, console::JsonWriter& json) {
 
 void WriteSound(const engine::World& world, console::JsonWriter& json) {
     json.Field("masterVolume", world.audio().MasterVolume());
+    // How loud each channel of the sound table plays (its entry's volume times the
+    // player's share), and the player's text size and key being chosen.
+    json.Key("channelVolumes").BeginObject();
+    if (const game::AudioManager* audio = game::AudioManager::instance) {
+        for (const game::Sound& sound : audio->sounds) {
+            if (sound.source != nullptr) json.Field(sound.name, sound.source->volume);
+        }
+    }
+    json.EndObject();
+    json.Field("textScale", world.textScale()).Field("choosingKey", world.input().capturing());
+    // The control the gamepad's or the keyboard's highlight is on, by name.
+    const engine::Selectable* lit = world.Focused();
+    json.Field("lit", lit != nullptr ? lit->gameObject().name : std::string());
     json.Key("playing").BeginArray();
     if (const game::AudioManager* audio = game::AudioManager::instance) {
         for (const game::Sound& sound : audio->sounds) {

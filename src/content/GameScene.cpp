@@ -332,7 +332,7 @@ game::PlayCharacterBackupScript& AddBackupController(GameObject& controllerObjec
 void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     BuildActionButtons(
         inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
-        engine::ActionKeysHint(inGameUi.world().input().keyNames));
+        engine::ActionKeysHint(inGameUi.world().input().keyNames()));
 
     engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
                                   Color::Bytes(255, 90, 70));

@@ -5,6 +5,7 @@
 
 #include "content/CharacterArt.h"
 #include "content/DeveloperTools.h"
+#include "content/PlayerOptionsUi.h"
 #include "content/RunUi.h"
 #include "content/Scenery.h"
 #include "content/ScreenArt.h"
@@ -13,6 +14,7 @@
 #include "content/StoreScreen.h"
 #include "content/TutorialScreenPages.h"
 #include "content/UiKit.h"
+#include "flow/PlayerOptions.h"
 #include "flow/SceneManagement.h"
 #include "platform/engine/Anchor.h"
 #include "platform/engine/Animator.h"
@@ -179,7 +181,7 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     flag.roll = 4.0f;
     flag.period = 3.0f;
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
-    MakeText(face, "Tagline", Tagline(face.world().input().keyNames), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
+    MakeText(face, "Tagline", Tagline(face.world().input().keyNames()), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
     // In the top right corner of the window's safe area, opposite the gold.
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
@@ -201,7 +203,8 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
 
 GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
     MakeFacedButton(screenUi, "BackToMenu", "BACK", kBackButtonPosition, kBackButtonSize,
-                    [&screens] { screens.BackToMenu(); }, palette::kRedButton);
+                    [&screens] { screens.BackToMenu(); }, palette::kRedButton)
+        .goesBack = true;
     return screenUi;
 }
 
@@ -262,7 +265,8 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     BuildLeaderBoardTable(card, 240.0f);
     MakeText(card, "LeaderBoardNote", kEpicRunMeaning, {0.0f, -290.0f}, {820.0f, 70.0f}, 36.0f, palette::kInk);
     MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
-                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton);
+                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton)
+        .goesBack = true;
     board.SetActive(false);
     screens.leaderBoard = &board;
 }
@@ -280,56 +284,66 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
 // Returns the button that reopens the advert choice, for the caller to wire to the
 // consent panel.
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
-    // Taller with the developer tools on it.
-    const Vec2 cardSize{940.0f, DeveloperToolsShown() ? 1660.0f : 1380.0f};
+    // As tall as its rows: the developer tool shares the bottom row with DONE.
+    const Vec2 cardSize{940.0f, 1780.0f};
     auto& settings = MakePanel(canvas, "SettingsPanel", {}, kWholeWindow, palette::kShade);
+    auto& options = settings.Add<game::PlayerOptions>();
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
     layout::CardRows rows(cardSize);
-    MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
-             layout::kTitleFont, palette::kInk);
+    MakeText(card, "SettingsTitle", "OPTIONS", rows.Next(layout::kTitleHeight, kOptionGap),
+             {rows.ContentWidth(), layout::kTitleHeight}, layout::kTitleFont, palette::kInk);
 
-    // On means muted, drawn as the sound it leaves: lit while the sound plays. The
-    // scene shows the sound as it stands when it starts.
-    constexpr float kToggleRow = 80.0f;
-    constexpr Vec2 kToggleShift{260.0f, 0.0f};
+    // Sound: the mute switch, then how loud the music and the effects are. On means
+    // muted, drawn as the sound it leaves: lit while the sound plays. The scene shows
+    // the sound as it stands when it starts.
     auto& mute = MakeToggle(
-        card, "SoundToggle", "Sound", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        card, "SoundToggle", "Sound", rows.Next(kOptionRow, kOptionGap) + kToggleShift,
         [&screens](bool) { screens.SoundToggle(); }, palette::kInk);
     mute.drawnReversed = true;
     mute.SetIsOnWithoutNotify(false);
     screens.soundToggle = &mute;
+    AddVolumeRow(card, rows, options, true);
+    AddVolumeRow(card, rows, options, false);
+
+    // What the screen shows.
     auto& markers = MakeToggle(
-        card, "TutorialToggle", "Tutorial markers", rows.Next(kToggleRow, 40.0f) + kToggleShift,
+        card, "TutorialToggle", "Tutorial markers", rows.Next(kOptionRow, kOptionGap) + kToggleShift,
         [&screens](bool) { screens.TutorialToggle(); }, palette::kInk);
     screens.tutMarkers = &markers;
-    // The older controller: Left Alt and Left Control, with a fatigue meter.
+    AddViewToggles(card, rows, options);
+
+    // How the pirate is played: the older controller (Left Alt and Left Control, with
+    // a fatigue meter), and the player's own keys.
     screens.backupControllerToggle = &MakeToggle(
-        card, "BackupControllerToggle", "Backup controls", rows.Next(kToggleRow, 0.0f) + kToggleShift,
+        card, "BackupControllerToggle", "Backup controls", rows.Next(kOptionRow, 0.0f) + kToggleShift,
         [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
     MakeText(card, "BackupControlsNote",
              "The older controls: Left Alt attacks, Left Control parries, one heart, and misses fill a tiredness "
              "meter. Until the game is closed.",
-             rows.Next(110.0f, 40.0f), {rows.ContentWidth(), 110.0f}, 32.0f, Color::Bytes(120, 80, 50));
-    const Vec2 wideButton{640.0f, layout::kButtonHeight};
+             rows.Next(96.0f, kOptionGap), {rows.ContentWidth(), 96.0f}, 32.0f, Color::Bytes(120, 80, 50));
+    AddKeysCard(card, rows, settings, options);
+
+    // Adverts and progress.
+    constexpr float kButtonRow = 120.0f;
+    const Vec2 wideButton{640.0f, kButtonRow};
     auto& advertChoice =
-        MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(layout::kButtonHeight), wideButton, nullptr);
+        MakeFacedButton(card, "changeConsent", "ADVERT CHOICE", rows.Next(kButtonRow, kOptionGap), wideButton, nullptr);
     // Wiping the store asks first: it takes back everything bought.
-    BuildResetPurchases(card, rows.Next(layout::kButtonHeight).y, canvas, store);
+    BuildResetPurchases(card, rows.Next(kButtonRow, kOptionGap).y, canvas, store);
     GameObject& confirm = BuildResetConfirmation(settings, screens);
-    MakeFacedButton(card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(layout::kButtonHeight), wideButton,
+    MakeFacedButton(card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(kButtonRow, kOptionGap), wideButton,
                     [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
 
-    // Tools for trying the game out, only with --developer.
+    // DONE on the bottom row; with --developer, a tool for trying the game out beside it.
+    const Vec2 bottom = rows.Bottom(kButtonRow);
+    const Vec2 doneSize{420.0f, kButtonRow};
     if (DeveloperToolsShown()) {
-        rows.Skip(20.0f);
-        MakePanel(card, "DeveloperRule", rows.Next(6.0f), {rows.ContentWidth(), 6.0f}, Color::Bytes(150, 110, 70));
-        MakeText(card, "DeveloperTitle", "DEVELOPER", rows.Next(70.0f), {rows.ContentWidth(), 70.0f}, 50.0f,
-                 Color::Bytes(120, 80, 50));
-        MakeFacedButton(card, "Give100Gold", "+100 GOLD", rows.Next(layout::kButtonHeight), wideButton,
+        MakeFacedButton(card, "Give100Gold", "+100 GOLD", bottom + Vec2{-215.0f, 0.0f}, {400.0f, kButtonRow},
                         [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
     }
-    MakeFacedButton(card, "CloseSettings", "DONE", rows.Bottom(130.0f), {420.0f, 130.0f},
-                    [&screens] { screens.CloseSettings(); });
+    MakeFacedButton(card, "CloseSettings", "DONE", bottom + Vec2{DeveloperToolsShown() ? 215.0f : 0.0f, 0.0f},
+                    {DeveloperToolsShown() ? 400.0f : doneSize.x, kButtonRow}, [&screens] { screens.CloseSettings(); })
+        .goesBack = true;
     settings.SetActive(false);
     screens.settingsPanel = &settings;
     return advertChoice;
@@ -382,6 +396,11 @@ void BuildMainMenuScene(engine::World& world) {
 
     // The advert choice is reopened from the options panel, so it lies above it.
     engine::Button& advertChoice = BuildSettings(overlays, screens, store);
+    // The tagline names the keys as the player has them.
+    engine::Text& tagline = *canvas.FindDescendant("Tagline")->Get<engine::Text>();
+    screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline] {
+        tagline.text = Tagline(tagline.world().input().keyNames());
+    };
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;
     auto& consent = *consentPanel.Get<game::ConsentScript>();

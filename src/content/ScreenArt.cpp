@@ -231,25 +231,41 @@ ShapeRecipe BuildJollyRoger() {
 const ShapeRecipe& JollyRoger() { return Cached<BuildJollyRoger>(); }
 
 namespace {
+// Every shape of `drawing`, scaled about the origin, painted over what `into` holds.
+void AddScaled(ShapeRecipe& into, const ShapeRecipe& drawing, float scale) {
+    for (const engine::Shape& shape : drawing.shapes) {
+        engine::Shape scaled = shape;
+        scaled.center = shape.center * scale;
+        scaled.size = shape.size * scale;
+        for (Vec2& point : scaled.points) point = point * scale;
+        into.shapes.push_back(std::move(scaled));
+    }
+}
+
 ShapeRecipe BuildGameIcon() {
     // The flag's emblem on a round of night sea in a gold ring, about 320 across.
     ShapeRecipe icon;
     icon.Circle({}, 160.0f, Color::Bytes(196, 140, 28));
     icon.Circle({}, 148.0f, Color::Bytes(20, 44, 72));
     icon.Circle({0.0f, -40.0f}, 120.0f, Color::Bytes(28, 70, 110));
-    for (const engine::Shape& shape : BuildJollyRoger().shapes) {
-        engine::Shape smaller = shape;
-        constexpr float kScale = 0.9f;
-        smaller.center = shape.center * kScale;
-        smaller.size = shape.size * kScale;
-        for (Vec2& point : smaller.points) point = point * kScale;
-        icon.shapes.push_back(std::move(smaller));
-    }
+    AddScaled(icon, BuildJollyRoger(), 0.9f);
     return icon;
 }
 }  // namespace
 
 const ShapeRecipe& GameIcon() { return Cached<BuildGameIcon>(); }
+
+namespace {
+ShapeRecipe BuildMaskableGameIcon() {
+    constexpr float kSafeShare = 0.8f;
+    ShapeRecipe icon;
+    icon.Rect({}, {kGameIconExtent, kGameIconExtent}, Color::Bytes(8, 14, 26));
+    AddScaled(icon, GameIcon(), kSafeShare);
+    return icon;
+}
+}  // namespace
+
+const ShapeRecipe& MaskableGameIcon() { return Cached<BuildMaskableGameIcon>(); }
 
 namespace {
 ShapeRecipe BuildMenuBackdrop() {
@@ -397,7 +413,8 @@ engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQ
                     },
                     palette::kRedButton);
     MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
-                    [&panel] { panel.SetActive(false); });
+                    [&panel] { panel.SetActive(false); })
+        .goesBack = true;
     panel.SetActive(false);
     return panel;
 }

@@ -42,6 +42,10 @@ const engine::ShapeRecipe& JollyRoger();
 // The game's icon: the emblem on a round of sea in a gold ring, 320 across.
 inline constexpr float kGameIconExtent = 320.0f;
 const engine::ShapeRecipe& GameIcon();
+// The same icon for a launcher that cuts its own shape (circle, rounded square...):
+// the whole 320 × 320 square in the page's dark ground, the icon shrunk into the
+// middle circle that every such shape keeps (four fifths of the width across).
+const engine::ShapeRecipe& MaskableGameIcon();
 // How far from the screen's middle the menu's sky and sea reach, and its rows of
 // crests, in reference pixels: past the edges of any window from 9:21 to 21:9.
 inline constexpr float kMenuSceneryReach = 8000.0f;
@@ -84,7 +88,8 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
                              engine::Vec2 size);
 // A yes-or-no question over the shaded screen, in the one look every confirmation
 // has: its title, what the yes does, and the two answers, the yes in red on the left.
-// Either answer closes it, the yes after its action. It starts closed.
+// Either answer closes it, the yes after its action; the keys that go back answer no.
+// It starts closed.
 struct ConfirmQuestion {
     const char* panelName;
     const char* titleName;

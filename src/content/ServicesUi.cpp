@@ -103,7 +103,8 @@ void BuildRatingDialog(engine::World& world) {
              {800.0f, 150.0f}, 44.0f, palette::kInk);
     MakeFacedButton(card, "RateNow", "RATE IT", {0.0f, -20.0f}, {560.0f, 140.0f}, [&prompt] { prompt.RateNow(); },
                     palette::kGoldButton);
-    MakeFacedButton(card, "RateLater", "LATER", {0.0f, -180.0f}, {460.0f, 120.0f}, [&prompt] { prompt.Later(); });
+    MakeFacedButton(card, "RateLater", "LATER", {0.0f, -180.0f}, {460.0f, 120.0f}, [&prompt] { prompt.Later(); })
+        .goesBack = true;
     MakeFacedButton(card, "RateNever", "DON'T ASK AGAIN", {0.0f, -320.0f}, {560.0f, 110.0f},
                     [&prompt] { prompt.NeverAsk(); }, palette::kRedButton);
     shade.SetActive(false);

@@ -532,7 +532,8 @@ std::vector<game::Sound> MainMenuSoundTable() {
     std::vector<game::Sound> table;
     table.reserve(std::size(kEntries));
     for (const Entry& entry : kEntries) {
-        table.push_back({entry.name, SoundClip(entry.name), entry.volume, 1.0f, entry.loop, nullptr});
+        // The two tunes are the looping entries.
+        table.push_back({entry.name, SoundClip(entry.name), entry.volume, 1.0f, entry.loop, nullptr, entry.loop});
     }
     return table;
 }

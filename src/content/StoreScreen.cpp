@@ -265,7 +265,8 @@ void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& sto
         store.SetCharacterTexts();
     };
     auto grid = std::make_shared<engine::Template>(CrewGrid(store, close));
-    MakeFacedButton(card, "CloseCrew", "BACK", {0.0f, -560.0f}, {420.0f, 120.0f}, close, palette::kRedButton);
+    MakeFacedButton(card, "CloseCrew", "BACK", {0.0f, -560.0f}, {420.0f, 120.0f}, close, palette::kRedButton)
+        .goesBack = true;
     MakeFacedButton(controls, "OpenCrew", "CREW", {290.0f, 860.0f}, {260.0f, 110.0f}, [&world, &panel, &gridHolder, grid] {
         if (panel.activeSelf()) return;
         panel.SetActive(true);

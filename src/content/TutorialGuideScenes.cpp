@@ -119,7 +119,8 @@ void BuildTutorial(engine::World& world, const char* title, std::vector<Lesson> 
     // Above the end choice too: the way back to the menu is there at every step.
     GameObject& leave = MakeCanvas(world, "TutorialMenuCanvas", 20);
     MakeFacedButton(leave, "BackToMainMenu2", "MENU", {390.0f, 870.0f}, {260.0f, 110.0f},
-                    [&screens] { screens.BackToMainMenu2(); }, palette::kRedButton);
+                    [&screens] { screens.BackToMainMenu2(); }, palette::kRedButton)
+        .goesBack = true;
 
     auto& guide = world.CreateObject("TutorialGuide").Add<game::TutorialGuide>();
     guide.lessons = std::move(lessons);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "combat/PlayerSide.h"
+#include "flow/BackKeys.h"
+#include "flow/PlayerOptions.h"
 #include "flow/TrialsMode.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
@@ -76,11 +78,20 @@ void SceneManagement::OnCreate() {
     if (InScene(Scene::MainMenu)) {
         // A run may have been left with time stopped (paused, or after a death).
         world().SetTimeScale(1.0);
+        // Every channel at the player's volumes from the start, played yet or not.
+        Audio().ApplyVolumes();
         Audio().Play("MenuMusic");
         Audio().Stop("GameMusic");
         tutMarkers->SetIsOnWithoutNotify(State().tutorialMarkersenabled == 1);
         if (backupControllerToggle != nullptr) {
             backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
+        }
+        // The menu was built before the game manager gave the world the player's
+        // keys: the texts that name them are named again.
+        if (settingsPanel != nullptr) {
+            if (auto* options = settingsPanel->Get<PlayerOptions>(); options != nullptr && options->keysChanged) {
+                options->keysChanged();
+            }
         }
     } else if (InScene(Scene::Game)) {
         Audio().Play("GameMusic");
@@ -112,13 +123,9 @@ void SceneManagement::OnFrame() {
     GameManager& state = State();
     const bool inRun = InRunScene();
 
-    // Escape (and the gamepad's Start) is the pause button's key, and RESUME's while the
-    // pause overlay shows: it works exactly when a tap on that button would, so never
-    // through a screen drawn over it, such as an advert whose reward has opened the
-    // overlay underneath.
-    if (inRun && world().input().KeyDown(engine::Key::Escape) && !PressByKey(*pauseButton) &&
-        resumeButton != nullptr) {
-        PressByKey(*resumeButton);
+    if (const std::optional<Scene> scene = SceneAt(world().activeSceneIndex());
+        scene && BackAsked(world().input(), *scene)) {
+        GoBack(inRun);
     }
 
     Write(goldDisplay, std::to_string(state.gold));
@@ -135,8 +142,16 @@ void SceneManagement::OnFrame() {
     }
 }
 
-bool SceneManagement::PressByKey(engine::Button& button) {
-    return engine::ReachableAtItsCentre(world(), button) && world().Press(button);
+bool SceneManagement::PressByKey(engine::Selectable& control) {
+    return engine::ReachableAtItsCentre(world(), control) && world().Press(control);
+}
+
+void SceneManagement::GoBack(bool inRun) {
+    // Each way back works exactly when a tap on it would, so never through a screen
+    // drawn over it, such as an advert whose reward has opened the pause overlay
+    // underneath. In a run it is the pause button, and RESUME while the overlay shows.
+    if (inRun && (PressByKey(*pauseButton) || (resumeButton != nullptr && PressByKey(*resumeButton)))) return;
+    if (engine::Selectable* back = engine::WayBack(world())) world().Press(*back);
 }
 
 // --- scene changes -------------------------------------------------------------------------
@@ -300,9 +315,15 @@ void SceneManagement::BackupControllerToggle() {
 // --- pause, countdown and head start -------------------------------------------------------
 
 void SceneManagement::PauseMenu() {
-    // Not while dead, nor while a continue counts down: its "Go" would set the game
-    // running under the overlay.
-    if (!State().playerAlive || respawning) return;
+    if (!State().playerAlive) return;
+    // A countdown back into play, after a pause or a continue, gives way to the pause:
+    // its "GO" would otherwise set the game running under the overlay. A continue is
+    // over once its countdown is.
+    if (world().sequences().IsRunning(countdown_)) {
+        StopSequence(countdown_);
+        countdownText->text.clear();
+        respawning = false;
+    }
     OpenPauseOverlay();
 }
 
@@ -323,7 +344,18 @@ void SceneManagement::closePauseMenu() {
     if (player != nullptr) {
         if (auto* sprite = player->Get<engine::Sprite>()) sprite->SetVisible(true);
     }
-    StartSequence("Unpause", Unpause());
+    // The countdown can be paused again.
+    pauseButton->interactable = true;
+    countdown_ = StartSequence("Unpause", Unpause());
+}
+
+bool SceneManagement::PauseOnLeave() {
+    if (!InRunScene() || pauseButton == nullptr || resumeButton == nullptr) return true;
+    const GameManager& state = State();
+    // A countdown back into play gives way to the pause button, as it does to a tap.
+    const bool countingDown = world().sequences().IsRunning(countdown_);
+    if (!state.playerAlive || (state.gamePaused && !countingDown)) return true;
+    return world().Press(*pauseButton);
 }
 
 engine::Sequence SceneManagement::CountDown(const char* go) {
@@ -341,7 +373,6 @@ engine::Sequence SceneManagement::Unpause() {
     world().SetTimeScale(1.0);
     co_await engine::WaitRealSeconds(kCountdownStep);
     countdownText->text.clear();
-    pauseButton->interactable = true;
     Audio().Play("GameMusic");
 }
 
@@ -464,14 +495,14 @@ void SceneManagement::PayGoldToContinue() {
         state.playerAlive = true;
         state.gold = SaturatingAdd(state.gold, -kContinuePrice);
         Store().Write(StoredKeys::kGold, state.gold);
-        StartSequence("PayGoldToCont", PayGoldToCont());
+        countdown_ = StartSequence("PayGoldToCont", PayGoldToCont());
     } else if (controller.continues == 1) {
         // The run's free continue: no gold, and the run stays epic.
         StartSequence("ButtonDrop", state.ButtonDrop(payButton, 0.06f));
         RevivePlayer();
         controller.continues = 0;
         state.playerAlive = true;
-        StartSequence("PayGoldToCont", PayGoldToCont());
+        countdown_ = StartSequence("PayGoldToCont", PayGoldToCont());
     }
 }
 
@@ -480,7 +511,7 @@ void SceneManagement::WatchAdToContinue() {
     state.epic_run = false;
     RevivePlayer();
     state.playerAlive = true;
-    StartSequence("PayGoldToCont", PayGoldToCont());
+    countdown_ = StartSequence("PayGoldToCont", PayGoldToCont());
 }
 
 void SceneManagement::SetDeadPose(bool dead) {

@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Selectable;
 class Slider;
 class Text;
 class Toggle;
@@ -132,6 +133,13 @@ public:
     void closePauseMenu();
     void SoundTogglePauseMenu();
     void HeadStart();
+    // The player left the game (another app, a locked screen, another tab): a run in
+    // play pauses as its pause button would, and a countdown back into it stops with
+    // the overlay open again, so that play resumes only through RESUME. True once
+    // nothing is left to pause (paused, dead, or no run); false while the run cannot
+    // pause yet (its pause button is still away, as during the head-start offer): ask
+    // again in a later frame.
+    bool PauseOnLeave();
 
     // --- death, continue and the end of a run ----------------------------------------
     // Switches off everything on the player's line, one ray cast at a time, nearest
@@ -176,8 +184,8 @@ protected:
     void OnCreate() override;
     // First frame: the character by its tag, and the stored high score.
     void OnFirstEnable() override;
-    // Every frame: Escape opens the pause overlay in a run; the gold and score
-    // displays; then the death watch.
+    // Every frame: the keys that go back (in a run they pause and resume); the gold
+    // and score displays; then the death watch.
     void OnFrame() override;
 
 private:
@@ -193,10 +201,14 @@ private:
     engine::Sequence CountDown(const char* go);
     bool InScene(Scene scene) const;
     void StartLoad(const char* kind, engine::Sequence load);
-    // Presses `button` for a key, only where a finger could press it: false otherwise.
-    bool PressByKey(engine::Button& button);
+    // Presses `control` for a key, only where a finger could press it: false otherwise.
+    bool PressByKey(engine::Selectable& control);
+    // The keys' way back: see BackKeys.h.
+    void GoBack(bool inRun);
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
+    // The countdown back into play last started, `Unpause` or `PayGoldToCont`.
+    engine::SequenceId countdown_;
     // How the pay button looks when a continue costs gold, as the scene made it.
     const engine::ShapeRecipe* paidButtonRecipe_ = nullptr;
     engine::Color paidPriceColor_ = engine::Color::White();

@@ -18,8 +18,8 @@ struct GameSettings;
 // Plays the player's last ended run again, as the end panel offers.
 class RunReplays {
 public:
-    // Once this frame is over, the last ended run plays from its start; afterwards the
-    // game comes back at the main menu.
+    // Once this frame's step is over, the last ended run plays from its start; afterwards
+    // the game comes back where it was asked from (the end panel).
     virtual void WatchLastRun() = 0;
 
 protected:

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "state/GameManager.h"
 
 namespace game {
 
@@ -44,9 +45,23 @@ Sound* AudioManager::Find(std::string_view name, const char* operation) {
     return nullptr;
 }
 
+float AudioManager::Share(const Sound& sound) {
+    if (GameManager::Instance == nullptr) return 1.0f;
+    const PlayerSettings& settings = GameManager::Instance->settings;
+    return PlayerSettings::Fraction(sound.music ? settings.musicVolume : settings.effectsVolume);
+}
+
+void AudioManager::ApplyVolumes() {
+    for (Sound& sound : sounds) {
+        if (sound.source != nullptr) sound.source->SetVolume(sound.volume * Share(sound));
+    }
+}
+
 void AudioManager::Play(std::string_view name) {
     Sound* sound = Find(name, "Play");
-    if (sound != nullptr && sound->source != nullptr) sound->source->Play();
+    if (sound == nullptr || sound->source == nullptr) return;
+    sound->source->volume = sound->volume * Share(*sound);
+    sound->source->Play();
 }
 
 void AudioManager::Stop(std::string_view name) {

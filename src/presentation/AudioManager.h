@@ -18,6 +18,8 @@ struct Sound {
     bool loop = false;
     // The entry's own channel, added by the manager at creation.
     engine::AudioSource* source = nullptr;
+    // Heard at the player's music volume; every other entry at the effects volume.
+    bool music = false;
 };
 
 // Plays and stops sounds by name. Created with the main menu and kept across scene
@@ -38,6 +40,9 @@ public:
     void Play(std::string_view name);
     // Stops the named sound; stopping a silent channel changes nothing.
     void Stop(std::string_view name);
+    // The player's music and effects volumes have changed: every channel, playing or
+    // not, takes its entry's volume times its share at once. Play takes them too.
+    void ApplyVolumes();
 
 protected:
     // Creation: keeps the first manager across loads (a later one destroys itself at
@@ -47,6 +52,7 @@ protected:
 
 private:
     Sound* Find(std::string_view name, const char* operation);
+    static float Share(const Sound& sound);
 };
 
 }  // namespace game

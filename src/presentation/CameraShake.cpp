@@ -37,13 +37,21 @@ constexpr engine::Vec2 kOwnVertical{0.0f, 1.0f};
 
 int CurrentScore() { return GameManager::Instance != nullptr ? GameManager::Instance->score : 0; }
 
+// With reduced motion the shake keeps its steps and their timing but moves nothing,
+// so that a run goes exactly as it would with the view shaking.
+float Amplitude() {
+    return GameManager::Instance != nullptr && GameManager::Instance->settings.reduceMotion ? 0.0f : 1.0f;
+}
+
 }  // namespace
 
 engine::Sequence CameraShake::CamShake() {
     engine::GameObject& camera = gameObject();
     for (const ShakeBand& band : kBands) {
         if (!band.Holds(CurrentScore())) continue;
-        for (const float step : band.steps) {
+        const float amplitude = Amplitude();
+        for (const float bandStep : band.steps) {
+            const float step = bandStep * amplitude;
             MoveAlongOwnAxis(camera, kOwnVertical, step);
             co_await engine::WaitRealSeconds(kStepSeconds);
             MoveAlongOwnAxis(camera, kOwnVertical, -step);

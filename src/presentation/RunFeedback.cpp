@@ -8,12 +8,18 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/CameraShake.h"
+#include "state/GameManager.h"
 
 namespace game {
 
 namespace {
 constexpr double kFlashSeconds = 0.08;
 constexpr int kFlashes = 2;
+// With reduced motion the heart just emptied swells this much for the flash's time
+// instead, once: a calm cue in place of a flashing one.
+constexpr float kHeartPulse = 1.3f;
+
+bool ReducedMotion() { return GameManager::Instance != nullptr && GameManager::Instance->settings.reduceMotion; }
 
 // Every sprite under the character follows the character's own: the death flash
 // hides the body and its sword together.
@@ -52,12 +58,21 @@ void RunFeedback::OnFrame() {
 }
 
 engine::Sequence RunFeedback::Hurt() {
+    // The same waits either way, so that the run's timed sequences are the same.
+    const bool calm = ReducedMotion();
+    engine::GameObject* lostHeart = nullptr;
+    if (calm && controller != nullptr && controller->health >= 0 && controller->health < kHearts) {
+        if (engine::Image* heart = hearts[static_cast<std::size_t>(controller->health)]) lostHeart = &heart->gameObject();
+    }
+    const engine::Vec2 heartScale = lostHeart != nullptr ? lostHeart->localScale : engine::Vec2{};
+    if (lostHeart != nullptr) lostHeart->localScale = heartScale * kHeartPulse;
     for (int flash = 0; flash < kFlashes; ++flash) {
-        TintCharacter(1.0f);
+        if (!calm) TintCharacter(1.0f);
         co_await engine::WaitRealSeconds(kFlashSeconds);
-        TintCharacter(0.0f);
+        if (!calm) TintCharacter(0.0f);
         co_await engine::WaitRealSeconds(kFlashSeconds);
     }
+    if (lostHeart != nullptr) lostHeart->localScale = heartScale;
 }
 
 void RunFeedback::TintCharacter(float redness) {

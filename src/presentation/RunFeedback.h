@@ -18,7 +18,8 @@ class PlayerSide;
 
 // What a run shows of the player's health: one heart per point the controller starts
 // a run with (the lost ones empty), and when a point is lost a red flash of the
-// character and a short shake of the view. It only watches the controller's
+// character and a short shake of the view (with reduced motion: the emptied heart
+// swells for a moment, and the view stays still). It only watches the controller's
 // `health`; it changes nothing the rules read. Lives on an object that stays
 // switched on for the whole run, so a shake it starts always finishes.
 class RunFeedback final : public engine::Behaviour {

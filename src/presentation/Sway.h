@@ -7,7 +7,7 @@ namespace game {
 
 // Scenery that is alive: rocks its object to and fro about where the scene put it
 // (a bob, a roll, a swell), once every `period` seconds of game time. Purely for the
-// eye; nothing reads where it is.
+// eye; nothing reads where it is. Still while the player asks for reduced motion.
 class Sway final : public engine::Behaviour {
 public:
     engine::Vec2 reach{};  // furthest the object moves from its place, local units

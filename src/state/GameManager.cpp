@@ -43,6 +43,7 @@ void GameManager::OnCreate() {
 
     if (!duplicate) {
         Instance = this;
+        settings.ApplyTo(world());
         world().KeepAcrossLoads(gameObject());
     } else {
         // The main menu was loaded again: the survivor keeps its in-memory state.
@@ -68,6 +69,7 @@ void GameManager::LoadSavedProgress(bool reportOddValues) {
     totalskeletonkilled = store.Read(StoredKeys::kTotalSkeletonKilled);
     totalshieldkilled = store.Read(StoredKeys::kTotalShieldKilled);
     totalghoulkilled = store.Read(StoredKeys::kTotalGhoulKilled);
+    settings.Load(store, reportOddValues);
 }
 
 void GameManager::TakeScreenShape() {

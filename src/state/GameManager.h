@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Sequence.h"
+#include "state/PlayerSettings.h"
 
 namespace engine {
 class GameObject;
@@ -80,6 +81,9 @@ public:
     // instead of `PlayerController`. Chosen in the options or on the command line,
     // for this launch only.
     bool useBackupController = false;
+    // The player's volumes, motion, text size and keys, loaded with the progress;
+    // the survivor gives the keys and text size to the world at creation.
+    PlayerSettings settings;
 
     // Marks the player as dead; the player controller calls it every frame while its
     // health is 0 or less.

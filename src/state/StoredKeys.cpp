@@ -34,6 +34,10 @@ const std::vector<std::string>& All() {
         for (int number = 1; number < Catalogue::kCharacterCount; ++number) all.push_back(CharacterOwnedKey(number));
         for (int number = 1; number < Catalogue::kWeaponCount; ++number) all.push_back(WeaponOwnedKey(number));
         all.push_back(kScore);
+        for (const char* setting : {kMusicVolume, kEffectsVolume, kReduceMotion, kLargerText, kAttackKey, kParryKey,
+                                    kPauseKey, kAttackButton, kParryButton, kPauseButton}) {
+            all.push_back(setting);
+        }
         return all;
     }();
     return keys;

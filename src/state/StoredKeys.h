@@ -37,6 +37,20 @@ inline constexpr char kMermaidTaskComplete[] = "mermaidTaskComplete";
 inline constexpr char kDeadbonesTaskComplete[] = "deadbonesTaskComplete";
 inline constexpr char kPoseidonTaskComplete[] = "poseidonTaskComplete";
 
+// The player's settings (PlayerSettings): volumes in percent (default 100), flags,
+// and the key (engine::KeyCode) of each action on the keyboard and the gamepad
+// (defaults X, Z, Escape; the pad's A, B, Start).
+inline constexpr char kMusicVolume[] = "musicVolume";
+inline constexpr char kEffectsVolume[] = "effectsVolume";
+inline constexpr char kReduceMotion[] = "reduceMotion";
+inline constexpr char kLargerText[] = "largerText";
+inline constexpr char kAttackKey[] = "attackKey";
+inline constexpr char kParryKey[] = "parryKey";
+inline constexpr char kPauseKey[] = "pauseKey";
+inline constexpr char kAttackButton[] = "attackButton";
+inline constexpr char kParryButton[] = "parryButton";
+inline constexpr char kPauseButton[] = "pauseButton";
+
 // Score of the last run that ended under the backup controller; nothing reads it.
 inline constexpr char kScore[] = "score";
 

@@ -65,11 +65,13 @@ TEST(Gamepad, ItsButtonsArriveAsTheKeysDo) {
         SDL_Event pad;
         std::optional<SDL_Event> sameAsKey;
         std::vector<PadCommand> commands;
+        std::vector<engine::Key> moreKeys = {};  // beside the key's own
     };
     const Row rows[] = {
         {"the bottom face button attacks (and presses a lit button)", PadButton(SDL_CONTROLLER_BUTTON_A),
          Key(SDLK_x, SDL_SCANCODE_X), {PadCommand::Press}},
-        {"the right face button parries", PadButton(SDL_CONTROLLER_BUTTON_B), Key(SDLK_z, SDL_SCANCODE_Z), {}},
+        {"the right face button parries, and is the menus' way back", PadButton(SDL_CONTROLLER_BUTTON_B),
+         Key(SDLK_z, SDL_SCANCODE_Z), {}, {engine::Key::GamepadB}},
         {"Start pauses", PadButton(SDL_CONTROLLER_BUTTON_START), Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), {}},
         {"the pad's up moves the highlight", PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP), std::nullopt, {PadCommand::Up}},
         {"the pad's down too", PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), std::nullopt, {PadCommand::Down}},
@@ -78,7 +80,8 @@ TEST(Gamepad, ItsButtonsArriveAsTheKeysDo) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Frame fromPad = AfterEvent(*sdl, row.pad);
-        const Frame fromKeys = row.sameAsKey ? AfterEvent(*sdl, *row.sameAsKey) : Frame{};
+        Frame fromKeys = row.sameAsKey ? AfterEvent(*sdl, *row.sameAsKey) : Frame{};
+        fromKeys.keys.insert(fromKeys.keys.end(), row.moreKeys.begin(), row.moreKeys.end());
         EXPECT_EQ(fromPad.keys, fromKeys.keys);
         EXPECT_EQ(fromPad.pad, row.commands);
     }

@@ -378,6 +378,7 @@ TEST_F(SdlBackendTest, EventsBecomeKeysAndTaps) {
         {"left Alt", keyDown(SDL_SCANCODE_LALT, 0), engine::Key::LeftAlt, {}},
         {"left Control", keyDown(SDL_SCANCODE_LCTRL, 0), engine::Key::LeftControl, {}},
         {"Escape", keyDown(SDL_SCANCODE_ESCAPE, 0), engine::Key::Escape, {}},
+        {"Backspace", keyDown(SDL_SCANCODE_BACKSPACE, 0), engine::Key::Backspace, {}},
         {"a held key's repeat is not a press", keyDown(SDL_SCANCODE_X, 1, SDLK_x), {}, {}},
         {"right Alt is not left Alt", keyDown(SDL_SCANCODE_RALT, 0), {}, {}},
         {"a left click taps the middle of its pixel", mouseDown(SDL_BUTTON_LEFT, 10, 20, 0), {}, engine::Vec2{10.5f, 20.5f}},

@@ -23,6 +23,7 @@
 #include "platform/engine/TextFit.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "state/PlayerSettings.h"
 #include "state/StoredKeys.h"
 #include "support/ScopedEnvironment.h"
 
@@ -139,10 +140,12 @@ void Visit(const engine::GameObject& object, const std::function<void(const engi
 }
 
 // Every text control (and every button on a card) of every scene, shown or not, in
-// windows from 9:21 to 21:9 (a phone's, a tall phone's, a laptop's, one with a
-// notch): set in its box with the embedded font, it fits without leaving the box,
-// and its box lies on the button, card or panel under it and inside the window's
-// safe area, where the anchored ones stand.
+// windows from 9:21 to 21:9 (a phone's, a tall phone's, a laptop's, a notched phone held
+// either way),
+// with the player's text size as it comes and larger: set in its box with the
+// embedded font, it fits without leaving the box, larger text is never drawn smaller
+// than it would be otherwise, and its box lies on the button, card or panel under it
+// and inside the window's safe area, where the anchored ones stand.
 TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtEveryShape) {
     Font font;
     ASSERT_NE(font.renderer, nullptr) << SDL_GetError();
@@ -157,19 +160,22 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtEveryShape) {
                    {"21:9", 2520, 1080, {}},
                    {"1280x720", 1280, 720, {}},
                    {"390x844 notched", 390, 844, {0, 47, 0, 34}},
-                   {"844x390 notched", 844, 390, {47, 0, 47, 21}}};
+                   {"2532x1170 notched, turned", 2532, 1170, {141, 0, 141, 63}}};
+    for (const bool larger : {false, true})
     for (const auto& window : windows) {
         const engine::WindowLayout layout = engine::LayoutWindow(window.width, window.height, window.safe);
         const engine::Viewport field = layout.field;
         for (const game::Scene scene : game::kScenes) {
-            SCOPED_TRACE(std::string(window.name) + " " + game::SceneName(scene));
+            SCOPED_TRACE(std::string(window.name) + " " + game::SceneName(scene) + (larger ? " larger text" : ""));
             platform::ScopedServices services;
             services.store().Write(game::StoredKeys::kTutorialComplete, 1);
+            services.store().Write(game::StoredKeys::kLargerText, larger ? 1 : 0);
             engine::World world({field.width, field.height});
             world.SetWindow(layout);
             content::RegisterScenes(world);
             world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
             if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
+            EXPECT_FLOAT_EQ(world.textScale(), larger ? game::PlayerSettings::kLargerTextScale : 1.0f);
 
             const engine::CanvasView view = engine::CanvasViewFor(world);
             const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
@@ -201,13 +207,22 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtEveryShape) {
                     if (text == nullptr || text->text.empty()) return;
                     ++texts;
                     const Box box = InWindow(canvasToWindow, object, *text);
-                    const float pixelSize = text->fontSize * (box.size.y / text->size.y);
+                    const float asked = text->fontSize * (box.size.y / text->size.y);
+                    const float pixelSize = asked * world.textScale();
                     SCOPED_TRACE(object.name + " \"" + text->text + "\"");
+                    const auto fit = [&](const std::string& content, float size) {
+                        return font.cache->Fit(content, static_cast<int>(std::lround(size)),
+                                               static_cast<int>(std::lround(box.size.x)),
+                                               static_cast<int>(std::lround(box.size.y)));
+                    };
                     for (const std::string& content :
                          {text->text, IsNumber(text->text) ? std::string("88888") : text->text}) {
-                        const engine::FittedText fitted = font.cache->Fit(
-                            content, static_cast<int>(std::lround(pixelSize)), static_cast<int>(std::lround(box.size.x)),
-                            static_cast<int>(std::lround(box.size.y)));
+                        // As the drawing sets it: larger, unless that comes out smaller.
+                        engine::FittedText fitted = fit(content, pixelSize);
+                        if (larger) {
+                            const engine::FittedText own = fit(content, asked);
+                            if (fitted.pixelSize < own.pixelSize) fitted = own;
+                        }
                         EXPECT_TRUE(fitted.fits) << "set at " << fitted.pixelSize << " px: " << fitted.width << " x "
                                                  << fitted.height << " in a box of " << box.size.x << " x "
                                                  << box.size.y;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "RunGame.h"
 #include "platform/console/JsonWriter.h"
@@ -137,6 +139,8 @@ TEST(CommandLine, BadFlagsGetAClearMessageAndExitCodeTwo) {
         {{"--set", "gamesPlayed=7"}, "gamesplayed"},
         {{"--set", " gold=5"}, "--set knows no key \" gold\""},
         {{"--set", "gold=5x"}, "--set needs KEY=VALUE with a whole 32-bit VALUE"},
+        {{"--write-icon", "icon.png", "--icon-size", "8"}, "--icon-size needs a whole number of pixels from 16"},
+        {{"--icon-maskable"}, "--icon-size and --icon-maskable need --write-icon FILE"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.message);
@@ -187,6 +191,53 @@ TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {
     };
     EXPECT_EQ(bigEndian(16), 360) << "width from the header chunk";
     EXPECT_EQ(bigEndian(20), 640) << "height from the header chunk";
+}
+
+TEST(Display, TheIconComesAtTheAskedSizeAndItsMaskableFormFillsItsSquare) {
+    // The installed page's icons: the plain one round on a clear square, the maskable
+    // one on a full dark square with the ring inside the circle a launcher keeps.
+    struct Pixel {
+        int r, g, b, a;
+    };
+    struct Icon {
+        std::vector<std::string> flags;
+        int size;
+        Pixel corner;
+        Pixel topMiddle;  // a fiftieth of the width below the top edge
+    };
+    const Icon icons[] = {
+        {{"--icon-size", "192"}, 192, {0, 0, 0, 0}, {196, 140, 28, 255}},
+        {{"--icon-size", "512", "--icon-maskable"}, 512, {8, 14, 26, 255}, {8, 14, 26, 255}},
+    };
+    e2e::TempDataDir data;
+    for (const Icon& icon : icons) {
+        SCOPED_TRACE(icon.size);
+        const auto file = data.path() / "icon.png";
+        std::vector<std::string> arguments{"--write-icon", file.string()};
+        arguments.insert(arguments.end(), icon.flags.begin(), icon.flags.end());
+        const auto run = e2e::RunGameWithoutDisplay(arguments, "");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        png_image picture{};
+        picture.version = PNG_IMAGE_VERSION;
+        ASSERT_NE(png_image_begin_read_from_file(&picture, file.string().c_str()), 0) << picture.message;
+        picture.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(picture));
+        ASSERT_NE(png_image_finish_read(&picture, nullptr, pixels.data(), 0, nullptr), 0) << picture.message;
+        EXPECT_EQ(picture.width, static_cast<unsigned>(icon.size));
+        EXPECT_EQ(picture.height, static_cast<unsigned>(icon.size));
+        const auto at = [&](int x, int y) {
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+            return Pixel{p[0], p[1], p[2], p[3]};
+        };
+        const auto near = [](Pixel got, Pixel want) {
+            return std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 && std::abs(got.b - want.b) <= 8 &&
+                   std::abs(got.a - want.a) <= 8;
+        };
+        const Pixel corner = at(1, 1);
+        const Pixel top = at(icon.size / 2, icon.size / 50);
+        EXPECT_TRUE(near(corner, icon.corner)) << corner.r << "," << corner.g << "," << corner.b << "," << corner.a;
+        EXPECT_TRUE(near(top, icon.topMiddle)) << top.r << "," << top.g << "," << top.b << "," << top.a;
+    }
 }
 
 TEST(Display, AScreenshotBeforeTheFirstFrameShowsTheMenu) {

@@ -46,6 +46,51 @@ TEST(FlowMenu, FirstPlayOpensTheTutorialAndMarksItDoneTheNextStartsARun) {
     EXPECT_EQ(run.lines[17], R"({"key":"tutorialComplete","value":1,"saved":true})");
 }
 
+// One scene change at a time: the first tap of a frame that starts a load wins, and
+// the taps after it in the same frame go nowhere.
+TEST(FlowMenu, TapsInTheFrameOfAPlayTapStartNoSecondLoadAndOpenNothingBehindIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored;
+        const char* taps;
+        int scene;
+    };
+    const Case cases[] = {
+        {"two taps on PLAY on a fresh install open the training, not a run",
+         {},
+         "tap SelectScreen\ntap SelectScreen\n",
+         2},
+        {"PLAY then STORE: the store stays shut behind the loading screen", {}, "tap SelectScreen\ntap ItemStore\n", 2},
+        {"PLAY twice after the training: one run's load",
+         {"tutorialComplete=1"},
+         "tap SelectScreen\ntap SelectScreen\ntap OpenTutorialScreen\n",
+         1},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::vector<std::string> stored = testCase.stored;
+        stored.push_back("consentAsked=1");
+        e2e::TempDataDir data;
+        const auto run = RunGame(Launch(data, stored),
+                                 std::string("frames 1\n") + testCase.taps +
+                                     "frames 1\n"
+                                     "expect text LoadingText == \"HOIST THE SAILS...\"\n"
+                                     "expect button OpenCrew gone\n"
+                                     "expect text TutHighScore != \"HIGH SCORE 0\"\n"
+                                     "until state scene != 0 timeout 1\n"
+                                     "expect state scene == " +
+                                     std::to_string(testCase.scene) +
+                                     "\n"
+                                     "frames 30\n"
+                                     "expect state scene == " +
+                                     std::to_string(testCase.scene) +
+                                     "\n"
+                                     "stored tutorialComplete\n");
+        EXPECT_EQ(run.exitCode, 0) << Transcript(run);
+        EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":1,"saved":true})"), "") << Transcript(run);
+    }
+}
+
 TEST(FlowMenu, PlayDoesNothingWhenTheStoredTutorialFlagIsNeitherZeroNorOne) {
     e2e::TempDataDir data;
     const auto run = RunGame(Launch(data, {"consentAsked=1", "tutorialComplete=2"}),

@@ -376,7 +376,8 @@ TEST(Replay, TheLastTenEndedRunsAreKeptAndTheEndPanelPlaysTheLastAgain) {
         if (run == 5) script += "until button RateNever tappable timeout 2\ntap RateNever\nframes 1\n";
         script += "tap Retry\nframes 2\n";
     }
-    script += std::string(kDieAndEndTheRun) + "state\ntap WatchLastRun\nframes 1\n";
+    script += std::string(kDieAndEndTheRun) +
+              "state\ntap WatchLastRun\nframes 1\nuntil state replayShowing == false timeout 60\n";
     const auto played = RunGame(arguments, script);
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
 
@@ -405,7 +406,8 @@ TEST(Replay, TheLastTenEndedRunsAreKeptAndTheEndPanelPlaysTheLastAgain) {
 
 // WATCH LAST RUN when the newest kept recording cannot be played (here this run's
 // own could not be written, and the one before was edited to run for two billion
-// frames): it is refused with a message at once, and nothing is played.
+// frames): it is refused with a message at once, nothing is played, and the end
+// panel stays for the rest of the script.
 TEST(Replay, WatchingALastRunThatCannotBePlayedRefusesItWithAMessage) {
     e2e::TempDataDir data;
     const std::string edited = EndingAtTwoBillion(ReadText(RecordEndedRun(data)));
@@ -417,8 +419,14 @@ TEST(Replay, WatchingALastRunThatCannotBePlayedRefusesItWithAMessage) {
 
     std::vector<std::string> arguments = InARun(data, "3");
     arguments.push_back("--autoplay=clumsy");
-    const auto played = RunGame(arguments, std::string(kDieAndEndTheRun) + "tap WatchLastRun\nframes 1\n");
-    EXPECT_NE(played.exitCode, 0) << Transcript(played);
+    const auto played = RunGame(arguments, std::string(kDieAndEndTheRun) +
+                                               "tap WatchLastRun\nframes 1\n"
+                                               "expect state replayShowing == false\n"
+                                               "expect button Retry tappable\n"
+                                               "tap Retry\nframes 2\nexpect state playerAlive == true\n");
+    EXPECT_NE(played.exitCode, 0) << "a script's session says the run could not be watched: " << Transcript(played);
+    EXPECT_NE(LineWith(played, R"({"expect":true,"after":0,"frames":0,"seen":"true"})"), "")
+        << "the session goes on from the end panel: " << Transcript(played);
     EXPECT_EQ(LineWith(played, R"({"replay":)"), "") << "it was played: " << Transcript(played);
     EXPECT_NE(played.errors.find("run-000041.rec\" cannot be played"), std::string::npos) << played.errors;
     EXPECT_NE(played.errors.find("is past the 5184000 frames"), std::string::npos) << played.errors;

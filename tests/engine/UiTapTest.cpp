@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,125 @@ TEST(UiTap, ToggleFlipsAndReportsItsValue) {
     toggle.SetIsOnWithoutNotify(false);
     EXPECT_EQ(reported, (std::vector<bool>{false, true}));
     EXPECT_FALSE(toggle.isOn());
+}
+
+TEST(UiTap, TheWayBackIsTheTopmostMarkedControlAFingerCouldPress) {
+    struct Case {
+        const char* name;
+        void (*arrange)(Screen&);
+        const char* expected;  // nullptr: no way back
+    };
+    const Case cases[] = {
+        {"no control is marked", [](Screen& s) { s.AddButton("Plain", {}); }, nullptr},
+        {"the marked one, wherever it is",
+         [](Screen& s) {
+             s.AddButton("Plain", {});
+             s.AddButton("Back", {0.0f, -700.0f}).goesBack = true;
+         },
+         "Back"},
+        {"of two, the one drawn last",
+         [](Screen& s) {
+             s.AddButton("Lower", {0.0f, -700.0f}).goesBack = true;
+             s.AddButton("Upper", {0.0f, 700.0f}).goesBack = true;
+         },
+         "Upper"},
+        {"a question over the screen: its own, not the screen's",
+         [](Screen& s) {
+             s.AddButton("ScreenBack", {0.0f, -700.0f}).goesBack = true;
+             s.AddPanel("Shade", {1080.0f, 1920.0f});
+             s.AddButton("QuestionNo", {}).goesBack = true;
+         },
+         "QuestionNo"},
+        {"covered by a panel",
+         [](Screen& s) {
+             s.AddButton("Hidden", {}).goesBack = true;
+             s.AddPanel("Shade", {1080.0f, 1920.0f});
+         },
+         nullptr},
+        {"greyed out",
+         [](Screen& s) {
+             engine::Button& greyed = s.AddButton("Greyed", {});
+             greyed.goesBack = true;
+             greyed.interactable = false;
+         },
+         nullptr},
+        {"switched off",
+         [](Screen& s) {
+             engine::Button& off = s.AddButton("Off", {});
+             off.goesBack = true;
+             off.gameObject().SetActive(false);
+         },
+         nullptr},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Screen screen;
+        testCase.arrange(screen);
+        const engine::Selectable* back = engine::WayBack(screen.world);
+        if (testCase.expected == nullptr) {
+            EXPECT_EQ(back, nullptr) << back->gameObject().name;
+        } else {
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->gameObject().name, testCase.expected);
+        }
+    }
+}
+
+// Scene 0 holds buttons that change the scene; 1 and 2 are empty. One scene change at
+// a time: the first tap of a frame that asks for one wins, and nothing can be pressed
+// until its scene is built.
+TEST(UiTap, OneSceneChangeAtATimeAndNoPressWhileItIsUnderWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> taps;  // in one frame, in this order
+        int scene;
+        std::vector<std::string> pressed;
+    };
+    const Case cases[] = {
+        {"two background loads: the first", {"LoadOne", "LoadTwo"}, 1, {"LoadOne"}},
+        {"a background load, then an immediate one", {"LoadOne", "GoToTwo"}, 1, {"LoadOne"}},
+        {"an immediate load, then a background one", {"GoToTwo", "LoadOne"}, 2, {"GoToTwo"}},
+        {"a load, then another control", {"LoadOne", "Other"}, 1, {"LoadOne"}},
+        {"another control, then a load", {"Other", "LoadOne"}, 1, {"Other", "LoadOne"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::vector<std::string> pressed;
+        engine::World world{engine::ScreenSize{540, 960}};
+        world.RegisterScene(0, "Menu", [&pressed](engine::World& scene) {
+            auto& canvas = scene.CreateObject("Canvas");
+            canvas.Add<engine::Canvas>();
+            const auto add = [&](const char* name, float y, std::function<void()> change) {
+                auto& object = scene.CreateObject(name, &canvas);
+                object.localPosition = {0.0f, y};
+                auto& button = object.Add<engine::Button>([&pressed, name, change] {
+                    pressed.emplace_back(name);
+                    if (change) change();
+                });
+                button.size = {400.0f, 200.0f};
+            };
+            add("LoadOne", 600.0f, [&scene] { scene.LoadSceneAsync(1); });
+            add("LoadTwo", 300.0f, [&scene] { scene.LoadSceneAsync(2); });
+            add("GoToTwo", 0.0f, [&scene] { scene.LoadScene(2); });
+            add("Other", -300.0f, nullptr);
+        });
+        world.RegisterScene(1, "One", [](engine::World& scene) { scene.CreateObject("SceneOne"); });
+        world.RegisterScene(2, "Two", [](engine::World& scene) { scene.CreateObject("SceneTwo"); });
+        world.LoadSceneNow(0);
+        for (const std::string& name : testCase.taps) {
+            world.input().QueueTapOn(*world.Find(name)->Get<engine::Button>());
+        }
+        world.Step(kStep);
+        EXPECT_EQ(pressed, testCase.pressed);
+        for (int frame = 0; frame < 10 && world.activeSceneIndex() == 0; ++frame) {
+            EXPECT_TRUE(world.SceneChanging());
+            EXPECT_FALSE(world.Press(*world.Find("Other")->Get<engine::Button>())) << "frame " << frame;
+            world.Step(kStep);
+        }
+        EXPECT_EQ(world.activeSceneIndex(), testCase.scene);
+        EXPECT_FALSE(world.SceneChanging());
+        EXPECT_EQ(pressed, testCase.pressed);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The run's screens on the real game scene: the head start, the continue button's
-// two looks, pause during a continue, Escape, the end of a run and the rating
-// prompt; and the menu's settings.
+// two looks, pause during a continue, Escape, leaving the game during a run, the end
+// of a run and the rating prompt; and the menu's settings.
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,9 @@ TEST(HeadStart, OfferRunsOnGameTimeAndKeepsThePauseButtonAsleep) {
         EXPECT_FALSE(screens.pauseMenu->activeSelf()) << "Escape is RESUME's key on the pause overlay";
         game.world.input().QueueKeyDown(engine::Key::Escape);
         game.Frames(1);
-        EXPECT_FALSE(screens.pauseMenu->activeSelf()) << "Escape waits out the count down to the game";
+        EXPECT_TRUE(screens.pauseMenu->activeSelf()) << "Escape pauses the count down to the game again";
+        game.RealSeconds(2.0);
+        EXPECT_EQ(game.world.timeScale(), 0.0) << "the count down that was paused does not set the game running";
     }
 }
 
@@ -140,23 +142,94 @@ TEST(Continue, TheFreeContinueLooksFreeAndLaterOnesLookPaid) {
     EXPECT_FALSE(game.State().epic_run);
 }
 
-TEST(Continue, PauseIsRefusedWhileTheContinueCountsDown) {
+TEST(Continue, APauseDuringTheContinuesCountdownEndsItAndResumingCountsDownAgain) {
     Game game;
     game.Load(game::BuildIndex(game::Scene::Game));
     ASSERT_TRUE(game.DieInTheRun());
     game.WaitForDeathPanelButtons();
-    game.Screens().PayGoldToContinue();
+    SceneManagement& screens = game.Screens();
+    screens.PayGoldToContinue();
     game.RealSeconds(1.0);
+    ASSERT_EQ(screens.countdownText->text, "1");
 
-    game.Screens().PauseMenu();  // the pause button is shown again during the countdown
+    screens.PauseMenu();  // the pause button is shown again during the countdown
 
-    EXPECT_FALSE(game.State().gamePaused);
-    EXPECT_FALSE(game.Screens().pauseMenu->activeSelf());
-    game.RealSeconds(0.5);
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_FALSE(screens.respawning) << "the continue is over";
+    EXPECT_EQ(screens.countdownText->text, "");
+    game.RealSeconds(1.0);
+    EXPECT_EQ(game.world.timeScale(), 0.0) << "the continue's \"Go\" does not come under the overlay";
+
+    screens.closePauseMenu();
+    game.RealSeconds(1.5);
+    EXPECT_EQ(screens.countdownText->text, "GO");
     EXPECT_EQ(game.world.timeScale(), 1.0);
-    game.RealSeconds(0.5);
-    game.Screens().PauseMenu();
-    EXPECT_TRUE(game.State().gamePaused) << "once the countdown is over the pause works again";
+    EXPECT_FALSE(game.State().gamePaused);
+    EXPECT_TRUE(game.State().playerAlive);
+}
+
+TEST(Leaving, ARunInPlayOrCountingDownPausesAndResumesOnlyThroughResume) {
+    Game game;
+    game.Load(game::BuildIndex(game::Scene::Game));
+    SceneManagement& screens = game.Screens();
+    game.RealSeconds(1.0);  // past the run's first moments, when the pause button is away
+    ASSERT_EQ(game.Controller().health, 2) << "the run is in play, its player unhurt";
+
+    EXPECT_TRUE(screens.PauseOnLeave());
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_EQ(game.world.timeScale(), 0.0);
+    EXPECT_TRUE(screens.PauseOnLeave()) << "a paused run stays as it is";
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+
+    // Left again during the countdown back into the run: the overlay again, and the
+    // countdown does not finish on its own.
+    screens.closePauseMenu();
+    game.RealSeconds(1.0);
+    ASSERT_FALSE(screens.pauseMenu->activeSelf());
+    EXPECT_TRUE(screens.PauseOnLeave());
+    EXPECT_TRUE(screens.pauseMenu->activeSelf());
+    EXPECT_EQ(screens.countdownText->text, "");
+    game.RealSeconds(3.0);
+    EXPECT_TRUE(game.State().gamePaused);
+    EXPECT_EQ(game.world.timeScale(), 0.0) << "the stopped countdown set the game running";
+    screens.closePauseMenu();
+    game.RealSeconds(2.5);
+    EXPECT_EQ(game.world.timeScale(), 1.0) << "RESUME and its countdown still lead back into the run";
+}
+
+TEST(Leaving, WhatCannotPauseYetIsAskedAgainADeathNeedsNoPauseAndAContinuePauses) {
+    {
+        SCOPED_TRACE("the head-start offer");
+        Game game({{"highscore", 30}});
+        game.Load(game::BuildIndex(game::Scene::Game));
+        game.Frames(1);
+        EXPECT_FALSE(game.Screens().PauseOnLeave());
+        EXPECT_FALSE(game.State().gamePaused);
+        game.RealSeconds(3.0);
+        EXPECT_TRUE(game.Screens().PauseOnLeave());
+        EXPECT_TRUE(game.State().gamePaused);
+    }
+    {
+        SCOPED_TRACE("a continue counting down");
+        Game game;
+        game.Load(game::BuildIndex(game::Scene::Game));
+        ASSERT_TRUE(game.DieInTheRun());
+        EXPECT_TRUE(game.Screens().PauseOnLeave()) << "the death panel waits with the run stopped";
+        EXPECT_FALSE(game.State().gamePaused);
+        game.WaitForDeathPanelButtons();
+        game.Screens().PayGoldToContinue();
+        game.RealSeconds(1.0);
+        EXPECT_TRUE(game.Screens().PauseOnLeave()) << "the continue's countdown gives way to the pause";
+        EXPECT_TRUE(game.State().gamePaused);
+        EXPECT_TRUE(game.Screens().pauseMenu->activeSelf());
+    }
+    {
+        SCOPED_TRACE("the main menu");
+        Game game;
+        EXPECT_TRUE(game.Screens().PauseOnLeave());
+    }
 }
 
 TEST(EndOfRun, NoticesFollowTheNewBestAndTheEpicRun) {

@@ -158,3 +158,16 @@ TEST(CameraShake, StopsWithItsCallerAndMakesNoFurtherMoves) {
 }
 
 }  // namespace
+
+// With reduced motion the view stays still, yet the shake runs its eight steps over
+// the same 0.4 s, so that the run's timed sequences are those of a shaking view.
+TEST(CameraShake, WithReducedMotionTheCameraStaysStillForTheSameTime) {
+    ShakeWorld scene;
+    scene.state().settings.reduceMotion = true;
+    const std::size_t before = scene.world.sequences().RunningCount();
+    EXPECT_TRUE(scene.HitAndRecord(23).empty());
+    EXPECT_EQ(scene.world.sequences().RunningCount(), before + 1) << "the shake ended early";
+    scene.world.Step(kStep);
+    EXPECT_EQ(scene.world.sequences().RunningCount(), before) << "the shake outlived its 0.4 s";
+    EXPECT_EQ(scene.camera->localPosition.y, 0.5f);
+}

@@ -72,6 +72,30 @@ TEST(RunFeedback, ALostPointEmptiesAHeartFlashesTheCharacterAndShakesTheView) {
     EXPECT_EQ(body->tint, engine::Color::White());
 }
 
+// Reduced motion: no red flash and no shake; the heart just emptied swells for the
+// flash's time instead, and the run's timed sequences last as long as they would.
+TEST(RunFeedback, WithReducedMotionTheLostHeartSwellsAndNothingFlashesOrShakes) {
+    LiveRun run;
+    game::GameManager::Instance->settings.reduceMotion = true;
+    run.Frames(1);
+    const float restY = run.camera->localPosition.y;
+    auto* body = run.character->Get<engine::Sprite>();
+    engine::GameObject& lost = run.feedback->hearts[1]->gameObject();
+    const engine::Vec2 size = lost.localScale;
+    const std::size_t sequences = run.world.sequences().RunningCount();
+
+    run.controller->health = 1;
+    run.Frames(1);
+    EXPECT_EQ(run.FullHearts(), 1);
+    EXPECT_EQ(body->tint, engine::Color::White()) << "no flash";
+    EXPECT_EQ(run.camera->localPosition.y, restY) << "no shake";
+    EXPECT_GT(lost.localScale.x, size.x) << "the emptied heart swells";
+    EXPECT_EQ(run.world.sequences().RunningCount(), sequences + 2) << "the flash's and the shake's time still pass";
+    run.Frames(40);
+    EXPECT_EQ(lost.localScale.x, size.x);
+    EXPECT_EQ(run.camera->localPosition.y, restY);
+}
+
 TEST(RunFeedback, TheWeaponVanishesWithTheCharacter) {
     LiveRun run;
     run.Frames(1);

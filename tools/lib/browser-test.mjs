@@ -1,17 +1,21 @@
 // The browser build in headless Chromium, on a phone-sized touch screen: the page
 // loads without a console error, a tap answers the consent panel, the credits show
 // the remote text (fetched) and open their links in a new tab, PLAY leads into a run,
-// a tap on the ATTACK button kills a skeleton, and a reload finds the gold and the
-// kill total kept. Nothing leaves this machine: every outside address is answered
-// here. Run by tools/browser-test, which builds and serves the page.
+// a tap on the ATTACK button kills a skeleton, and a reload finds the gold, the
+// kill total and the options chosen (a volume, larger text, a key) kept; and the phone's checks of browser-test-phone.mjs: installable,
+// offline, a new build, the pause on leaving, two fingers, the browser's gestures,
+// the safe area and a refused save. Nothing leaves this machine: every outside
+// address is answered here. Run by tools/browser-test, which builds and serves the page.
 //
 // Environment: PARRY_PAGE (the served page's address), PARRY_CHROMIUM (the browser),
 // PARRY_SHOTS (a folder for the screenshots), PARRY_PLAYWRIGHT (playwright-core's
 // folder), PARRY_BUSY_SECONDS (how long to watch a busy field for its frame times),
-// PARRY_PIXEL_RATIO (the screen's pixels per CSS pixel, 3 as on most phones).
+// PARRY_PIXEL_RATIO (the screen's pixels per CSS pixel, 3 as on most phones),
+// PARRY_SITE (the served folder, a copy of the build the test may redeploy).
 import assert from "node:assert/strict";
 import path from "node:path";
 import {createRequire} from "node:module";
+import * as phone from "./browser-test-phone.mjs";
 
 const require = createRequire(import.meta.url);
 const {chromium} = require(process.env.PARRY_PLAYWRIGHT);
@@ -80,20 +84,22 @@ async function advertsInThePage({page, consoleCommand, state, stored, until, tap
 }
 
 const problems = [];
-const browser = await chromium.launch({
+const launchOptions = {
     executablePath: process.env.PARRY_CHROMIUM,
     headless: true,
     // Root in a container has no sandbox to give the renderer.
     args: ["--no-sandbox", "--disable-gpu"],
-});
+};
+const browser = await chromium.launch(launchOptions);
 let failed = false;
 try {
-    const context = await browser.newContext({
+    const phoneScreen = {
         viewport: {width: 390, height: 844},
         deviceScaleFactor: Number(process.env.PARRY_PIXEL_RATIO || "3"),
         isMobile: true,
         hasTouch: true,
-    });
+    };
+    const context = await browser.newContext(phoneScreen);
     // A first visit that has been through the training scenes already (PLAY opens the
     // run itself) with some gold. Kept as it is on a reload.
     await context.addInitScript(() => {
@@ -157,6 +163,25 @@ try {
     await until("button SelectScreen tappable");
     await page.waitForTimeout(800);
     await page.screenshot({path: path.join(shots, "menu.png")});
+    const phoneTest = {page, context, shots, until, tap, load, state, consoleCommand};
+    await phone.checkInstallable(chromium, launchOptions, phoneScreen, page_address);
+
+    // The player's settings in the page: a slider, a switch and a key of the page's
+    // keyboard, kept in the page's storage (checked again after the reload below).
+    await tap("OpenSettings");
+    await tap("MusicVolumeDown");
+    await tap("LargerTextToggle");
+    await tap("OpenKeys");
+    await tap("ChooseAttackKey");
+    await until("state choosingKey == true");
+    await page.keyboard.press("q");
+    await until("state attackKey == Q");
+    await tap("CloseKeys");
+    await tap("CloseSettings");
+    const chosen = await state();
+    assert.equal(chosen.musicVolume, 90, "the music slider moved a step");
+    assert.equal(chosen.largerText, true, "larger text is on");
+    console.log("options: music 90 %, larger text, Q attacks");
 
     // The credits show the remote text, and their links open in a new tab.
     await tap("Credits");
@@ -196,6 +221,19 @@ try {
     console.log("the field then: " + (await consoleCommand("state")).trim().slice(0, 400));
     await page.screenshot({path: path.join(shots, "busy.png")});
 
+    // The phone's habits, with the built-in player keeping the run going.
+    await phone.checkBuzz(phoneTest);
+    await phone.checkPauseOnLeave(phoneTest, "pause-on-leave.png");
+    await phone.checkGestures(phoneTest);
+    await phone.checkTwoFingers(phoneTest);
+
+    // The built-in player would go on earning gold between reading the storage and the
+    // reload: the run is paused first, so what is read is what the reload must find.
+    const fighting = await state();
+    if (fighting.scene === 1 && !fighting.gamePaused) {
+        await consoleCommand("key Escape");
+        await until("state gamePaused == true", 5000);
+    }
     const gold = await stored("gold");
     const kills = await stored("totalskeletonkilled");
     assert.ok(kills.value >= 1, "the kill is stored");
@@ -210,9 +248,23 @@ try {
     assert.equal(again.totalskeletonkilled, kills.value, "the kill total survives a reload");
     assert.equal(again.gold, gold.value, "the gold survives a reload");
     assert.equal(again.consentAsked, 1, "the consent answer survives a reload");
+    assert.equal(again.musicVolume, 90, "the music volume survives a reload");
+    assert.equal(again.largerText, true, "larger text survives a reload");
+    assert.equal(again.attackKey, "Q", "the chosen key survives a reload");
     console.log(`after the reload: ${again.gold} gold, ${again.totalskeletonkilled} skeletons killed`);
 
     await advertsInThePage({page, consoleCommand, state, stored, until, tap, load});
+    assert.deepEqual(problems, [], "the page reported no errors");
+
+    // Back to the menu from the run the adverts left paused.
+    await tap("BackToMainMenu");
+    await until("button SelectScreen tappable");
+    await phone.checkSafeArea(phoneTest, "SelectScreen");
+    // Installed and offline: a start without the network, then a new build deployed.
+    await phone.checkOffline(phoneTest);
+    await phone.checkNewBuild(phoneTest, process.env.PARRY_SITE);
+    await phone.checkStorageRefused(browser, phoneScreen, page_address);
+    await phone.shootAtSize(browser, phoneScreen, page_address, shots, 412, 915);
     assert.deepEqual(problems, [], "the page reported no errors");
 } catch (error) {
     failed = true;

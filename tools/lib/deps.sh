@@ -31,9 +31,11 @@ PARRY_FORMAT_PACKAGES=(
   clang-format
 )
 
-# What the browser build needs (tools/web), and its browser test on top.
+# What the browser build needs (tools/web): emscripten, and the desktop build, which
+# draws the installed page's icons; and its browser test on top.
 PARRY_WEB_PACKAGES=(
-  cmake emscripten
+  "${PARRY_PLAY_PACKAGES[@]}"
+  emscripten
 )
 PARRY_BROWSER_TEST_PACKAGES=(
   "${PARRY_WEB_PACKAGES[@]}"

@@ -20,6 +20,7 @@ constexpr double kDefaultTimeout = 10.0;
 // Enough frames for any sane wait (30 minutes at 60 a second); protects scripts from
 // a stopped clock and a mistyped count alike.
 constexpr int kMaxFramesPerCommand = 60 * 60 * 30;
+constexpr char kReplayShowing[] = "a replay is showing, which plays only what was recorded; key Escape stops watching";
 
 bool ParseNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
@@ -113,6 +114,10 @@ bool Compare(double actual, const std::string& op, double expected) {
 }
 }  // namespace
 
+engine::Input& ConsoleHost::input() { return world().input(); }
+
+double ConsoleHost::Seconds() { return world().time().unscaledTime; }
+
 Console::Console(ConsoleHost& host, std::ostream& out, OnFailure onFailure)
     : host_(host), out_(out), onFailure_(onFailure) {}
 
@@ -166,6 +171,8 @@ bool Console::Execute(std::string_view line) {
         Until(words, false);
     } else if (verb == "key") {
         PressKey(words);
+    } else if (verb == "press") {
+        PressMachineKey(words);
     } else if (verb == "tap") {
         Tap(words, false);
     } else if (verb == "toggle") {
@@ -209,14 +216,14 @@ void Console::Frames(const std::vector<std::string>& words) {
 void Console::Wait(const std::vector<std::string>& words) {
     double seconds = 0.0;
     if (words.size() != 2 || !ParseNumber(words[1], seconds) || seconds < 0.0) return Fail("usage: wait SECONDS");
-    const double start = host_.world().time().unscaledTime;
+    const double start = host_.Seconds();
     int frames = 0;
-    while (host_.world().time().unscaledTime - start + 1e-7 < seconds && frames < kMaxFramesPerCommand) {
+    while (host_.Seconds() - start + 1e-7 < seconds && frames < kMaxFramesPerCommand) {
         if (!RunFrames(1)) break;
         ++frames;
     }
     JsonWriter json;
-    json.BeginObject().Field("waited", host_.world().time().unscaledTime - start).Field("frames", frames).EndObject();
+    json.BeginObject().Field("waited", host_.Seconds() - start).Field("frames", frames).EndObject();
     Reply(json);
 }
 
@@ -333,19 +340,20 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
     Condition condition;
     std::string error;
     if (!ParseCondition(words, 1, condition, error)) return Fail(error);
-    engine::World& world = host_.world();
-    const double start = world.time().unscaledTime;
+    // Frames may change the world on show (a replay starts or ends): it is asked for
+    // afresh each time, and the time is the host's.
+    const double start = host_.Seconds();
     std::string observed;
     int frames = 0;
     bool holds = Holds(condition, observed);
-    while (waitForIt && !holds && world.time().unscaledTime - start + 1e-7 < condition.timeout &&
+    while (waitForIt && !holds && host_.Seconds() - start + 1e-7 < condition.timeout &&
            frames < kMaxFramesPerCommand) {
         if (!RunFrames(1)) break;
         ++frames;
         holds = Holds(condition, observed);
     }
     if (!holds) {
-        const std::string what = waitForIt ? "timed out after " + std::to_string(world.time().unscaledTime - start) +
+        const std::string what = waitForIt ? "timed out after " + std::to_string(host_.Seconds() - start) +
                                                  " s; last seen: " + observed
                                            : "does not hold; seen: " + observed;
         return Fail(what);
@@ -353,7 +361,7 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
     JsonWriter json;
     json.BeginObject()
         .Field(waitForIt ? "until" : "expect", true)
-        .Field("after", world.time().unscaledTime - start)
+        .Field("after", host_.Seconds() - start)
         .Field("frames", frames)
         .Field("seen", observed)
         .EndObject();
@@ -362,17 +370,31 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
 
 void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
-    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape");
+    if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape|Backspace|GamepadB");
+    if (host_.ReplayShowing() && *key != engine::Key::Escape) return Fail(kReplayShowing);
     // The console's keys stand for a keyboard's.
-    host_.world().input().NoteKeyboard();
-    host_.world().input().QueueKeyDown(*key);
+    host_.input().NoteKeyboard();
+    host_.input().QueueKeyDown(*key);
     JsonWriter json;
     json.BeginObject().Field("key", words[1]).EndObject();
     Reply(json);
 }
 
+void Console::PressMachineKey(const std::vector<std::string>& words) {
+    const auto code = words.size() == 2 ? engine::KeyCode::FromConsoleName(words[1]) : std::nullopt;
+    if (!code) return Fail("usage: press KEY (a letter, digit or sign, Space, Enter, Escape, Left, PadA, PadStart...)");
+    engine::Input& input = host_.input();
+    if (host_.ReplayShowing() && input.bindings.KeyFor(*code) != engine::Key::Escape) return Fail(kReplayShowing);
+    if (!engine::KeyCode::IsPad(*code)) input.NoteKeyboard();
+    input.QueuePressed(*code);
+    JsonWriter json;
+    json.BeginObject().Field("press", engine::KeyCode::ConsoleName(*code)).EndObject();
+    Reply(json);
+}
+
 void Console::Tap(const std::vector<std::string>& words, bool toggleOnly) {
     if (words.size() != 2) return Fail(toggleOnly ? "usage: toggle NAME" : "usage: tap NAME");
+    if (host_.ReplayShowing()) return Fail(kReplayShowing);
     const std::string name = Unquoted(words[1]);
     engine::Selectable* control = FindControl(host_.world(), name);
     if (control == nullptr) return Fail("no button or toggle named " + name + " is shown");
@@ -384,7 +406,7 @@ void Console::Tap(const std::vector<std::string>& words, bool toggleOnly) {
     if (const engine::GameObject* cover = engine::CoverOf(host_.world(), *control)) {
         return Fail(name + " is covered by " + cover->name + "; a finger would touch that instead");
     }
-    host_.world().input().QueueTapOn(*control);
+    host_.input().QueueTapOn(*control);
     JsonWriter json;
     json.BeginObject().Field(toggleOnly ? "toggle" : "tap", name);
     if (toggle != nullptr) json.Field("on", !toggle->isOn());
@@ -449,6 +471,8 @@ void Console::Stored(const std::vector<std::string>& words) {
 }
 
 void Console::Advert(const std::vector<std::string>& words) {
+    // The replay's own network is installed while it shows, and answers only as recorded.
+    if (host_.ReplayShowing()) return Fail(kReplayShowing);
     auto* network = dynamic_cast<platform::LocalRewardedVideoService*>(platform::Services::Installed().adverts);
     if (network == nullptr) return Fail("this run has no stand-in advert network to answer");
     const std::string what = words.size() == 2 ? words[1] : std::string();

@@ -9,6 +9,7 @@
 #include "platform/console/JsonWriter.h"
 
 namespace engine {
+class Input;
 class World;
 }
 namespace platform {
@@ -34,6 +35,15 @@ public:
     virtual bool StopRecording(std::string& path, std::string& error) = 0;
     // The console answered the stand-in advert network (`ad NAME`), which changes play.
     virtual void AdvertAnswered(const std::string& answer) = 0;
+    // Whether a replay is showing: it plays only what was recorded, so the console's
+    // taps, toggles, keys other than Escape and advert answers are refused meanwhile.
+    virtual bool ReplayShowing() const { return false; }
+    // Where the console's keys go: the world's own input, or while a replay is showing,
+    // its viewer's (where Escape stops watching).
+    virtual engine::Input& input();
+    // Real time, in seconds, as `wait` and `until` count it: it goes on while a replay
+    // is showing, whichever world is on show.
+    virtual double Seconds();
 };
 
 // The automation console: one command per line, one JSON line per reply. Scripts and
@@ -45,7 +55,9 @@ public:
 //   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
 //                            of real time)
 //   expect CONDITION         fail unless the condition holds now
-//   key K                    X, Z, LeftAlt, LeftControl or Escape goes down next frame
+//   key K                    X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB
+//                            goes down next frame (while a replay shows, only
+//                            Escape: it stops watching)
 //   tap NAME                 tap the button (or toggle) object named NAME next frame;
 //                            an error when something covers its middle
 //   toggle NAME              flip the toggle named NAME next frame
@@ -96,6 +108,9 @@ private:
     void Frames(const std::vector<std::string>& words);
     void Wait(const std::vector<std::string>& words);
     void Until(const std::vector<std::string>& words, bool waitForIt);
+    // `press KEY`: a key of the keyboard or a gamepad's button, as the machine would
+    // send it, through the player's bindings (and into a key being chosen).
+    void PressMachineKey(const std::vector<std::string>& words);
     void PressKey(const std::vector<std::string>& words);
     void Tap(const std::vector<std::string>& words, bool toggleOnly);
     void Ui();

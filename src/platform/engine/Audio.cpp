@@ -62,6 +62,11 @@ void AudioSource::Play() {
     world().audio().Play(channel_, *clip, volume, pitch, loop);
 }
 
+void AudioSource::SetVolume(float newVolume) {
+    volume = newVolume;
+    world().audio().SetChannelVolume(channel_, volume);
+}
+
 void AudioSource::Stop() { world().audio().Stop(channel_); }
 
 bool AudioSource::IsPlaying() const { return world().audio().IsPlaying(channel_); }

@@ -88,6 +88,8 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const;
+    // A new volume, heard at once if the channel plays.
+    void SetVolume(float newVolume);
     // How often Play was called: lets tests and the console see one-shot sounds.
     std::uint32_t playCount() const { return playCount_; }
 

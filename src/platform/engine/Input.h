@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/KeyBindings.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
 
 class Selectable;
 
-enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Count };
+// The keys the game hears. `GamepadB` is a gamepad's right face button, which also
+// sends Z (it parries in a run); apart from Z, only the screens' way back listens to it.
+enum class Key : int { X, Z, LeftAlt, LeftControl, Escape, Backspace, GamepadB, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
@@ -54,7 +57,15 @@ class Input final {
 public:
     Input() { pendingTaps_.reserve(8); }
 
-    KeyNames keyNames;  // set by the backend before the first scene
+    // Which of the player's keys and buttons press which of the game's keys (the
+    // game sets them from its saved settings).
+    KeyBindings bindings;
+    // Whether this keyboard has a key with the printable character `code` on it (set
+    // by the backend; a code it cannot name is left out of the hints).
+    bool (*keyboardHas)(int code) = nullptr;
+
+    // The names of the keys that attack and parry, for the hints.
+    KeyNames keyNames() const;
 
     // True in the frame in which the key went down.
     bool KeyDown(Key key) const { return down_[static_cast<std::size_t>(key)]; }
@@ -65,14 +76,46 @@ public:
     // player's press): from now on the screens may speak of keys.
     void NoteKeyboard() { keyboardUsed_ = true; }
     bool keyboardUsed() const { return keyboardUsed_; }
+    // A key or gamepad button of the machine went down (a KeyCode): the game's key
+    // that the bindings give it goes down in the next frame, unless a capture waits
+    // for it. The keyboard also works the menus as a gamepad's direction pad does:
+    // Up, Down and Tab move the highlight, Enter presses it, and Left and Right move
+    // it sideways while a control is lit.
+    void QueuePressed(int code);
+
+    // --- choosing a key ---------------------------------------------------------------
+    // From now on the next key of the keyboard (or button of a gamepad, when `pad`) is
+    // kept for the game to take instead of pressing anything. Escape, or the gamepad's
+    // Back, gives up the wait.
+    void StartCapture(bool pad) {
+        capturing_ = pad ? Capture::Pad : Capture::Keyboard;
+        captured_ = KeyCode::kNone;
+    }
+    void StopCapture() {
+        capturing_ = Capture::None;
+        captured_ = KeyCode::kNone;
+    }
+    bool capturing() const { return capturing_ != Capture::None; }
+    // The key taken since the wait began, once: kNone while none came, kEscape when
+    // the wait was given up. Taking it ends the wait.
+    int TakeCaptured();
     // A tap at a point of the window, in pixels from its top-left corner.
     void QueueTapAt(Vec2 windowPixels) { pendingTaps_.push_back({windowPixels, nullptr}); }
     // A gamepad's menu move or press (its face buttons also queue keys).
-    void QueuePad(PadCommand command) { pendingPad_.push_back(command); }
-    // Engine side: this frame's pad commands, in order.
+    // None while a capture waits: the press is the choice, not a move.
+    void QueuePad(PadCommand command) {
+        if (capturing_ == Capture::None) pendingPad_.push_back(command);
+    }
+    // Engine side: this frame's pad commands, in order, and the keyboard's sideways
+    // moves, which move the highlight only while a control is lit (otherwise the
+    // arrows only parry and attack).
     void TakePadCommands(std::vector<PadCommand>& out) {
         out.swap(pendingPad_);
         pendingPad_.clear();
+    }
+    void TakeLitOnlyMoves(std::vector<PadCommand>& out) {
+        out.swap(pendingLitOnly_);
+        pendingLitOnly_.clear();
     }
     // A tap aimed straight at one control (the console's `tap NAME`).
     void QueueTapOn(Selectable& control) { pendingTaps_.push_back({{}, &control}); }
@@ -99,12 +142,16 @@ public:
     }
 
 private:
+    enum class Capture { None, Keyboard, Pad };
+    Capture capturing_ = Capture::None;
+    int captured_ = KeyCode::kNone;
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> pending_{};
     bool keyboardUsed_ = false;
     std::vector<Tap> pendingTaps_;
     std::vector<PadCommand> pendingPad_;
+    std::vector<PadCommand> pendingLitOnly_;
 };
 
 }  // namespace engine

@@ -292,7 +292,7 @@ void SceneRenderer::Collect(const World& world) {
                 item.kind = Item::Kind::Text;
                 item.center = local.Apply({});
                 item.half = {widget.size.x * scale.x, widget.size.y * scale.y};
-                item.pixelSize = text->fontSize * scale.y;
+                item.pixelSize = text->fontSize * scale.y * world.textScale();
                 item.color = text->color;
                 item.align = text->align;
                 item.outline = text->outline;
@@ -310,6 +310,17 @@ void SceneRenderer::Collect(const World& world) {
             }
         }
     });
+}
+
+void SceneRenderer::KeepLargerTextLarger(float textScale, Renderer& renderer) {
+    if (textScale <= 1.0f) return;
+    for (Item& item : items_) {
+        if (item.kind != Item::Kind::Text) continue;
+        TextDraw draw{texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align, item.outline};
+        const float larger = renderer.FittedPixelSize(draw);
+        draw.pixelSize = item.pixelSize / textScale;
+        if (larger < renderer.FittedPixelSize(draw)) item.pixelSize = draw.pixelSize;
+    }
 }
 
 void SceneRenderer::ShareRowSizes(Renderer& renderer) {
@@ -450,6 +461,7 @@ void SceneRenderer::Emit(Renderer& renderer, bool partial) {
 
 bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
     Collect(world);
+    KeepLargerTextLarger(world.textScale(), renderer);
     ShareRowSizes(renderer);
     bool partial = false;
     if (!force && drawnOnce_ && clear_ == drawnClear_ && screen_.width == drawnScreen_.width &&

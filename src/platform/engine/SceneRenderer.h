@@ -51,6 +51,9 @@ private:
     };
 
     void Collect(const World& world);
+    // With larger text, a text that would come out smaller than at its own size once
+    // fitted (broken into more lines, say) keeps its own size.
+    void KeepLargerTextLarger(float textScale, Renderer& renderer);
     // Gives the texts of each size row the smallest of their fitted sizes.
     void ShareRowSizes(Renderer& renderer);
     void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint, bool inField = false);

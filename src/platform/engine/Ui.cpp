@@ -187,6 +187,15 @@ Selectable* NextFocus(const World& world, const Selectable* from, PadCommand dir
     return best != nullptr ? best : const_cast<Selectable*>(from);
 }
 
+Selectable* WayBack(const World& world) {
+    Selectable* back = nullptr;
+    VisitWidgets(world, [&](Widget& widget, const Affine&) {
+        Selectable* control = widget.AsSelectable();
+        if (control != nullptr && control->goesBack && ReachableAtItsCentre(world, *control)) back = control;
+    });
+    return back;
+}
+
 const Text* LabelOf(const GameObject& control) {
     if (const Text* own = control.Get<Text>()) return own;
     for (std::size_t index = 0; index < control.ChildCount(); ++index) {

@@ -59,6 +59,11 @@ bool ReachableAtItsCentre(const World& world, const Selectable& control);
 // moved by the anchors on it and above it.
 Affine WidgetMatrix(const GameObject& object);
 
+// The way back from what is on show: of the controls marked `goesBack` that a finger
+// could press (shown, pressable, not covered), the one drawn last; nullptr when the
+// screen has no way back.
+Selectable* WayBack(const World& world);
+
 // The text of the first Text under a control (its label), or empty.
 const Text* LabelOf(const GameObject& control);
 

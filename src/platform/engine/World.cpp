@@ -83,7 +83,7 @@ void World::DispatchTaps() {
     for (std::size_t index = 0; index < frameTaps_.size(); ++index) {
         const Input::Tap tap = frameTaps_[index];
         Selectable* target = tap.control != nullptr ? tap.control : FindTapTarget(*this, tap.windowPixels);
-        if (target == nullptr || !Pressable(*target)) continue;
+        if (target == nullptr || !Pressable(*target) || SceneChanging()) continue;
         if (inputListener_ != nullptr) inputListener_->ControlPressed(*target);
         target->Activate();
     }
@@ -99,9 +99,14 @@ void World::DispatchPad() {
             focused_ = NextFocus(*this, focused_, command);
             continue;
         }
-        if (focused_ == nullptr || !ReachableAtItsCentre(*this, *focused_)) continue;
+        if (focused_ == nullptr || !ReachableAtItsCentre(*this, *focused_) || SceneChanging()) continue;
         if (inputListener_ != nullptr) inputListener_->ControlPressed(*focused_);
         focused_->Activate();
+    }
+    framePad_.clear();
+    input_.TakeLitOnlyMoves(framePad_);
+    for (const PadCommand command : framePad_) {
+        if (focused_ != nullptr && ReachableAtItsCentre(*this, *focused_)) focused_ = NextFocus(*this, focused_, command);
     }
     framePad_.clear();
 }
@@ -113,7 +118,7 @@ const Selectable* World::Focused() const {
 bool World::Pressable(const Selectable& control) { return control.IsActiveAndEnabled() && control.interactable; }
 
 bool World::Press(Selectable& control) {
-    if (!Pressable(control)) return false;
+    if (!Pressable(control) || SceneChanging()) return false;
     control.Activate();
     return true;
 }
@@ -200,11 +205,13 @@ void World::LoadSceneNow(int buildIndex) {
 }
 
 void World::LoadScene(int buildIndex) {
+    if (SceneChanging()) return;
     pendingScene_ = buildIndex;
     asyncLoading_ = false;
 }
 
 const LoadOperation& World::LoadSceneAsync(int buildIndex) {
+    if (SceneChanging()) return loadOperation_;
     loadOperation_ = LoadOperation{buildIndex, 0.0f, false};
     asyncLoading_ = true;
     asyncFramesLeft_ = kBackgroundLoadFrames;

@@ -65,7 +65,8 @@ public:
     //   1. clocks: real frame time, and scaled frame time = real × time scale (the
     //      scale as it stands at the start of the frame);
     //   2. input: keys that went down become visible to `input().KeyDown`; queued
-    //      taps reach their buttons and toggles (their operations run here);
+    //      taps reach their buttons and toggles (their operations run here), until
+    //      one of them starts a scene change;
     //   3. first-switch-on steps of behaviours enabled since the last frame;
     //   4. per-frame steps of every active, enabled behaviour;
     //   5. resumption of timed sequences whose waits have ended, in start order;
@@ -77,6 +78,10 @@ public:
     const Time& time() const { return time_; }
     void SetTimeScale(double scale) { time_.timeScale = scale; }
     double timeScale() const { return time_.timeScale; }
+    // How much larger than asked every text is drawn (each still fitted into its
+    // box); only the drawing reads it.
+    void SetTextScale(float scale) { textScale_ = scale; }
+    float textScale() const { return textScale_; }
     float DeltaTime() const { return static_cast<float>(time_.deltaTime); }
     float UnscaledDeltaTime() const { return static_cast<float>(time_.unscaledDeltaTime); }
 
@@ -85,10 +90,15 @@ public:
     bool HasScene(int buildIndex) const;
     // Builds a scene now (start-up only: before the first frame).
     void LoadSceneNow(int buildIndex);
+    // One scene change at a time: from the first of these calls until its scene is
+    // built, a second one is refused (it returns the change under way) and no control
+    // can be pressed, so that a tap during a load goes nowhere.
     // Replaces the scene at the end of the current frame.
     void LoadScene(int buildIndex);
     // Prepares the scene over a few frames, then replaces the current one.
     const LoadOperation& LoadSceneAsync(int buildIndex);
+    // A scene change has been asked for and its scene is not built yet.
+    bool SceneChanging() const { return pendingScene_ >= 0 || asyncLoading_; }
     int activeSceneIndex() const { return activeScene_; }
     // How many scenes have been built so far: a reload of the same scene counts too.
     std::uint64_t scenesBuilt() const { return scenesBuilt_; }
@@ -156,7 +166,8 @@ public:
     Camera* MainCamera() const;
 
     // Runs a button's operation or flips a toggle if a finger could: switched on,
-    // interactable and enabled. Returns false (doing nothing) otherwise.
+    // interactable and enabled, with no scene change under way. Returns false (doing
+    // nothing) otherwise.
     bool Press(Selectable& control);
     // The control a gamepad has highlighted, while it can still be pressed.
     const Selectable* Focused() const;
@@ -202,6 +213,7 @@ private:
 
     ScreenSize screen_;
     WindowLayout window_;
+    float textScale_ = 1.0f;
     Time time_;
     SequenceScheduler scheduler_;
     Input input_;

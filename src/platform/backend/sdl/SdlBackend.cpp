@@ -26,49 +26,68 @@ constexpr const char* kWithoutDisplay =
     "run with --headless to play without a window, or --offscreen to draw without one";
 
 // Keys by the label on them (what the keyboard's layout makes them), so that X and Z
-// are wherever the player's keyboard has them; the arrows Left and Right parry and
-// attack too, for keyboards without an X or a Z. The left modifiers are the older
-// controller's and Escape pauses, by where they sit.
-std::optional<engine::Key> KeyFor(const SDL_Keysym& key) {
+// are wherever the player's keyboard has them; the other keys (the arrows, the
+// modifiers, Escape) by where they sit. The player's bindings make them the game's
+// keys (engine::KeyBindings).
+int CodeFor(const SDL_Keysym& key) {
+    if (key.sym >= 'a' && key.sym <= 'z') return static_cast<int>(key.sym - 'a' + 'A');
+    if (key.sym > ' ' && key.sym < 127) return static_cast<int>(key.sym);
     switch (key.sym) {
-        case SDLK_x: return engine::Key::X;
-        case SDLK_z: return engine::Key::Z;
-        case SDLK_RIGHT: return engine::Key::X;
-        case SDLK_LEFT: return engine::Key::Z;
+        case SDLK_SPACE: return engine::KeyCode::kSpace;
+        case SDLK_RIGHT: return engine::KeyCode::kRight;
+        case SDLK_LEFT: return engine::KeyCode::kLeft;
+        case SDLK_UP: return engine::KeyCode::kUp;
+        case SDLK_DOWN: return engine::KeyCode::kDown;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::KeyCode::kEnter;
+        case SDLK_TAB: return engine::KeyCode::kTab;
+        case SDLK_BACKSPACE: return engine::KeyCode::kBackspace;
         default: break;
     }
     switch (key.scancode) {
-        case SDL_SCANCODE_LALT: return engine::Key::LeftAlt;
-        case SDL_SCANCODE_LCTRL: return engine::Key::LeftControl;
-        case SDL_SCANCODE_ESCAPE: return engine::Key::Escape;
-        default: return std::nullopt;
+        case SDL_SCANCODE_LALT: return engine::KeyCode::kLeftAlt;
+        case SDL_SCANCODE_RALT: return engine::KeyCode::kRightAlt;
+        case SDL_SCANCODE_LCTRL: return engine::KeyCode::kLeftControl;
+        case SDL_SCANCODE_RCTRL: return engine::KeyCode::kRightControl;
+        case SDL_SCANCODE_LSHIFT: return engine::KeyCode::kLeftShift;
+        case SDL_SCANCODE_RSHIFT: return engine::KeyCode::kRightShift;
+        case SDL_SCANCODE_ESCAPE: return engine::KeyCode::kEscape;
+        default: return engine::KeyCode::kNone;
     }
 }
 
-// A gamepad's buttons: the bottom face button attacks and the right one parries, as
-// X and Z do; Start pauses, as Escape does; the direction pad moves the highlight
-// between the buttons on show, and the bottom face button presses it too.
+// A gamepad's buttons: by default the bottom face button attacks and the right one
+// parries, as X and Z do, and Start pauses, as Escape does (the player's bindings say
+// what each does, and B is the menus' way back too); the direction pad moves the highlight between the buttons on show,
+// and the bottom face button presses it too.
 struct PadButton {
-    std::optional<engine::Key> key;
+    int code = engine::KeyCode::kNone;
     std::optional<engine::PadCommand> command;
 };
 PadButton PadButtonFor(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return {engine::Key::X, engine::PadCommand::Press};
-        case SDL_CONTROLLER_BUTTON_B: return {engine::Key::Z, std::nullopt};
-        case SDL_CONTROLLER_BUTTON_START: return {engine::Key::Escape, std::nullopt};
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {std::nullopt, engine::PadCommand::Up};
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {std::nullopt, engine::PadCommand::Down};
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {std::nullopt, engine::PadCommand::Left};
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {std::nullopt, engine::PadCommand::Right};
+        case SDL_CONTROLLER_BUTTON_A: return {engine::KeyCode::kPadA, engine::PadCommand::Press};
+        case SDL_CONTROLLER_BUTTON_B: return {engine::KeyCode::kPadB, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_X: return {engine::KeyCode::kPadX, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_Y: return {engine::KeyCode::kPadY, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_BACK: return {engine::KeyCode::kPadBack, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_START: return {engine::KeyCode::kPadStart, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {engine::KeyCode::kPadLeftShoulder, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {engine::KeyCode::kPadRightShoulder, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return {engine::KeyCode::kPadLeftStick, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return {engine::KeyCode::kPadRightStick, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {engine::KeyCode::kNone, engine::PadCommand::Up};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {engine::KeyCode::kNone, engine::PadCommand::Down};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {engine::KeyCode::kNone, engine::PadCommand::Left};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {engine::KeyCode::kNone, engine::PadCommand::Right};
         default: return {};
     }
 }
 
-// The name the keyboard gives the key labelled `label`; empty when it has none.
-std::string NameOfKey(SDL_Keycode label) {
-    if (SDL_GetScancodeFromKey(label) == SDL_SCANCODE_UNKNOWN) return {};
-    return SDL_GetKeyName(label);
+// Whether a key of this keyboard has the printable character `code` on it.
+bool KeyboardHas(int code) {
+    const int label = code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+    return SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(label)) != SDL_SCANCODE_UNKNOWN;
 }
 
 [[maybe_unused]] bool HasEnvironment(const char* name) {
@@ -190,7 +209,6 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(keptTarget));
     PlaceField();
-    keyNames_ = {NameOfKey(SDLK_x), NameOfKey(SDLK_z), SDL_GetKeyName(SDLK_RIGHT), SDL_GetKeyName(SDLK_LEFT)};
 
     if (options.audio) {
         std::string reason;
@@ -254,7 +272,7 @@ void SdlBackend::ToggleFullscreen() {
 
 engine::ScreenSize SdlBackend::WindowSize() const { return {windowedSize_.x, windowedSize_.y}; }
 
-void SdlBackend::NameKeys(engine::Input& input) const { input.keyNames = keyNames_; }
+void SdlBackend::NameKeys(engine::Input& input) const { input.keyboardHas = &KeyboardHas; }
 
 std::uint64_t SdlBackend::textTexturesCreated() const { return renderer_->textCache().texturesCreated(); }
 
@@ -286,9 +304,9 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 if (event.key.repeat != 0) break;
                 if (event.key.keysym.sym == SDLK_F11) {
                     ToggleFullscreen();
-                } else if (const auto key = KeyFor(event.key.keysym)) {
+                } else if (const int code = CodeFor(event.key.keysym); code != engine::KeyCode::kNone) {
                     input.NoteKeyboard();
-                    input.QueueKeyDown(*key);
+                    input.QueuePressed(code);
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
@@ -308,7 +326,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN: {
                 const PadButton pressed = PadButtonFor(event.cbutton.button);
-                if (pressed.key) input.QueueKeyDown(*pressed.key);
+                if (pressed.code != engine::KeyCode::kNone) input.QueuePressed(pressed.code);
                 if (pressed.command) input.QueuePad(*pressed.command);
                 break;
             }

@@ -41,8 +41,7 @@ public:
     void NameKeys(engine::Input& input) const override;
     engine::Renderer* renderer() override;
     engine::AudioDevice* audio() override { return audio_.get(); }
-    // Keys labelled X and Z (and the arrows Left and Right as a second pair), left
-    // Alt, left Control and Escape as they go down (not their repeats); F11 switches
+    // Keys as they go down (not their repeats), through the player's bindings; F11 switches
     // fullscreen; a left click or a finger touching the window as a tap, once; a
     // resized window moves and scales the field; gamepads as they are plugged in,
     // their face buttons as the keys and their direction pad as menu moves.
@@ -85,7 +84,6 @@ private:
     engine::Viewport field_;        // where the field sits in it
     engine::WindowLayout layout_;
     SDL_Point windowedSize_{0, 0};  // points
-    engine::KeyNames keyNames_;
     std::vector<SDL_GameController*> pads_;  // opened as they are plugged in
     bool padsStarted_ = false;
     SDL_Window* window_ = nullptr;

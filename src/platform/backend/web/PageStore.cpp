@@ -1,7 +1,5 @@
 #include "platform/backend/web/PageStore.h"
 
-#include <emscripten.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -9,45 +7,28 @@
 #include "platform/Log.h"
 #include "platform/store/ProgressStore.h"
 
+// The page half, in PageStore.js.
+extern "C" {
+void ParryStoreStart();
+char* ParryStoreRead(const char* prefix);
+int ParryStoreWrite(const char* name, int value);
+void ParryStoreSayRefused(const char* message);
+}
+
 namespace {
 
-// Every saved entry as "key=value" lines (keys without the prefix); the caller frees it.
-EM_JS(char*, ParryReadPageStorage, (const char* prefixText), {
-    const prefix = UTF8ToString(prefixText);
-    let lines = "";
-    try {
-        for (let index = 0; index < localStorage.length; ++index) {
-            const name = localStorage.key(index);
-            if (name !== null && name.startsWith(prefix)) {
-                lines += name.substring(prefix.length) + "=" + localStorage.getItem(name) + "\n";
-            }
-        }
-    } catch (error) {
-        console.warn("the page's storage cannot be read: " + error);
-    }
-    const size = lengthBytesUTF8(lines) + 1;
-    const text = _malloc(size);
-    stringToUTF8(lines, text, size);
-    return text;
-});
-
-// 1 when the page kept the value, 0 when it refused it.
-EM_JS(int, ParryWritePageStorage, (const char* name, int value), {
-    try {
-        localStorage.setItem(UTF8ToString(name), String(value));
-        return 1;
-    } catch (error) {
-        console.warn("the page's storage refused a value: " + error);
-        return 0;
-    }
-});
+// Said once a visit, over the game, when the page first refuses a value.
+constexpr char kRefusedMessage[] =
+    "Progress cannot be saved in this browser (its storage is full or switched off): play on, "
+    "but what you win now is lost when the page closes.";
 
 }  // namespace
 
 namespace backend {
 
 PageStore::PageStore() {
-    char* text = ParryReadPageStorage(std::string(kPrefix).c_str());
+    ParryStoreStart();
+    char* text = ParryStoreRead(std::string(kPrefix).c_str());
     const std::string_view all(text);
     std::size_t start = 0;
     while (start < all.size()) {
@@ -82,10 +63,15 @@ void PageStore::Write(std::string_view key, int value) {
     if (found == values_.end()) found = values_.emplace(std::string(key), value).first;
     found->second = value;
     const std::string name = std::string(kPrefix) + std::string(key);
-    if (ParryWritePageStorage(name.c_str(), value) != 0) {
+    if (ParryStoreWrite(name.c_str(), value) != 0) {
         if (const auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) unsaved_.erase(unsaved);
-    } else {
-        unsaved_.emplace(key);
+        return;
+    }
+    unsaved_.emplace(key);
+    if (!refusalSaid_) {
+        refusalSaid_ = true;
+        platform::Log::Line(std::string("saved progress: ") + kRefusedMessage);
+        ParryStoreSayRefused(kRefusedMessage);
     }
 }
 

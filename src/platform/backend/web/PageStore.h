@@ -13,7 +13,9 @@ namespace backend {
 // Saved progress in the page's own storage (localStorage), one entry per key under
 // "parry-pirate/". Every value is read once at the start and kept in memory; every
 // write goes to the page's storage at once. A write the page refuses (storage full or
-// switched off) is kept for this visit and reported as not saved.
+// switched off, a private window's limits) is kept for this visit and reported as not
+// saved, and the first one is said on the page, once, while play goes on. The page is
+// asked at the start to keep its storage for good. Its page half is PageStore.js.
 class PageStore final : public platform::KeyValueStore {
 public:
     static constexpr std::string_view kPrefix = "parry-pirate/";
@@ -28,6 +30,7 @@ public:
 private:
     std::map<std::string, int, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
+    bool refusalSaid_ = false;
 };
 
 }  // namespace backend

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,16 +15,33 @@
 #include "app/AutoPlayer.h"
 #include "app/GameApp.h"
 #include "app/Session.h"
+#include "combat/PlayerSide.h"
 #include "content/DeveloperTools.h"
+#include "flow/Scene.h"
+#include "flow/SceneManagement.h"
 #include "platform/GameSettings.h"
+#include "platform/backend/web/PageClock.h"
 #include "platform/backend/web/PageHttp.h"
+#include "platform/backend/web/PageLife.h"
+#include "platform/backend/web/PageLinkOpener.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Ui.h"
 #include "platform/store/ProgressStore.h"
+#include "state/GameManager.h"
 
 namespace {
+
+// Counts the presses each control took from the player, by its object's name (for
+// the tests: two fingers at once press two buttons).
+class PressTally final : public engine::InputListener {
+public:
+    void KeyWentDown(engine::Key /*key*/) override {}
+    void ControlPressed(const engine::Selectable& control) override { ++presses[control.gameObject().name]; }
+
+    std::map<std::string, int> presses;
+};
 
 constexpr std::size_t kFramesMeasured = 600;
 
@@ -37,6 +56,7 @@ struct Page {
           console(game, replies) {}
 
     backend::WebBackend backend;
+    backend::PageLife life;
     backend::PageClock clock;
     std::unique_ptr<platform::KeyValueStore> store;
     platform::GameSettings settings;
@@ -46,6 +66,7 @@ struct Page {
     app::GameApp game;
     std::ostringstream replies;
     console::Console console;
+    PressTally tally;
     std::string answer;
     std::uint64_t seed = 0;
     std::unique_ptr<app::AutoPlayer> autoPlayer;
@@ -55,13 +76,75 @@ struct Page {
     std::vector<double> intervalMilliseconds = std::vector<double>(kFramesMeasured, 0.0);
     std::size_t frames = 0;
     double lastStart = 0.0;
+    // The player left the page during a run that could not pause at once; asked
+    // again each frame until it has.
+    bool pauseWanted = false;
+    // The pirate's health and the run's score as the last frame left them (health -1
+    // outside a run), to feel the hits and kills by.
+    int feltHealth = -1;
+    int feltScore = 0;
 };
 
 Page* page = nullptr;
 
+}  // namespace
+
+// The page half of the hooks below, in WebMain.js.
+extern "C" {
+void ParryExposeHooks();
+double ParryDevicePixelRatio();
+double ParryCanvasLeft();
+double ParryCanvasTop();
+}
+
+namespace {
+
+game::SceneManagement* Screens() {
+    engine::GameObject* manager = page->game.world().Find("SceneManager");
+    return manager != nullptr ? manager->Get<game::SceneManagement>() : nullptr;
+}
+
+void PauseIfLeft() {
+    if (!page->pauseWanted) return;
+    game::SceneManagement* screens = Screens();
+    page->pauseWanted = screens != nullptr && !screens->PauseOnLeave();
+}
+
+// The phone buzzes briefly at each kill and longer at each hit the pirate takes.
+constexpr int kKillBuzzMilliseconds = 15;
+constexpr int kHitBuzzMilliseconds = 40;
+
+void BuzzOnHitsAndKills() {
+    const game::GameManager* state = game::GameManager::Instance;
+    const std::optional<game::Scene> scene = game::SceneAt(page->game.world().activeSceneIndex());
+    const game::PlayerSide* side =
+        scene && game::IsRunScene(*scene) ? page->game.world().FindObjectOfType<game::PlayerSide>() : nullptr;
+    if (state == nullptr || side == nullptr) {
+        page->feltHealth = -1;
+        return;
+    }
+    if (page->feltHealth >= 0 && side->health < page->feltHealth) {
+        page->life.Buzz(kHitBuzzMilliseconds);
+    } else if (page->feltHealth >= 0 && state->score > page->feltScore) {
+        page->life.Buzz(kKillBuzzMilliseconds);
+    }
+    page->feltHealth = side->health;
+    page->feltScore = state->score;
+}
+
+// A run in play keeps the screen on; a paused or ended run, and the menus, let it sleep.
+bool RunInPlay() {
+    const game::GameManager* state = game::GameManager::Instance;
+    const std::optional<game::Scene> scene = game::SceneAt(page->game.world().activeSceneIndex());
+    return state != nullptr && scene && game::IsRunScene(*scene) && state->playerAlive && !state->gamePaused;
+}
+
 void RunOneFrame() {
     const double start = emscripten_get_now();
+    PauseIfLeft();
     page->game.RunFrame();
+    page->life.KeepScreenOn(RunInPlay());
+    BuzzOnHitsAndKills();
     const std::size_t slot = page->frames % kFramesMeasured;
     page->frameMilliseconds[slot] = emscripten_get_now() - start;
     page->intervalMilliseconds[slot] = page->lastStart > 0.0 ? start - page->lastStart : 0.0;
@@ -69,25 +152,9 @@ void RunOneFrame() {
     ++page->frames;
 }
 
-// The page's test and tool hooks: window.parryConsole(line) runs one console
-// command and gives its reply; window.parryCentreOf(name) gives where the named
-// control's middle is on the page (CSS pixels, JSON); window.parryFrameTimes(restart)
-// the last frames' times (and, asked to restart, forgets them); window.parryAutoplay
-// (skill) hands the keys to the built-in player, skill 0 to 1.
-EM_JS(void, ParryExposeHooks, (), {
-    window.parryConsole = (line) => Module.ccall("parry_console", "string", ["string"], [line]);
-    window.parryCentreOf = (name) => JSON.parse(Module.ccall("parry_centre_of", "string", ["string"], [name]));
-    window.parryFrameTimes = (restart) =>
-        JSON.parse(Module.ccall("parry_frame_times", "string", ["number"], [restart ? 1 : 0]));
-    window.parryAutoplay = (skill) => Module.ccall("parry_autoplay", null, ["number"], [skill]);
-});
-
-EM_JS(double, ParryDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
-EM_JS(double, ParryCanvasLeft, (), { return document.getElementById("field").getBoundingClientRect().left; });
-EM_JS(double, ParryCanvasTop, (), { return document.getElementById("field").getBoundingClientRect().top; });
-
 }  // namespace
 
+// The page's test and tool hooks, which WebMain.js puts on the window.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* parry_console(const char* line) {
@@ -140,6 +207,22 @@ EMSCRIPTEN_KEEPALIVE const char* parry_frame_times(int restart) {
     return page->answer.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* parry_presses() {
+    console::JsonWriter json;
+    json.BeginObject();
+    for (const auto& [name, count] : page->tally.presses) json.Field(name, count);
+    json.EndObject();
+    page->answer = json.str();
+    return page->answer.c_str();
+}
+
+// The page was hidden (PageLife.js calls this at once, frames or not): a run in play
+// pauses, now or as soon as it can.
+EMSCRIPTEN_KEEPALIVE void parry_page_left() {
+    page->pauseWanted = true;
+    PauseIfLeft();
+}
+
 EMSCRIPTEN_KEEPALIVE void parry_autoplay(double skill) {
     page->autoPlayer = std::make_unique<app::AutoPlayer>(skill, page->seed);
     page->game.SetAutoPlayer(page->autoPlayer.get());
@@ -153,6 +236,7 @@ int main() {
     page = new Page(seed);
     page->seed = seed;
     content::SetDeveloperTools(false);
+    page->game.world().SetInputListener(&page->tally);
     page->game.Start(0);
     ParryExposeHooks();
     // The browser calls a frame at its own pace (its display's rate); main returns
