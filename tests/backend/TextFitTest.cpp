@@ -140,9 +140,8 @@ void Visit(const engine::GameObject& object, const std::function<void(const engi
 }
 
 // Every text control (and every button on a card) of every scene, shown or not, in
-// windows from 9:21 to 21:9 (a phone's, a tall phone's, a laptop's, a notched phone held
-// either way),
-// with the player's text size as it comes and larger: set in its box with the
+// windows from 9:21 to 21:9 (a phone's, a tall phone's, a laptop's, a notched phone
+// held either way), with the player's text size as it comes and larger: set in its box with the
 // embedded font, it fits without leaving the box, larger text is never drawn smaller
 // than it would be otherwise, and its box lies on the button, card or panel under it
 // and inside the window's safe area, where the anchored ones stand.
