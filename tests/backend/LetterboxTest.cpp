@@ -19,6 +19,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "support/EnterGameScene.h"
@@ -234,4 +235,30 @@ TEST(Letterbox, TheRunsControlsKeepToTheSafeEdgesAndTakeTapsWhereTheyAreDrawn) {
         }
     }
 }
+}  // namespace
+
+namespace {
+
+// A touch screen never speaks of keys: the hint over the buttons stays hidden while
+// only taps (and a gamepad's buttons, or the built-in player's presses) have come,
+// and shows from the first key of a keyboard on.
+TEST(KeysHint, ShowsOnlyOnceAKeyboardHasBeenUsed) {
+    platform::ScopedServices services;
+    engine::World world({540, 960});
+    testsupport::EnterGameScene(world, services.store());
+    const auto shown = [&world] {
+        const engine::GameObject* hint = world.Find("KeysHint");
+        return hint != nullptr && hint->Get<engine::Text>()->enabled();
+    };
+    world.Step(1.0 / 60.0);
+    EXPECT_FALSE(shown()) << "before any key";
+    world.input().QueueKeyDown(engine::Key::X);  // a gamepad's A, or the built-in player
+    world.Step(1.0 / 60.0);
+    EXPECT_FALSE(shown()) << "after a key that no keyboard sent";
+    world.input().NoteKeyboard();
+    world.input().QueueKeyDown(engine::Key::Z);
+    world.Step(1.0 / 60.0);
+    EXPECT_TRUE(shown()) << "after a keyboard's key";
+}
+
 }  // namespace
