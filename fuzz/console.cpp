@@ -43,6 +43,9 @@ public:
         return false;
     }
     void AdvertAnswered(const std::string& answer) override { game_.AdvertAnswered(answer); }
+    bool SetDay(const std::string& day, std::string& shown, std::string& error) override {
+        return game_.SetDay(day, shown, error);
+    }
 
 private:
     app::GameApp& game_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/Scene.h"
+#include "state/DailyVoyage.h"
 #include "state/StoredKeys.h"
 
 namespace app {
@@ -76,7 +77,10 @@ const char* UsageText() {
            "  --offscreen         draw without a display (for screenshots)\n"
            "  --script FILE       run the automation commands in FILE, then exit\n"
            "  --console           read automation commands from standard input\n"
-           "  --seed N            seed every random draw of the game\n"
+           "  --seed N            seed every random draw of the game (the voyage of the day\n"
+           "                      has the day's own seed)\n"
+           "  --day YYYY-MM-DD    the day the game is told, instead of the clock's (UTC), for\n"
+           "                      the voyage of the day; it stays until the console's day\n"
            "  --data-dir DIR      keep saved progress in DIR\n"
            "  --size WxH          window (or screen) size in pixels; by default a window opens\n"
            "                      as it was last, or portrait to fit the display (540x960 without one)\n"
@@ -146,6 +150,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             std::uint64_t seed = 0;
             if (!value(text) || !ParseWhole(text, seed)) return fail("--seed needs a whole number, got \"" + text + "\"");
             options.seed = seed;
+        } else if (flag == "--day") {
+            const std::optional<int> day = value(text) ? game::DailyVoyage::ParseDay(text) : std::nullopt;
+            if (!day) return fail("--day needs a date from 1970-01-01 to 9999-12-31 as YYYY-MM-DD, got \"" + text + "\"");
+            options.day = day;
         } else if (flag == "--data-dir") {
             if (!value(text) || text.empty()) return fail("--data-dir needs a directory");
             options.dataDir = text;
@@ -269,6 +277,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             {options.console, "--console"},           {options.autoplay.has_value(), "--autoplay"},
             {sceneGiven, "--scene"},                  {!options.storedValues.empty(), "--set"},
             {options.seed.has_value(), "--seed"},     {options.sizeGiven, "--size"},
+            {options.day.has_value(), "--day"},
             {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
             {controllerGiven, "--controller"},        {options.advertFillRate.has_value(), "--ad-fill"},
             {options.advertLatency.has_value(), "--ad-latency"}, {options.developer, "--developer"},

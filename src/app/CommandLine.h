@@ -25,6 +25,7 @@ struct Options {
     // circle that a phone's launcher may cut any shape from (an installed page's icon).
     bool iconMaskable = false;
     std::optional<std::uint64_t> seed;
+    std::optional<int> day;  // --day YYYY-MM-DD: the day the game is told (YYYYMMDD), for tests
     std::optional<std::string> dataDir;
     int width = 540;
     int height = 960;

@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/adverts/RewardedVideo.h"
 #include "platform/engine/Renderer.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 
 namespace app {
@@ -74,6 +75,11 @@ void GameApp::Start(int scene, ControllerChoice controller) {
 void GameApp::Step() {
     if (autoPlayer_ != nullptr) autoPlayer_->BeforeFrame(world_);
     if (replayer_ != nullptr) replayer_->BeforeFrame(world_);
+    // The day as the loop reads it, a replay's as it was recorded; the game reads no
+    // clock of its own.
+    if (game::GameManager* state = game::GameManager::Instance) {
+        state->today = replayer_ != nullptr ? replayer_->Today(days_->Today()) : days_->Today();
+    }
     world_.Step(engine::FixedStepper::kStep);
     // Between frames, like taps: what the advert network raised by now reaches its
     // handlers.
@@ -253,6 +259,17 @@ bool GameApp::StopRecording(std::string& path, std::string& error) {
 
 void GameApp::AdvertAnswered(const std::string& answer) {
     if (recorder_ != nullptr) recorder_->AdvertAnswered(answer);
+}
+
+bool GameApp::SetDay(const std::string& day, std::string& shown, std::string& error) {
+    const std::optional<int> parsed = game::DailyVoyage::ParseDay(day);
+    if (!parsed) {
+        error = "day needs a date from 1970-01-01 to 9999-12-31 as YYYY-MM-DD, got \"" + day + "\"";
+        return false;
+    }
+    days_->Set(*parsed);
+    shown = game::DailyVoyage::DayText(*parsed);
+    return true;
 }
 
 void GameApp::FinishRecordings() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DayClock.h"
 #include "platform/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/console/Console.h"
@@ -62,6 +63,9 @@ public:
     void SetReplayer(Replayer* replayer) { replayer_ = replayer; }
     // Called with the frame an ended run started in, once the end panel shows.
     void OnRunEnded(std::function<void(std::uint64_t runStartFrame)> handler) { runEnded_ = std::move(handler); }
+    // Where the day handed to the game comes from; the machine's date unless set.
+    // It must outlive this game.
+    void SetDayClock(DayClock* days) { days_ = days != nullptr ? days : &ownDays_; }
     // WATCH LAST RUN: `lastRun` gives the recording to show (false, with the reason in
     // the log, when there is none that can be played: the end panel stays); `watched`
     // hears how each replay went once it is over. Without them the offer does nothing.
@@ -105,6 +109,7 @@ public:
     bool StartRecording(const std::string& path, std::string& error) override;
     bool StopRecording(std::string& path, std::string& error) override;
     void AdvertAnswered(const std::string& answer) override;
+    bool SetDay(const std::string& day, std::string& shown, std::string& error) override;
 
     // Writes the whole session so far as a recording to `path`, to be watched from
     // `watchFrom`.
@@ -127,6 +132,8 @@ private:
     engine::SceneRenderer renderer_;
     engine::FixedStepper stepper_;
     double speed_ = 1.0;
+    DayClock ownDays_;
+    DayClock* days_ = &ownDays_;
     AutoPlayer* autoPlayer_ = nullptr;
     Recorder* recorder_ = nullptr;
     Replayer* replayer_ = nullptr;

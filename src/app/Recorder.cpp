@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/World.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -122,6 +123,17 @@ void Recorder::AfterFrame() {
     }
     for (const RecordedEvent& advert : advertsToLand_) Append(advert);
     advertsToLand_.clear();
+    // A voyage of the day took its day from the loop in this frame: nothing else in
+    // the recording could tell it again.
+    if (const game::GameManager* state = game::GameManager::Instance;
+        state != nullptr && state->dailyVoyageDay != 0 && state->dailyVoyageDay != dailyDay_) {
+        dailyDay_ = state->dailyVoyageDay;
+        RecordedEvent day;
+        day.frame = frame;
+        day.kind = RecordedEvent::Kind::Day;
+        day.day = dailyDay_;
+        Append(day);
+    }
     const auto* network =
         platform::InstalledAs<platform::LocalRewardedVideoService>(platform::Services::Installed().adverts);
     if (network != nullptr && network->RaisesOnItsOwnThread() && network->EventsHandedOut() != advertEventsHeard_) {

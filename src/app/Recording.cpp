@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "flow/Scene.h"
+#include "state/DailyVoyage.h"
 #include "platform/console/Console.h"
 
 namespace app {
@@ -277,6 +278,11 @@ private:
                 return Fail("\"heard\" needs how many advert events had reached the game");
             }
             event.kind = RecordedEvent::Kind::Heard;
+        } else if (kind == "day") {
+            const auto day = words.size() == 3 ? game::DailyVoyage::ParseDay(words[2]) : std::nullopt;
+            if (!day) return Fail("\"day\" needs a date, YYYY-MM-DD");
+            event.kind = RecordedEvent::Kind::Day;
+            event.day = *day;
         } else if (kind == "hash") {
             if (words.size() != 3 || !ParseHash(words[2], event.hash)) return Fail("\"hash\" needs 16 hex digits");
             event.kind = RecordedEvent::Kind::Hash;
@@ -391,6 +397,10 @@ void AppendEventLine(std::string& text, const RecordedEvent& event) {
         case RecordedEvent::Kind::Hash:
             text += " hash ";
             AppendHash(text, event.hash);
+            break;
+        case RecordedEvent::Kind::Day:
+            text += " day ";
+            text += game::DailyVoyage::DayText(event.day);
             break;
     }
     text += '\n';

@@ -18,10 +18,11 @@ namespace app {
 // a tap pressed in it (by its object name, and which of the switched-on controls of
 // that name it was, counting from 0), the console's answer to the stand-in advert
 // network before it, how many advert events had reached the game by its end (in a
-// session whose advert events came through a thread of their own), or the state hash
-// after it.
+// session whose advert events came through a thread of their own), the state hash
+// after it, or the day the loop handed the game in it, where a voyage of the day took
+// its day from it.
 struct RecordedEvent {
-    enum class Kind { Key, Tap, Toggle, Advert, Heard, Hash };
+    enum class Kind { Key, Tap, Toggle, Advert, Heard, Hash, Day };
 
     std::uint64_t frame = 0;
     Kind kind = Kind::Key;
@@ -30,6 +31,7 @@ struct RecordedEvent {
     int ordinal = 0;
     std::uint64_t heard = 0;  // advert events handed to the game since the start
     std::uint64_t hash = 0;
+    int day = 0;  // the day (YYYYMMDD) the loop handed the game, from this frame on
 };
 
 // A run as its seed, its starting point and its inputs: everything a replay needs to
@@ -55,6 +57,8 @@ struct RecordedEvent {
 //   421 heard 3                     3 advert events had reached the game by the end
 //                                   of the frame (only when they came from a thread)
 //   360 hash 0123456789abcdef       the state hash after the frame, when it changed
+//   500 day 2027-01-02              the day the game was handed from this frame on,
+//                                   written where a voyage of the day took it
 //   end 13555 0123456789abcdef      the last frame and the hash after it
 //
 // `#` starts a comment line. Events come in frame order; nothing follows `end`.

@@ -7,6 +7,7 @@
 #include "platform/console/JsonWriter.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/World.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 
 namespace app {
@@ -64,6 +65,9 @@ void Replayer::BeforeFrame(engine::World& world) {
                 advertEventsHeard_ = event.heard;
                 if (network != nullptr) network->LimitHandOut(advertEventsHeard_);
                 break;
+            case RecordedEvent::Kind::Day:
+                day_ = event.day;
+                break;
             case RecordedEvent::Kind::Hash:
                 break;
         }
@@ -112,6 +116,8 @@ void Replayer::WriteResult(const engine::World& world, console::JsonWriter& json
         .Field("matched", matched())
         .Field("hashesChecked", hashesChecked_);
     if (!matched()) json.Field("firstDifferentFrame", firstDifference_).Field("difference", difference_);
+    // The voyage of the day it played, when it played one.
+    if (day_ != 0) json.Field("dailyVoyage", game::DailyVoyage::DayText(day_));
 }
 
 }  // namespace app

@@ -34,6 +34,10 @@ public:
     bool Finished(const engine::World& world) const;
     std::uint64_t watchFrom() const { return recording_.watchFrom; }
 
+    // The day the game is handed in the frame being played: the recorded one from its
+    // first `day` line on, `otherwise` before it.
+    int Today(int otherwise) const { return day_ != 0 ? day_ : otherwise; }
+
     bool matched() const { return firstDifference_ == 0; }
     std::uint64_t firstDifference() const { return firstDifference_; }
 
@@ -55,6 +59,7 @@ private:
     std::uint64_t expected_ = 0;
     bool haveExpected_ = false;
     int hashesChecked_ = 0;
+    int day_ = 0;
     std::uint64_t firstDifference_ = 0;
     std::string difference_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/DayClock.h"
 #include "app/GameApp.h"
 #include "app/ReapingHttpClient.h"
 #include "app/Recorder.h"
@@ -105,6 +106,7 @@ struct Launch {
     const Surroundings& surroundings;
     RunArchive& archive;
     Machine& machine;
+    DayClock& days;
     std::istream& script;
 };
 
@@ -118,6 +120,7 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
     const engine::ScreenSize size = launch.machine.backend->ScreenSize();
     GameApp game(*launch.machine.backend, *launch.machine.clock, launch.store, size);
     game.SetStopFlag(StopFlag());
+    game.SetDayClock(&launch.days);
     services.OfferReplays(&game);
     SessionStart start{seed, size, options.scene, options.controller, options.developer, options.autoplay,
                        launch.surroundings.settings->adverts, options.storedValues};
@@ -277,7 +280,8 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
         }
     } rememberWindow{machine, parts, windowSizeFile};
 
-    const Launch launch{options, version, *store, surroundings, archive, machine, script};
+    DayClock days(options.day);
+    const Launch launch{options, version, *store, surroundings, archive, machine, days, script};
     return PlaySession(launch, options.seed.value_or(FreshSeed()));
 }
 

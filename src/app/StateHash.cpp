@@ -93,6 +93,9 @@ void AddGameManager(const game::GameManager& state, Digest& digest) {
         .Add(state.firstScore)
         .Add(state.secondScore)
         .Add(state.thirdScore);
+    // The voyage of the day being played (only then, so that an ordinary run hashes
+    // as it always has).
+    if (state.dailyVoyageDay != 0) digest.Add(state.dailyVoyageDay);
 }
 
 void AddEnemy(engine::GameObject& object, int kind, Digest& digest) {

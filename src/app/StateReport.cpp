@@ -8,6 +8,7 @@
 #include "combat/CombatContact.h"
 #include "combat/EnemyKinds.h"
 #include "combat/PlayerSide.h"
+#include "flow/Scene.h"
 #include "flow/SceneManagement.h"
 #include "platform/MobileServices.h"
 #include "platform/Services.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
@@ -78,6 +80,16 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
             json.Field(name + (pad ? "Button" : "Key"), engine::KeyCode::ConsoleName(settings.keys.SlotValue(action, pad)));
         }
     }
+}
+
+// The voyage of the day: the day the loop has handed in (the one the menu offers),
+// and in a run scene playing one, that voyage's day and seed.
+void WriteDailyVoyage(const engine::World& world, const game::GameManager& state, console::JsonWriter& json) {
+    json.Field("today", game::DailyVoyage::DayText(state.today));
+    const std::optional<game::Scene> scene = game::SceneAt(world.activeSceneIndex());
+    if (state.dailyVoyageDay == 0 || !scene || !game::IsRunScene(*scene)) return;
+    json.Field("dailyVoyage", game::DailyVoyage::DayText(state.dailyVoyageDay))
+        .Field("dailyVoyageSeed", game::DailyVoyage::Seed(state.dailyVoyageDay));
 }
 
 void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
@@ -187,7 +199,10 @@ void WriteAdverts(console::JsonWriter& json) {
 }  // namespace
 
 void WriteGameState(const engine::World& world, console::JsonWriter& json) {
-    if (const game::GameManager* state = game::GameManager::Instance) WriteGameManager(*state, json);
+    if (const game::GameManager* state = game::GameManager::Instance) {
+        WriteGameManager(*state, json);
+        WriteDailyVoyage(world, *state, json);
+    }
     if (const auto* controller = world.FindObjectOfType<game::PlayerSide>()) {
         json.Field("health", controller->health)
             .Field("continues", controller->continues)

@@ -197,7 +197,15 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
                     [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton);
     MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); });
-    MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {0.0f, -710.0f}, {600.0f, 140.0f},
+    // The voyage of the day, with the day it offers under its name.
+    auto& daily = MakeFacedButton(face, "PlayDailyVoyage", "DAILY VOYAGE", {-245.0f, -710.0f}, small,
+                                  [&screens] { screens.PlayDailyVoyage(); }, palette::kDailyButton);
+    GameObject& dailyLabel = *daily.gameObject().FindChild("Label");
+    dailyLabel.localPosition.y = 18.0f;
+    dailyLabel.Get<engine::Text>()->size.y = small.y * 0.55f;
+    screens.dailyVoyageDate = &MakeText(daily.gameObject(), "DailyVoyageDate", "", {0.0f, -40.0f},
+                                        {small.x - 60.0f, 44.0f}, 36.0f, palette::kGold);
+    MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
                     [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140));
 }
 
@@ -264,9 +272,38 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 240.0f);
     MakeText(card, "LeaderBoardNote", kEpicRunMeaning, {0.0f, -290.0f}, {820.0f, 70.0f}, 36.0f, palette::kInk);
-    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {0.0f, -430.0f}, {420.0f, 130.0f},
+
+    // The voyages of the day on a card of their own, in the board's place.
+    auto& daily = MakeCard(board, "DailyVoyageCard", {0.0f, 40.0f}, {900.0f, 1120.0f});
+    MakeText(daily, "DailyVoyageTitle", "DAILY VOYAGE", layout::TitlePlace({900.0f, 1120.0f}),
+             {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
+    BuildDailyVoyageBoard(daily);
+    daily.SetActive(false);
+    const Vec2 pair{360.0f, 130.0f};
+    MakeFacedButton(card, "OpenDailyVoyages", "DAILY", {-200.0f, -430.0f}, pair,
+                    [&card, &daily] {
+                        card.SetActive(false);
+                        daily.SetActive(true);
+                    },
+                    palette::kDailyButton);
+    MakeFacedButton(daily, "CloseDailyVoyages", "BACK", {0.0f, -485.0f}, {360.0f, 100.0f},
+                    [&card, &daily] {
+                        daily.SetActive(false);
+                        card.SetActive(true);
+                    },
+                    palette::kRedButton)
+        .goesBack = true;
+    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {200.0f, -430.0f}, pair,
                     [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton)
         .goesBack = true;
+    // However it was left, the board opens on its own card.
+    if (GameObject* open = screens.MainMenu_UI->FindChild("LeaderBoard")) {
+        open->Get<engine::Button>()->onClick = [&screens, &card, &daily] {
+            daily.SetActive(false);
+            card.SetActive(true);
+            screens.LeaderBoard();
+        };
+    }
     board.SetActive(false);
     screens.leaderBoard = &board;
 }

@@ -36,6 +36,10 @@ void BuildInGameUi(GameObject& canvas, game::SceneManagement& screens) {
 
     screens.scoreDisplay = &MakeText(hud, "ScoreDisplay", "0", {0.0f, 740.0f}, {600.0f, 170.0f}, 150.0f);
     screens.scoreDisplay->gameObject().Add<engine::Anchor>(AnchorSide::None, AnchorSide::High);
+    // Which day's voyage this is, under the score; hidden in an ordinary run.
+    screens.dailyVoyageNote =
+        &MakeText(hud, "DailyVoyageNote", "", {0.0f, 630.0f}, {700.0f, 60.0f}, 40.0f, palette::kGold);
+    screens.dailyVoyageNote->gameObject().Add<engine::Anchor>(AnchorSide::None, AnchorSide::High);
 
     auto& gold = MakeGroup(hud, "GoldBar", {-300.0f, 860.0f});
     gold.Add<engine::Anchor>(AnchorSide::Low, AnchorSide::High);
@@ -222,6 +226,11 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                              Color::Bytes(150, 60, 170));
     newEpic.gameObject().SetActive(false);
     screens.newEpicRunText = &newEpic.gameObject();
+    // Under the top card: whether a voyage of the day was the day's official one.
+    auto& dailyResult = MakeText(end, "DailyVoyageResult", "", kTopPlace + Vec2{0.0f, -kTopSize.y * 0.5f - 50.0f},
+                                 {width, 60.0f}, 44.0f, palette::kGold);
+    dailyResult.gameObject().SetActive(false);
+    screens.dailyVoyageResult = &dailyResult;
     auto& endCard = MakeCard(end, "Card", kBottomPlace, kBottomSize);
     layout::CardRows endRows(kBottomSize);
     MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,

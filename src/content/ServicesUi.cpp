@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "services/AdScript.h"
 #include "services/AdvertScreen.h"
+#include "services/DailyVoyageBoard.h"
 #include "services/LeaderBoardTable.h"
 #include "services/RatingDialog.h"
 #include "services/LinksScript.h"
@@ -134,6 +135,44 @@ void BuildLeaderBoardTable(engine::GameObject& card, float top) {
                                46.0f, palette::kGoldButton);
     table.emptyNote = &MakeText(card, "BoardEmpty", game::LeaderBoardTable::EmptyBoardNote(0),
                                 {0.0f, top - 2.5f * kRowStep}, {820.0f, 150.0f}, 40.0f, palette::kInk);
+}
+
+void BuildDailyVoyageBoard(engine::GameObject& card) {
+    auto& board = card.Add<game::DailyVoyageBoard>();
+    constexpr float kHeadingY = 180.0f;
+    constexpr float kRowStep = 50.0f;
+    constexpr float kDateX = -250.0f;
+    constexpr float kScoreX = 0.0f;
+    constexpr float kKillsX = 150.0f;
+    constexpr float kBestX = 300.0f;
+    const Color heading = Color::Bytes(120, 80, 50);
+    board.todayText = &MakeText(card, "DailyToday", "TODAY", {0.0f, 335.0f}, {820.0f, 64.0f}, 46.0f,
+                                palette::kGoldButton);
+    board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 260.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
+    MakeText(card, "DailyDateHeading", "DATE", {kDateX, kHeadingY}, {300.0f, 54.0f}, 36.0f, heading);
+    MakeText(card, "DailyScoreHeading", "SCORE", {kScoreX, kHeadingY}, {160.0f, 54.0f}, 36.0f, heading);
+    MakeText(card, "DailyKillsHeading", "KILLS", {kKillsX, kHeadingY}, {140.0f, 54.0f}, 36.0f, heading);
+    MakeText(card, "DailyBestHeading", "BEST", {kBestX, kHeadingY}, {140.0f, 54.0f}, 36.0f, heading);
+    for (int index = 0; index < game::DailyVoyageBoard::kRowsPerPage; ++index) {
+        const float y = kHeadingY - kRowStep * static_cast<float>(index + 1);
+        const std::string number = std::to_string(index + 1);
+        game::DailyVoyageBoard::Row& row = board.rows[static_cast<std::size_t>(index)];
+        row.date = &MakeText(card, "DailyDate" + number, "", {kDateX, y}, {300.0f, 50.0f}, 38.0f, palette::kInk);
+        row.score = &MakeText(card, "DailyScore" + number, "", {kScoreX, y}, {160.0f, 50.0f}, 40.0f, palette::kInk);
+        row.kills = &MakeText(card, "DailyKills" + number, "", {kKillsX, y}, {140.0f, 50.0f}, 40.0f, palette::kInk);
+        row.best = &MakeText(card, "DailyBest" + number, "", {kBestX, y}, {140.0f, 50.0f}, 40.0f, palette::kInk);
+    }
+    board.emptyNote = &MakeText(card, "DailyEmpty", "No daily voyage in the last 30 days.\nDAILY VOYAGE on the menu sets sail.",
+                                {0.0f, 20.0f}, {820.0f, 130.0f}, 40.0f, palette::kInk);
+    constexpr float kPageY = -385.0f;
+    constexpr Vec2 kArrow{130.0f, 90.0f};
+    board.pageText = &MakeText(card, "DailyPage", "1 / 1", {0.0f, kPageY}, {260.0f, 70.0f}, 40.0f, palette::kInk);
+    board.previousPage = &MakeFacedButton(card, "PreviousDailyPage", "<", {-230.0f, kPageY}, kArrow,
+                                          [&board] { board.PreviousDailyPage(); })
+                              .gameObject();
+    board.nextPage = &MakeFacedButton(card, "NextDailyPage", ">", {230.0f, kPageY}, kArrow,
+                                      [&board] { board.NextDailyPage(); })
+                          .gameObject();
 }
 
 game::AdScript& AddAdScript(engine::World& world) {

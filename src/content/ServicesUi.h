@@ -25,6 +25,9 @@ void BuildRatingDialog(engine::World& world);
 // The leaderboard's table of reported epic runs and the player's best, on the
 // leaderboard card, centred at `top` and downwards.
 void BuildLeaderBoardTable(engine::GameObject& card, float top);
+// The page of the voyages of the day on a card of the leaderboard's size: today's
+// voyage, the last 30 days' history a page at a time, and the page arrows.
+void BuildDailyVoyageBoard(engine::GameObject& card);
 
 // The scene's advert glue, on an object of its own.
 game::AdScript& AddAdScript(engine::World& world);

@@ -24,6 +24,8 @@ inline constexpr engine::Color kInk = engine::Color::Bytes(58, 36, 20);
 inline constexpr engine::Color kSeaButton = engine::Color::Bytes(32, 96, 140);
 inline constexpr engine::Color kGoldButton = engine::Color::Bytes(214, 160, 40);
 inline constexpr engine::Color kRedButton = engine::Color::Bytes(170, 52, 40);
+// The voyage of the day: the green of shallow water.
+inline constexpr engine::Color kDailyButton = engine::Color::Bytes(34, 128, 104);
 inline constexpr engine::Color kShade = engine::Color::Bytes(10, 16, 28, 190);
 inline constexpr engine::Color kGold = engine::Color::Bytes(255, 214, 90);
 // Prices and gold gained, dark on the gold buttons and the parchment.

@@ -10,6 +10,7 @@
 #include "flow/TrialsMode.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
+#include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -22,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "presentation/AudioManager.h"
 #include "spawning/Spawner.h"
+#include "state/DailyVoyage.h"
 #include "state/GameManager.h"
 #include "state/Saturating.h"
 #include "state/StoredKeys.h"
@@ -48,12 +50,22 @@ AudioManager& Audio() { return *AudioManager::instance; }
 GameManager& State() { return *GameManager::Instance; }
 platform::KeyValueStore& Store() { return platform::Services::Store(); }
 
+// Every kill since launch, of every kind.
+int KillsSinceLaunch(const GameManager& state) {
+    return state.basic_Killed + state.shield_Killed + state.projectile_1_Killed + state.projectile_2_Killed +
+           state.meat_Killed + state.shark_Killed;
+}
+
 void SetShown(engine::GameObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);
 }
 
 void Write(engine::Text* display, const std::string& text) {
     if (display != nullptr) display->text = text;
+}
+
+void ShowText(engine::Text* display, bool shown) {
+    if (display != nullptr) display->gameObject().SetActive(shown);
 }
 }  // namespace
 
@@ -86,6 +98,7 @@ void SceneManagement::OnCreate() {
         if (backupControllerToggle != nullptr) {
             backupControllerToggle->SetIsOnWithoutNotify(State().useBackupController);
         }
+        ShowDailyDate();
         // The menu was built before the game manager gave the world the player's
         // keys: the texts that name them are named again.
         if (settingsPanel != nullptr) {
@@ -94,6 +107,7 @@ void SceneManagement::OnCreate() {
             }
         }
     } else if (InScene(Scene::Game)) {
+        StartDailyRun();
         Audio().Play("GameMusic");
         Audio().Stop("MenuMusic");
         State().newBestScore = false;
@@ -129,6 +143,7 @@ void SceneManagement::OnFrame() {
     }
 
     Write(goldDisplay, std::to_string(state.gold));
+    if (InScene(Scene::MainMenu)) ShowDailyDate();
     if (inRun && localScore < state.score) {
         localScore = state.score;
         Write(scoreDisplay, std::to_string(state.score));
@@ -140,6 +155,47 @@ void SceneManagement::OnFrame() {
         Audio().Stop("GameMusic");
         StartSequence("ShowDeathPanel", ShowDeathPanel());
     }
+}
+
+// --- the voyage of the day -----------------------------------------------------------------
+
+// The run's random stream starts again from the day's seed, before anything of the
+// scene draws from it, so that every copy of the game meets the same enemies.
+void SceneManagement::StartDailyRun() {
+    const GameManager& state = State();
+    if (state.dailyVoyageDay == 0) {
+        ShowText(dailyVoyageNote, false);
+        return;
+    }
+    platform::Services::GameRandom() = platform::Random(DailyVoyage::Seed(state.dailyVoyageDay));
+    dailyKillsAtStart = KillsSinceLaunch(state);
+    Write(dailyVoyageNote, "DAILY VOYAGE " + DailyVoyage::DayText(state.dailyVoyageDay));
+}
+
+// A finished daily voyage goes into the day's record under the run's own day, which
+// midnight does not change.
+void SceneManagement::EndDailyRun() {
+    const GameManager& state = State();
+    if (state.dailyVoyageDay == 0) {
+        ShowText(dailyVoyageResult, false);
+        return;
+    }
+    const int kills = std::max(0, KillsSinceLaunch(state) - dailyKillsAtStart);
+    const DailyVoyage::Finished finished =
+        DailyVoyage::RecordFinished(Store(), state.dailyVoyageDay, state.score, kills);
+    const std::string day = DailyVoyage::DayText(state.dailyVoyageDay);
+    Write(dailyVoyageResult, finished.official ? "OFFICIAL VOYAGE OF " + day
+                                               : "PRACTICE - THE DAY'S OFFICIAL: " +
+                                                     std::to_string(finished.record.score));
+    ShowText(dailyVoyageResult, true);
+}
+
+void SceneManagement::ShowDailyDate() {
+    const int today = State().today;
+    if (dailyVoyageDate == nullptr || today == dateShown_) return;
+    dateShown_ = today;
+    // Before the loop's first frame no day has been handed in yet.
+    dailyVoyageDate->text = today != 0 ? DailyVoyage::DayText(today) : std::string();
 }
 
 bool SceneManagement::PressByKey(engine::Selectable& control) {
@@ -174,10 +230,26 @@ void SceneManagement::StartLoad(const char* kind, engine::Sequence load) {
     StartSequence(kind, std::move(load));
 }
 
-void SceneManagement::Play() { StartLoad("PlayAsync", PlayAsync()); }
-void SceneManagement::OpenTutorial() { StartLoad("TutorialAsync", TutorialAsync()); }
-void SceneManagement::OpenTutorial2() { StartLoad("Tutorial2Async", Tutorial2Async()); }
+void SceneManagement::Play() {
+    State().dailyVoyageDay = 0;
+    StartLoad("PlayAsync", PlayAsync());
+}
+void SceneManagement::OpenTutorial() {
+    State().dailyVoyageDay = 0;
+    StartLoad("TutorialAsync", TutorialAsync());
+}
+void SceneManagement::OpenTutorial2() {
+    State().dailyVoyageDay = 0;
+    StartLoad("Tutorial2Async", Tutorial2Async());
+}
+void SceneManagement::PlayDailyVoyage() {
+    // Without a day from the loop there is no voyage to offer.
+    if (DailyVoyage::DayText(State().today) == "?") return;
+    State().dailyVoyageDay = State().today;
+    StartLoad("PlayAsync", PlayAsync());
+}
 void SceneManagement::PlayTrialsMode() {
+    State().dailyVoyageDay = 0;
     // The next run of a trial reloads the trials scene from within it; coming from
     // anywhere else, or after the third run, a new trial begins.
     if (!InScene(Scene::Trials) || State().active_Trials_Run >= TrialsMode::kRuns) {
@@ -201,7 +273,12 @@ engine::Sequence SceneManagement::LoadInBackground(Scene scene) {
     }
 }
 
-void SceneManagement::Retry() { world().LoadScene(BuildIndex(Scene::Game)); }
+void SceneManagement::Retry() {
+    // Another try at the voyage of the day as it is now: after midnight, the new day's.
+    GameManager& state = State();
+    if (state.dailyVoyageDay != 0 && DailyVoyage::DayText(state.today) != "?") state.dailyVoyageDay = state.today;
+    world().LoadScene(BuildIndex(Scene::Game));
+}
 void SceneManagement::WatchLastRun() {
     if (platform::RunReplays* replays = platform::Services::Replays()) replays->WatchLastRun();
 }
@@ -569,6 +646,7 @@ void SceneManagement::DoNotContinue() {
     }
     state.gamesPlayed = SaturatingAdd(state.gamesPlayed, 1);
     Store().Write(StoredKeys::kGamesPlayed, state.gamesPlayed);
+    if (InScene(Scene::Game)) EndDailyRun();
 
     // The package decides whether a rating may be asked for now; the game asks from
     // its fifth ended run on.

@@ -94,6 +94,15 @@ public:
     // The options' toggle of the older controller (`PlayCharacterBackupScript`).
     engine::Toggle* backupControllerToggle = nullptr;
 
+    // The voyage of the day. On the menu: the day that DAILY VOYAGE offers, kept to
+    // the loop's day. In the game scene: which day's voyage the run is (empty for an
+    // ordinary run), and at its end whether it was the day's official voyage.
+    engine::Text* dailyVoyageDate = nullptr;
+    engine::Text* dailyVoyageNote = nullptr;
+    engine::Text* dailyVoyageResult = nullptr;
+    // The kills since launch when this daily run started, so that its end knows its own.
+    int dailyKillsAtStart = 0;
+
     // --- scene changes ------------------------------------------------------------
     // The play button: the first tutorial on the very first play, the game after
     // that; a "tutorialComplete" other than 0 or 1 leads nowhere.
@@ -102,6 +111,9 @@ public:
     void OpenTutorial();
     void OpenTutorial2();
     void PlayTrialsMode();
+    // DAILY VOYAGE: a run in the game scene on the day's seed, whatever the session's
+    // seed; its day is the loop's day as it is pressed.
+    void PlayDailyVoyage();
     // Immediate loads. They leave the time scale alone: the scene they open sets it.
     void Retry();
     // The end panel's replay of the run just ended (the game offers it when it keeps
@@ -205,6 +217,11 @@ private:
     bool PressByKey(engine::Selectable& control);
     // The keys' way back: see BackKeys.h.
     void GoBack(bool inRun);
+    void StartDailyRun();
+    void EndDailyRun();
+    void ShowDailyDate();
+
+    int dateShown_ = -1;  // the day `dailyVoyageDate` shows
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
     // The countdown back into play last started, `Unpause` or `PayGoldToCont`.

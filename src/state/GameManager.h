@@ -84,6 +84,13 @@ public:
     // The player's volumes, motion, text size and keys, loaded with the progress;
     // the survivor gives the keys and text size to the world at creation.
     PlayerSettings settings;
+    // The day as the frame loop reads it (UTC, YYYYMMDD), handed in before every frame;
+    // 0 until the first. The menu's DAILY VOYAGE offers this day's voyage.
+    int today = 0;
+    // The day whose voyage the run scene plays, taken from `today` when the voyage (or
+    // a retry of it) starts and kept for the whole run, across midnight too; 0 for an
+    // ordinary run.
+    int dailyVoyageDay = 0;
 
     // Marks the player as dead; the player controller calls it every frame while its
     // health is 0 or less.

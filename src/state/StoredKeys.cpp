@@ -1,6 +1,7 @@
 #include "state/StoredKeys.h"
 
 #include "state/Catalogue.h"
+#include "state/DailyVoyage.h"
 
 namespace game::StoredKeys {
 
@@ -38,6 +39,7 @@ const std::vector<std::string>& All() {
                                     kPauseKey, kAttackButton, kParryButton, kPauseButton}) {
             all.push_back(setting);
         }
+        for (std::string& key : DailyVoyage::AllKeys()) all.push_back(std::move(key));
         return all;
     }();
     return keys;

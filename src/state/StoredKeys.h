@@ -59,7 +59,10 @@ inline constexpr char kScore[] = "score";
 std::string CharacterOwnedKey(int number);
 std::string WeaponOwnedKey(int number);
 
-// Every key above, owned flags included, in the record's order.
+// The daily voyages' history, slots 1 to 30 of four keys each: "daily" N "_Day",
+// "_Score", "_Kills" and "_Best" (state/DailyVoyage.h says what they hold).
+
+// Every key above, owned flags and the daily history included, in the record's order.
 const std::vector<std::string>& All();
 bool IsKnown(std::string_view key);
 

@@ -48,7 +48,9 @@ TEST(Recording, ReadsBackWhatWasWrittenQuotedNamesAndOrdinalsIncluded) {
     heard.heard = 5;
     app::RecordedEvent hash = event(60, app::RecordedEvent::Kind::Hash);
     hash.hash = 0x0123456789abcdefull;
-    for (const app::RecordedEvent& each : {key, tap, toggle, heard, hash}) app::AppendEventLine(text, each);
+    app::RecordedEvent day = event(60, app::RecordedEvent::Kind::Day);
+    day.day = 20280229;
+    for (const app::RecordedEvent& each : {key, tap, toggle, heard, hash, day}) app::AppendEventLine(text, each);
     text += app::RecordingEndLine(61, 0xfedcba9876543210ull);
 
     app::Recording read;
@@ -62,7 +64,7 @@ TEST(Recording, ReadsBackWhatWasWrittenQuotedNamesAndOrdinalsIncluded) {
     EXPECT_EQ(read.setValues, written.setValues);
     EXPECT_EQ(read.storedValues, written.storedValues);
     EXPECT_EQ(read.watchFrom, 3u);
-    ASSERT_EQ(read.events.size(), 5u);
+    ASSERT_EQ(read.events.size(), 6u);
     EXPECT_EQ(read.events[0].key, engine::Key::LeftControl);
     EXPECT_EQ(read.events[1].control, "Back To Menu");
     EXPECT_EQ(read.events[1].ordinal, 2);
@@ -71,6 +73,9 @@ TEST(Recording, ReadsBackWhatWasWrittenQuotedNamesAndOrdinalsIncluded) {
     EXPECT_EQ(read.events[3].kind, app::RecordedEvent::Kind::Heard);
     EXPECT_EQ(read.events[3].heard, 5u);
     EXPECT_EQ(read.events[4].hash, 0x0123456789abcdefull);
+    EXPECT_EQ(read.events[5].kind, app::RecordedEvent::Kind::Day);
+    EXPECT_EQ(read.events[5].day, 20280229);
+    EXPECT_NE(text.find("\n60 day 2028-02-29\n"), std::string::npos) << text;
     EXPECT_EQ(read.endFrame, 61u);
     EXPECT_EQ(read.endHash, 0xfedcba9876543210ull);
     EXPECT_NE(text.find("\n3 tap \"Back To Menu\" 2\n"), std::string::npos) << text;
@@ -136,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthRow{"WatchedFromTheFrameAfterItsEnd", Header(101) + "100 key X\n" + End(100), nullptr},
         LengthRow{"WatchedFromPastItsEnd", Header(2000000000) + "100 key X\n" + End(100),
                   "watched from past its end"},
+        LengthRow{"ADayThatIsNoDate", Header() + "100 day 2027-02-29\n" + End(100), "\"day\" needs a date"},
         LengthRow{"WatchedFromThe64BitEnd", Header(18446744073709551615ull) + End(18446744073709551615ull),
                   "is past the 5184000 frames"}),
     testsupport::RowName{});

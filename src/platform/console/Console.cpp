@@ -189,6 +189,8 @@ bool Console::Execute(std::string_view line) {
         Record(words);
     } else if (verb == "ad") {
         Advert(words);
+    } else if (verb == "day") {
+        Day(words);
     } else if (verb == "quit") {
         JsonWriter json;
         json.BeginObject().Field("quit", true).EndObject();
@@ -497,6 +499,16 @@ void Console::Screenshot(const std::vector<std::string>& words) {
     if (!host_.SaveScreenshot(path, error)) return Fail(error);
     JsonWriter json;
     json.BeginObject().Field("screenshot", path).EndObject();
+    Reply(json);
+}
+
+void Console::Day(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Fail("usage: day YYYY-MM-DD");
+    std::string shown;
+    std::string error;
+    if (!host_.SetDay(Unquoted(words[1]), shown, error)) return Fail(error);
+    JsonWriter json;
+    json.BeginObject().Field("day", shown).EndObject();
     Reply(json);
 }
 

@@ -35,6 +35,9 @@ public:
     virtual bool StopRecording(std::string& path, std::string& error) = 0;
     // The console answered the stand-in advert network (`ad NAME`), which changes play.
     virtual void AdvertAnswered(const std::string& answer) = 0;
+    // `day YYYY-MM-DD`: from the next frame the game is handed this day, for tests of
+    // the voyage of the day (midnight during a run, say); `shown` is the day as set.
+    virtual bool SetDay(const std::string& day, std::string& shown, std::string& error) = 0;
     // Whether a replay is showing: it plays only what was recorded, so the console's
     // taps, toggles, keys other than Escape and advert answers are refused meanwhile.
     virtual bool ReplayShowing() const { return false; }
@@ -68,6 +71,7 @@ public:
 //   stored KEY               a saved value and whether it is on disk yet, or that it
 //                            is missing
 //   screenshot FILE          a PNG of the window
+//   day YYYY-MM-DD           the day the game is handed from the next frame on
 //   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
 //                            request gets a video or fails now; the video on show
 //                            runs to its reward now; the video on show is closed.
@@ -119,6 +123,7 @@ private:
     void Screenshot(const std::vector<std::string>& words);
     void Record(const std::vector<std::string>& words);
     void Advert(const std::vector<std::string>& words);
+    void Day(const std::vector<std::string>& words);
 
     ConsoleHost& host_;
     std::ostream& out_;
