@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ManualPage.h"
 #include "app/Sessions.h"
 #include "content/ScreenArt.h"
 #include "platform/backend/Backend.h"
@@ -17,6 +18,9 @@
 
 #ifndef PARRY_PIRATE_VERSION
 #define PARRY_PIRATE_VERSION "dev"
+#endif
+#ifndef PARRY_PIRATE_RELEASE_DATE
+#define PARRY_PIRATE_RELEASE_DATE ""
 #endif
 
 namespace {
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
     if (options.help) {
         std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options.manPage) {
+        std::fputs(app::ManualPage(PARRY_PIRATE_VERSION, PARRY_PIRATE_RELEASE_DATE).c_str(), stdout);
         return 0;
     }
     if (options.version) {

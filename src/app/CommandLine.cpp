@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/Scene.h"
+#include "platform/console/CommandsHelp.h"
 #include "state/DailyVoyage.h"
 #include "state/StoredKeys.h"
 
@@ -71,8 +72,9 @@ std::string KeyList() {
 }
 }  // namespace
 
-const char* UsageText() {
-    static const std::string text = std::string("usage: parry-pirate [options]\n"
+const char* OptionsHelp() {
+    return "options:\n"
+           "  FILE.rec            play a recording back, as --replay FILE does\n"
            "  --headless          no window and no sound; needs --script, --console or --autoplay\n"
            "  --offscreen         draw without a display (for screenshots)\n"
            "  --script FILE       run the automation commands in FILE, then exit\n"
@@ -109,8 +111,13 @@ const char* UsageText() {
            "  --icon-size N       the icon's width and height in pixels, 16 to 1024\n"
            "  --icon-maskable     the icon on a full square, for a launcher to cut its shape from\n"
            "  --help              show this text\n"
-           "  --version           show the version\n") +
-                                   "\nsaved keys:\n" + KeyList();
+           "  --man-page          print this text as the game's manual page (roff) and exit\n"
+           "  --version           show the version\n";
+}
+
+const char* UsageText() {
+    static const std::string text = std::string("usage: parry-pirate [options] [FILE.rec]\n\n") + OptionsHelp() +
+                                    "\nsaved keys:\n" + KeyList() + "\n" + console::CommandsHelp();
     return text.c_str();
 }
 
@@ -141,6 +148,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.console = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
+        } else if (flag == "--man-page") {
+            options.manPage = true;
         } else if (flag == "--version") {
             options.version = true;
         } else if (flag == "--script") {
@@ -218,6 +227,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.record = text;
         } else if (flag == "--replay") {
             if (!value(text) || text.empty()) return fail("--replay needs a recording's file name");
+            if (options.replay) return fail("one recording at a time: \"" + text + "\" is a second one");
             options.replay = text;
         } else if (flag == "--replay-speed") {
             double speed = 0.0;
@@ -262,6 +272,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--icon-maskable") {
             options.iconMaskable = true;
             iconShapeGiven = true;
+        } else if (!flag.empty() && flag.front() != '-') {
+            // A recording given by itself, as the file manager opens one.
+            if (options.replay) return fail("one recording at a time: \"" + flag + "\" is a second one");
+            options.replay = flag;
         } else {
             return fail("unknown option \"" + flag + "\"");
         }
@@ -290,7 +304,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (options.headless && !options.script && !options.console && !options.autoplay && !options.replay &&
-        !options.help && !options.version) {
+        !options.help && !options.version && !options.manPage) {
         return fail("--headless needs --script FILE or --console (or --autoplay or --replay) to drive the game");
     }
     if (options.autoplay && !sceneGiven) options.scene = game::BuildIndex(game::Scene::Game);

@@ -17,6 +17,7 @@ struct Options {
     bool console = false;
     bool help = false;
     bool version = false;
+    bool manPage = false;    // --man-page: the manual page, made from the help text, then exit
     bool developer = false;  // --developer: the options panel carries the developer tools
     std::optional<std::string> script;
     std::optional<std::string> writeIcon;  // --write-icon FILE: the game's icon as a PNG, then exit
@@ -54,6 +55,13 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The whole of `--help`: the usage line, OptionsHelp(), the saved keys and the
+// console's commands (console::CommandsHelp()). The manual page is made of the same
+// parts (app/ManualPage.h), so the two say the same.
 const char* UsageText();
+
+// The flags, laid out as console::CommandsHelp() describes: a heading line, then one
+// entry a flag from column 2 with its description from column 22.
+const char* OptionsHelp();
 
 }  // namespace app

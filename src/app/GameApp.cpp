@@ -206,6 +206,12 @@ void GameApp::WatchLastRun() {
     if (replayer_ == nullptr && watch_ == nullptr && lastRun_) watchRequested_ = true;
 }
 
+std::string GameApp::ShareLastRun() {
+    // A replay plays its taps on SHARE without writing anything anywhere.
+    if (replayer_ != nullptr || watch_ != nullptr || !share_) return {};
+    return share_();
+}
+
 bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
     if (watch_ != nullptr) return watch_->show->game().SaveScreenshot(path, error);
     // Before the first frame nothing is drawn yet: draw what the world holds now.

@@ -71,6 +71,9 @@ public:
     // hears how each replay went once it is over. Without them the offer does nothing.
     void OfferLastRun(std::function<bool(Recording& recording)> lastRun,
                       std::function<void(const ReplayOutcome& outcome)> watched);
+    // SHARE: `share` writes the last ended run out and says where (or why not), in the
+    // words the end panel shows. Without it, and in a replay, SHARE writes nothing.
+    void OfferSharing(std::function<std::string()> share) { share_ = std::move(share); }
     // Replays in a window: this many steps for each frame's worth of real time.
     void SetSpeed(double stepsPerFrameTime) { speed_ = stepsPerFrameTime; }
 
@@ -91,6 +94,8 @@ public:
 
     // The end panel's offer: once this frame's step is done, the last run is shown.
     void WatchLastRun() override;
+    // The end panel's SHARE, in the session's own world; the note to show.
+    std::string ShareLastRun() override;
     // A replay still showing when the session ends stops where it is (and is heard as
     // stopped).
     void FinishWatching();
@@ -160,6 +165,7 @@ private:
     // it set aside); the seconds the replays shown so far took.
     std::function<bool(Recording&)> lastRun_;
     std::function<void(const ReplayOutcome&)> watched_;
+    std::function<std::string()> share_;
     std::unique_ptr<Watch> watch_;
     double watchedSeconds_ = 0.0;
 };

@@ -15,10 +15,14 @@
 #include "app/Recording.h"
 #include "app/RunArchive.h"
 #include "app/Session.h"
+#include "app/SharedRun.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
+#include "content/ScreenArt.h"
+#include "content/UiKit.h"
 #include "platform/DataDirectory.h"
+#include "platform/DownloadFolder.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/adverts/AdvertEventThread.h"
@@ -26,10 +30,14 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/http/HttpClient.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/store/KeyValueStore.h"
+#include "state/GameManager.h"
 
 namespace app {
 
@@ -98,6 +106,27 @@ bool LastRun(std::string_view version, RunArchive& archive, Recording& recording
     return true;
 }
 
+// SHARE: the run's recording written into the desktop's download folder (the data
+// folder where it names none); the end panel's note of where, or why not.
+std::string ShareRun(const std::string& text, const std::filesystem::path& dataDir, std::string_view version) {
+    if (text.empty()) {
+        platform::Log::Line("no run to share: this run's recording was not kept");
+        return "This run could not be saved to share";
+    }
+    std::filesystem::path folder = platform::DownloadFolder();
+    if (folder.empty()) folder = dataDir;
+    int score = 0;
+    if (const game::GameManager* state = game::GameManager::Instance) score = state->score;
+    std::filesystem::path written;
+    std::string error;
+    if (!WriteSharedRun(folder, text, Today(), score, version, written, error)) {
+        platform::Log::Line("the run was not shared: " + error);
+        return "The run could not be saved:\n" + error;
+    }
+    platform::Log::Line("the run was shared as " + written.string());
+    return "Saved in " + written.parent_path().string() + "\n" + written.filename().string();
+}
+
 // What the session plays with.
 struct Launch {
     const Options& options;
@@ -105,6 +134,8 @@ struct Launch {
     platform::KeyValueStore& store;
     const Surroundings& surroundings;
     RunArchive& archive;
+    // Where SHARE writes a run when the desktop names no download folder.
+    const std::filesystem::path& dataDir;
     Machine& machine;
     DayClock& days;
     std::istream& script;
@@ -127,15 +158,20 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
     Recorder recorder(StartingPoint(std::string(launch.version), start, launch.store), game.world());
     game.SetRecorder(&recorder);
     RunArchive& archive = launch.archive;
-    game.OnRunEnded([&recorder, &archive](std::uint64_t runStart) {
+    // The last ended run's recording, as SHARE writes it out.
+    std::string lastRunText;
+    game.OnRunEnded([&recorder, &archive, &lastRunText](std::uint64_t runStart) {
         std::string text;
         std::string error;
+        lastRunText.clear();
         if (!recorder.Compose(runStart, text, error)) {
             platform::Log::Line("this run's recording was not kept: " + error);
             return;
         }
+        lastRunText = text;
         archive.Save(std::move(text));
     });
+    game.OfferSharing([&] { return ShareRun(lastRunText, launch.dataDir, launch.version); });
     // A window says how a watched replay went in the log; a session without one (a
     // script's, or a console's) on its output, and it ends non-zero when a run could
     // not be watched or went its own way.
@@ -204,6 +240,42 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
     return exitCode;
 }
 
+// A recording that cannot be played, said in a window of its own until the player
+// closes it (or presses Escape).
+void ShowRefusal(const Options& options, const DesktopParts& parts, const std::string& error) {
+    Machine machine;
+    if (!StartMachine(options, {options.width, options.height}, nullptr, parts, machine)) return;
+    engine::Renderer* renderer = machine.backend->renderer();
+    if (renderer == nullptr) return;
+    constexpr engine::Vec2 kCardSize{940.0f, 900.0f};
+    engine::World world(machine.backend->ScreenSize());
+    engine::GameObject& canvas = content::MakeCanvas(world, "RefusalCanvas");
+    engine::GameObject& card = content::MakePanel(canvas, "RefusalCard", {}, kCardSize);
+    content::layout::CardRows rows(kCardSize);
+    const float width = rows.ContentWidth();
+    content::MakeText(card, "RefusalTitle", "THIS RUN CANNOT BE PLAYED", rows.Next(90.0f), {width, 90.0f}, 60.0f,
+                      content::palette::kRedButton);
+    auto& reason = content::MakeText(card, "RefusalReason", error, rows.Next(560.0f), {width, 560.0f},
+                                     44.0f, content::palette::kInk);
+    reason.outline = false;
+    content::MakeText(card, "RefusalWayOut", "Close the window or press Escape", rows.Next(60.0f), {width, 60.0f},
+                      38.0f, content::palette::kInk)
+        .outline = false;
+    engine::SceneRenderer drawing;
+    std::vector<engine::Input::Tap> taps;
+    EndOnTerminationSignals();
+    while (machine.backend->PumpEvents(world.input()) && *StopFlag() == 0) {
+        world.input().BeginFrame(taps);
+        taps.clear();
+        if (world.input().KeyDown(engine::Key::Escape)) break;
+        world.SetScreen(machine.backend->ScreenSize());
+        const bool drew = drawing.Draw(world, *renderer, machine.backend->TakeLostFrame());
+        if (drew) machine.backend->Present();
+        machine.backend->FinishFrame(drew);
+        machine.clock->NextFrameSeconds();
+    }
+}
+
 }  // namespace
 
 int ReplayFromCommandLine(const Options& options, std::string_view version, const DesktopParts& parts) {
@@ -211,6 +283,8 @@ int ReplayFromCommandLine(const Options& options, std::string_view version, cons
     std::string error;
     if (!LoadRecording(*options.replay, version, recording, error)) {
         std::fprintf(stderr, "parry-pirate: %s\n", error.c_str());
+        // Opened from the file manager, nobody reads standard error: a window says it.
+        if (!options.headless && !options.offscreen) ShowRefusal(options, parts, error);
         return kBadCommandLine;
     }
     EndOnTerminationSignals();
@@ -281,7 +355,7 @@ int PlayFromCommandLine(const Options& options, std::string_view version, const 
     } rememberWindow{machine, parts, windowSizeFile};
 
     DayClock days(options.day);
-    const Launch launch{options, version, *store, surroundings, archive, machine, days, script};
+    const Launch launch{options, version, *store, surroundings, archive, dataDir, machine, days, script};
     return PlaySession(launch, options.seed.value_or(FreshSeed()));
 }
 

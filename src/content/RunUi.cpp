@@ -156,6 +156,11 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     constexpr Vec2 kTopPlace{0.0f, 520.0f};
     constexpr Vec2 kBottomSize{900.0f, 700.0f};
     constexpr Vec2 kBottomPlace{0.0f, -575.0f};
+    // SHARE's row at the foot of the end card, and the note of where the run went, in
+    // the gap between the cards.
+    constexpr float kShareRowHeight = 90.0f;
+    constexpr Vec2 kShareSize{900.0f, 140.0f};
+    constexpr Vec2 kSharePlace{0.0f, 75.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kWholeWindow, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
@@ -250,6 +255,18 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                                   {360.0f, 130.0f}, [&screens] { screens.WatchLastRun(); },
                                   Color::Bytes(96, 70, 140));
     watch.gameObject().SetActive(replays);
+    // SHARE under them writes the run to a file to send on; a note between the two
+    // cards then says where it went.
+    if (replays) {
+        MakeFacedButton(endCard, "ShareLastRun", "SHARE", endRows.Bottom(kShareRowHeight), {360.0f, kShareRowHeight},
+                        [&screens] { screens.ShareLastRun(); }, Color::Bytes(40, 110, 130));
+        auto& note = MakePanel(end, "SharePanel", kSharePlace, kShareSize);
+        note.Get<engine::Image>()->blocksTaps = false;
+        screens.shareNote = &MakeText(note, "ShareNote", "", {}, kShareSize - Vec2{40.0f, 20.0f}, 40.0f, palette::kInk);
+        screens.shareNote->outline = false;
+        note.SetActive(false);
+        screens.sharePanel = &note;
+    }
     end.SetActive(false);
     screens.endPanelButtons = &end;
 

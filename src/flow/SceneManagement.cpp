@@ -282,6 +282,14 @@ void SceneManagement::Retry() {
 void SceneManagement::WatchLastRun() {
     if (platform::RunReplays* replays = platform::Services::Replays()) replays->WatchLastRun();
 }
+void SceneManagement::ShareLastRun() {
+    platform::RunReplays* replays = platform::Services::Replays();
+    if (replays == nullptr || shareNote == nullptr) return;
+    const std::string note = replays->ShareLastRun();
+    if (note.empty()) return;
+    Write(shareNote, note);
+    SetShown(sharePanel, true);
+}
 void SceneManagement::BackToMainMenu() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
 void SceneManagement::BackToMainMenu2() { world().LoadScene(BuildIndex(Scene::MainMenu)); }
 

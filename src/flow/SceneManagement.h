@@ -46,6 +46,10 @@ public:
     engine::Text* deathPanelButton_GoldText = nullptr;
     engine::GameObject* payButton = nullptr;  // its button's picture shows the free continue
     engine::GameObject* endPanelButtons = nullptr;
+    // Where SHARE wrote the run, on a panel of its own (only where the game keeps runs
+    // to share).
+    engine::GameObject* sharePanel = nullptr;
+    engine::Text* shareNote = nullptr;
     engine::GameObject* inGame_UI = nullptr;
     engine::GameObject* MainMenu_UI = nullptr;
     engine::GameObject* creditsPanel = nullptr;
@@ -119,6 +123,9 @@ public:
     // The end panel's replay of the run just ended (the game offers it when it keeps
     // recordings); the game comes back at the main menu afterwards.
     void WatchLastRun();
+    // The end panel's SHARE: the run just ended written to a file to send on, and
+    // `shareNote` shown with where it went.
+    void ShareLastRun();
     void BackToMainMenu();
     void BackToMainMenu2();
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 
@@ -15,12 +16,17 @@ class Random;
 class RewardedVideoService;
 struct GameSettings;
 
-// Plays the player's last ended run again, as the end panel offers.
+// Plays the player's last ended run again, or writes it out to be sent on, as the end
+// panel offers.
 class RunReplays {
 public:
     // Once this frame's step is over, the last ended run plays from its start; afterwards
     // the game comes back where it was asked from (the end panel).
     virtual void WatchLastRun() = 0;
+    // Writes the last ended run's recording to a file the player can send on; what the
+    // end panel says about it: where the file went, or why it could not be written.
+    // Empty where nothing is written (a replay's own end panel).
+    virtual std::string ShareLastRun() = 0;
 
 protected:
     RunReplays() = default;

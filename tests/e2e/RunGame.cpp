@@ -32,13 +32,15 @@ constexpr std::chrono::seconds kRunLimit{45};
 
 // A run of `binary` with `arguments`, given `script` as a script file and `input` as
 // what is typed into its console (each left out when empty), its environment
-// without the variables `unset`.
+// without the variables `unset` and with those of `set`.
 GameRun Run(std::vector<std::string> arguments, const std::string& script, const std::string& input = {},
-            const std::filesystem::path& binary = PARRY_PIRATE_BINARY, const std::vector<std::string>& unset = {}) {
+            const std::filesystem::path& binary = PARRY_PIRATE_BINARY, const std::vector<std::string>& unset = {},
+            const std::vector<std::string>& set = {}) {
     TempDataDir scratch;
     testsupport::ChildProgram::Options options;
     options.inputFile = "/dev/null";
     options.unset = unset;
+    options.set = set;
     if (!script.empty()) {
         const auto scriptPath = scratch.path() / "script.txt";
         std::ofstream(scriptPath) << script;
@@ -88,6 +90,11 @@ GameRun RunConsole(const std::vector<std::string>& arguments, const std::string&
 
 GameRun RunBinary(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
     return Run(arguments, {}, {}, binary);
+}
+
+GameRun RunGameWithEnvironment(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                               const std::string& script) {
+    return Run(arguments, script, {}, PARRY_PIRATE_BINARY, {}, environment);
 }
 
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script) {

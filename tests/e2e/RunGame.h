@@ -40,6 +40,10 @@ GameRun RunConsole(const std::vector<std::string>& arguments, const std::string&
 // The same with another copy of the game's binary.
 GameRun RunBinary(const std::filesystem::path& binary, const std::vector<std::string>& arguments);
 
+// The same with these variables ("NAME=VALUE") set in its environment.
+GameRun RunGameWithEnvironment(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                               const std::string& script = {});
+
 // The same, as on a machine with no display at all.
 GameRun RunGameWithoutDisplay(const std::vector<std::string>& arguments, const std::string& script = {});
 

@@ -63,15 +63,19 @@ ChildProgram::ChildProgram(std::string name, const std::filesystem::path& progra
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> replaced = options.unset;
+    std::vector<std::string> added = options.set;
+    for (const std::string& setting : added) replaced.push_back(setting.substr(0, setting.find('=')));
     std::vector<char*> envp;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         bool removed = false;
-        for (const std::string& name : options.unset) {
+        for (const std::string& name : replaced) {
             const bool named = std::strncmp(*variable, name.c_str(), name.size()) == 0;
             removed = removed || (named && (*variable)[name.size()] == '=');
         }
         if (!removed) envp.push_back(*variable);
     }
+    for (std::string& setting : added) envp.push_back(setting.data());
     envp.push_back(nullptr);
 
     int toChild[2] = {-1, -1};

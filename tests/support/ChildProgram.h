@@ -25,6 +25,8 @@ public:
         bool keepErrors = true;  // collect standard error; otherwise it goes nowhere
         // Variables removed from the program's environment.
         std::vector<std::string> unset;
+        // Variables set in it ("NAME=VALUE"), over what the test has.
+        std::vector<std::string> set;
         // Signals the program starts with blocked: one sent at once then waits until
         // the program has its handler in place and unblocks it.
         std::vector<int> blocked;

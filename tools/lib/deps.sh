@@ -17,11 +17,26 @@ PARRY_FUZZ_PACKAGES=(
   clang libclang-rt-dev
 )
 
+# What the Debian package needs (tools/package): dpkg-shlibdeps for its dependencies.
+PARRY_PACKAGE_PACKAGES=(
+  "${PARRY_PLAY_PACKAGES[@]}"
+  dpkg-dev
+)
+
+# What its check needs on top (tools/package-check): the validators of the metainfo,
+# the menu entry and the MIME description, and groff and man for the manual page.
+PARRY_PACKAGE_CHECK_PACKAGES=(
+  "${PARRY_PACKAGE_PACKAGES[@]}"
+  appstream desktop-file-utils shared-mime-info groff-base man-db
+)
+
 # What the whole test run needs on top: the browser toolchain for the portability
-# check, a virtual display and image tools for windowed checks and screenshots.
+# check, a virtual display and image tools for windowed checks and screenshots, and
+# the package check's tools.
 PARRY_TEST_PACKAGES=(
   "${PARRY_PLAY_PACKAGES[@]}"
   "${PARRY_FUZZ_PACKAGES[@]}"
+  "${PARRY_PACKAGE_CHECK_PACKAGES[@]}"
   emscripten xvfb xauth imagemagick
 )
 

@@ -51,36 +51,8 @@ public:
 
 // The automation console: one command per line, one JSON line per reply. Scripts and
 // end-to-end tests drive the real game through it, the way a player would: keys go
-// down in the next frame, taps reach only buttons a finger could press.
-//
-//   frames N                 run N frames (at most 108,000, as for wait and until)
-//   wait S                   run frames until S seconds of real time have passed
-//   until CONDITION [timeout S]   run frames until the condition holds (default 10 s
-//                            of real time)
-//   expect CONDITION         fail unless the condition holds now
-//   key K                    X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB
-//                            goes down next frame (while a replay shows, only
-//                            Escape: it stops watching)
-//   tap NAME                 tap the button (or toggle) object named NAME next frame;
-//                            an error when something covers its middle
-//   toggle NAME              flip the toggle named NAME next frame
-//   ui                       the visible buttons, texts and toggles, covered ones marked
-//   state                    the game's shared state, with its state hash
-//   record start FILE        record the session into FILE, watched from the next frame
-//   record stop              write that recording
-//   stored KEY               a saved value and whether it is on disk yet, or that it
-//                            is missing
-//   screenshot FILE          a PNG of the window
-//   day YYYY-MM-DD           the day the game is handed from the next frame on
-//   ad fill|fail|reward|close   answer the stand-in advert network: the waiting
-//                            request gets a video or fails now; the video on show
-//                            runs to its reward now; the video on show is closed.
-//                            What follows reaches the game after the next frame.
-//   quit
-//
-// Conditions: text NAME == "CONTENT" (also != and contains), button NAME tappable,
-// button NAME gone, state FIELD OP VALUE (OP one of == != < <= > >=), and
-// tagged TAG x OP NUMBER (some switched-on object with that tag, by its world x or y).
+// down in the next frame, taps reach only buttons a finger could press. The commands
+// and conditions are listed in CommandsHelp() (`--help` and the manual page show it).
 class Console final {
 public:
     // A script stops at its first failed command (the rest may depend on it); an
