@@ -181,6 +181,9 @@ void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, 
     item.matrix.ty = std::round(matrix.ty);
     item.color = tint;
     item.bounds = BoundsOf(matrix, triangles.low, triangles.high, {kEdgePixels, kEdgePixels});
+    // The scenery reaches far past the window's edges: what lies wholly outside it
+    // is not drawn at all.
+    if (!Overlap(item.bounds, Window())) return;
     if (inField && !Inside(item.bounds, field_)) {
         // Beyond the field's edge nothing of the play is drawn.
         item.bounds = Intersection(item.bounds, field_);
@@ -199,6 +202,7 @@ void SceneRenderer::AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color c
     item.center = center;
     item.half = half;
     item.bounds = BoundsOf(matrix, center - half, center + half, {kEdgePixels, kEdgePixels});
+    if (!Overlap(item.bounds, Window())) return;
     items_.push_back(item);
 }
 
@@ -394,21 +398,23 @@ void SceneRenderer::Flush(Renderer& renderer) {
     vertices_.clear();
 }
 
-void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRect* area) {
+void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRect& area) {
     switch (item.kind) {
         case Item::Kind::Drawing: {
             const ShapeRecipe::Tessellation& triangles = item.recipe->Triangles();
             for (const ShapeRecipe::Piece& piece : triangles.pieces) {
-                if (area != nullptr &&
-                    !Overlap(BoundsOf(item.matrix, piece.low, piece.high, {kEdgePixels, kEdgePixels}), *area)) {
-                    continue;
-                }
+                const PixelRect bounds = BoundsOf(item.matrix, piece.low, piece.high, {kEdgePixels, kEdgePixels});
+                if (!Overlap(bounds, area)) continue;
+                // Of a drawing of the play at the field's edge, only the pieces that
+                // cross the edge are cut, triangle by triangle.
+                if (item.inField && !Overlap(bounds, field_)) continue;
+                const bool cut = item.inField && !Inside(bounds, field_);
                 const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
                                             piece.place.c == 0.0f && piece.place.d == 1.0f &&
                                             piece.place.tx == 0.0f && piece.place.ty == 0.0f;
                 const Affine matrix = inDrawingUnits ? item.matrix : item.matrix * piece.place;
                 const Vertex* vertex = triangles.vertices.data() + piece.first;
-                if (item.inField) {
+                if (cut) {
                     for (const Vertex* end = vertex + piece.count; end - vertex >= 3; vertex += 3) {
                         const Vertex corners[3] = {{matrix.Apply(vertex[0].position), vertex[0].color * item.color},
                                                    {matrix.Apply(vertex[1].position), vertex[1].color * item.color},
@@ -445,12 +451,14 @@ void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRe
 void SceneRenderer::Emit(Renderer& renderer, bool partial) {
     renderer.BeginFrame(clear_);
     if (!partial) {
-        for (const Item& item : items_) EmitItem(item, renderer);
+        // Only the pieces of a drawing that reach into the window.
+        const PixelRect window = Window();
+        for (const Item& item : items_) EmitItem(item, renderer, window);
     } else {
         for (const PixelRect& area : areas_) {
             renderer.BeginArea(area);
             for (const Item& item : items_) {
-                if (Overlap(item.bounds, area)) EmitItem(item, renderer, &area);
+                if (Overlap(item.bounds, area)) EmitItem(item, renderer, area);
             }
             Flush(renderer);
         }

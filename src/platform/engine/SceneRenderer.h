@@ -63,10 +63,11 @@ private:
     void FindChanges();
     void AddArea(PixelRect area);
     void Emit(Renderer& renderer, bool partial);
-    // Emits an item's triangles, box or text; inside `area`, only the pieces of a
-    // drawing that reach into it.
-    void EmitItem(const Item& item, Renderer& renderer, const PixelRect* area = nullptr);
+    // Emits an item's triangles, box or text; only the pieces of a drawing that
+    // reach into `area` (the window, or the part being painted again).
+    void EmitItem(const Item& item, Renderer& renderer, const PixelRect& area);
     void Flush(Renderer& renderer);
+    PixelRect Window() const { return {0, 0, screen_.width, screen_.height}; }
 
     std::vector<Item> items_;
     std::vector<Item> drawnItems_;
