@@ -9,12 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "AllocationCounter.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "platform/Services.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "player/PlayerController.h"
@@ -31,12 +33,19 @@ constexpr float kBenchWalkingSpeed = 1.5f;  // slow enough to keep the field ful
 constexpr int kWarmUpFrames = 1200;
 
 // The game scene entered from the main menu, as the game starts it, with a harness
-// that keeps the field at its busiest.
+// that keeps the field at its busiest: `fieldSize` skeletons at most, the pool made
+// larger for more than it holds.
 struct BusyField : testsupport::GameSceneRun {
     game::ObjectPooler::Queue* skeletons = nullptr;
+    std::size_t fieldSize = kFieldSize;
 
-    BusyField() : GameSceneRun(7, testsupport::Player::Returning) {
+    explicit BusyField(std::size_t size = kFieldSize) : GameSceneRun(7, testsupport::Player::Returning), fieldSize(size) {
         skeletons = &game::ObjectPooler::Instance->poolDictionary.at("Enemy");
+        while (skeletons->Count() < fieldSize) {
+            engine::GameObject& copy = world.Instantiate(content::SkeletonTemplate());
+            copy.SetActive(false);
+            skeletons->Enqueue(&copy);
+        }
         game::GameManager::Instance->baseMovementSpeed = kBenchWalkingSpeed;
         for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) Frame();
     }
@@ -61,14 +70,13 @@ struct BusyField : testsupport::GameSceneRun {
         controller->health = 2;
         spawner->time = 1;
         // Refill the field with the oldest copy once it has left.
-        if (ActiveSkeletons() < kFieldSize && !skeletons->At(0)->activeSelf()) {
+        if (ActiveSkeletons() < fieldSize && !skeletons->At(0)->activeSelf()) {
             game::ObjectPooler::Instance->SpawnFromPool("Enemy", content::kSpawnPoint, 0.0f);
         }
     }
 };
 
-void BM_GameSceneBusyFrame(benchmark::State& state) {
-    BusyField field;
+void MeasureBusyFrames(benchmark::State& state, BusyField& field) {
     const int killsBefore = game::GameManager::Instance->score;
     double activeSum = 0.0;
     double sequencesSum = 0.0;
@@ -89,6 +97,20 @@ void BM_GameSceneBusyFrame(benchmark::State& state) {
         static_cast<double>(game::GameManager::Instance->score - killsBefore) / (count * kStep);
     if (allocations != 0) state.SkipWithError("steady game frames allocated on the heap");
 }
+
+void BM_GameSceneBusyFrame(benchmark::State& state) {
+    BusyField field;
+    MeasureBusyFrames(state, field);
+}
 BENCHMARK(BM_GameSceneBusyFrame);
+
+// The same frame with many more skeletons on the field (walking in, piling up at the
+// pirate and struck down one at a time): what each one more costs, which should stay
+// the same from a few dozen to some hundreds.
+void BM_GameSceneFieldOf(benchmark::State& state) {
+    BusyField field(static_cast<std::size_t>(state.range(0)));
+    MeasureBusyFrames(state, field);
+}
+BENCHMARK(BM_GameSceneFieldOf)->Arg(36)->Arg(120)->Arg(360);
 
 }  // namespace

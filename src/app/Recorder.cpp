@@ -1,5 +1,7 @@
 #include "app/Recorder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,15 +78,29 @@ void Recorder::Append(const RecordedEvent& event) {
     AppendEventLine(events_, event);
     if (header_.size() + events_.size() + kClosingRoom > Recording::kMostBytes) {
         events_.resize(before);
-        Full(event.frame, "the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take");
+        Full(event.frame, Limit::Bytes);
     }
 }
 
-void Recorder::Full(std::uint64_t frame, std::string what) {
+std::size_t Recorder::DescribeLimit(Limit limit, char* text, std::size_t size) {
+    const int length =
+        limit == Limit::Bytes
+            ? std::snprintf(text, size, "the %zu MB a recording may take", Recording::kMostBytes >> 20)
+            : std::snprintf(text, size, "the %llu hours of play a recording may hold",
+                            static_cast<unsigned long long>(Recording::kMostFrames / kFramesAnHour));
+    return std::min(static_cast<std::size_t>(std::max(length, 0)), size > 0 ? size - 1 : 0);
+}
+
+void Recorder::Full(std::uint64_t frame, Limit limit) {
     fullAt_ = frame;
-    fullOf_ = std::move(what);
-    platform::Log::Line("the recording of this session is full at frame " + std::to_string(frame) + " (" + fullOf_ +
-                        "); later runs are not kept");
+    fullOf_ = limit;
+    std::array<char, 64> what{};
+    DescribeLimit(limit, what.data(), what.size());
+    std::array<char, 192> line{};
+    const int length = std::snprintf(line.data(), line.size(),
+                                     "the recording of this session is full at frame %llu (%s); later runs are not kept",
+                                     static_cast<unsigned long long>(frame), what.data());
+    platform::Log::Line({line.data(), std::min(static_cast<std::size_t>(std::max(length, 0)), line.size() - 1)});
 }
 
 void Recorder::KeyWentDown(engine::Key key) {
@@ -117,8 +133,7 @@ void Recorder::AfterFrame() {
     const std::uint64_t frame = world_.time().frameCount;
     if (fullAt_ != 0) return;
     if (frame > Recording::kMostFrames) {
-        Full(frame, "the " + std::to_string(Recording::kMostFrames / kFramesAnHour) +
-                        " hours of play a recording may hold");
+        Full(frame, Limit::Length);
         return;
     }
     for (const RecordedEvent& advert : advertsToLand_) Append(advert);
@@ -159,7 +174,9 @@ void Recorder::AfterFrame() {
 
 bool Recorder::Compose(std::uint64_t watchFrom, std::string& text, std::string& error) const {
     if (fullAt_ != 0) {
-        error = "the session grew past " + fullOf_ + " at frame " + std::to_string(fullAt_);
+        std::array<char, 64> what{};
+        const std::size_t length = DescribeLimit(fullOf_, what.data(), what.size());
+        error = "the session grew past " + std::string(what.data(), length) + " at frame " + std::to_string(fullAt_);
         return false;
     }
     const std::uint64_t frame = world_.time().frameCount;

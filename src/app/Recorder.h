@@ -48,7 +48,13 @@ public:
 
 private:
     void Append(const RecordedEvent& event);
-    void Full(std::uint64_t frame, std::string what);
+    // What a recording may not outgrow.
+    enum class Limit { Bytes, Length };
+    // Stops the recording at `frame` and says so once. It happens in the middle of a
+    // frame, so the line is put together without the heap.
+    void Full(std::uint64_t frame, Limit limit);
+    // The limit in words ("the 2 MB a recording may take") into `text`; its length.
+    static std::size_t DescribeLimit(Limit limit, char* text, std::size_t size);
 
     Recording start_;
     std::string header_;
@@ -61,7 +67,7 @@ private:
     bool anyHash_ = false;
     int dailyDay_ = 0;           // the voyage of the day's day last written
     std::uint64_t fullAt_ = 0;   // the frame at which it stopped for size or length, or 0
-    std::string fullOf_;         // ...and what it outgrew
+    Limit fullOf_ = Limit::Bytes;  // ...and what it outgrew
 };
 
 // Which of the switched-on controls named like `control`'s object it is, from 0 in

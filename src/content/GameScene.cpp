@@ -111,7 +111,7 @@ std::array<engine::Template, game::Catalogue::kCharacterCount> BuildCharacterTem
             game::Catalogue::characters[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
                 root.tag = "Player";
                 root.Add<engine::Sprite>(&content::CharacterDrawing(number), layer::kCharacter);
-                DeclareParameters(root.Add<engine::Animator>(CharacterPose), kPlayerParameters);
+                DeclareParameters(root.Add<engine::Animator>(CharacterPose()), kPlayerParameters);
                 GameObject& hand = Child(root, "Hand", content::CharacterHandPosition(number));
                 DeclareParameters(hand.Add<engine::Animator>(), kPlayerParameters);
             }};
@@ -125,7 +125,7 @@ std::array<engine::Template, game::Catalogue::kWeaponCount> BuildWeaponTemplates
         templates[static_cast<std::size_t>(number)] = {
             game::Catalogue::weapons[static_cast<std::size_t>(number)].name, [number](GameObject& root) {
                 root.Add<engine::Sprite>(&content::WeaponDrawing(number), layer::kWeapon);
-                DeclareParameters(root.Add<engine::Animator>(WeaponPose), kPlayerParameters);
+                DeclareParameters(root.Add<engine::Animator>(WeaponPose()), kPlayerParameters);
             }};
     }
     return templates;
@@ -413,7 +413,7 @@ const engine::Template& SkeletonTemplate() {
         // From just under the feet to the top of the skull, so the ray along the
         // feet line meets it.
         root.Add<engine::BoxCollider>(Vec2{0.5f, 1.5f}, Vec2{0.0f, 0.6f});
-        DeclareParameters(root.Add<engine::Animator>(SkeletonPose), {"Attack", "Walk"});
+        DeclareParameters(root.Add<engine::Animator>(SkeletonPose()), {"Attack", "Walk"});
         GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
         root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
         root.Add<game::EnemyReadability>();
@@ -445,7 +445,7 @@ const engine::Template& GhoulTemplate() {
         GameObject& markers = MarkerPair(root, {0.0f, 1.8f}, AttackMarkerDrawing(), ParryMarkerDrawing());
         GameObject& claws = Child(root, "Claws");
         claws.Add<engine::Sprite>(&GhoulClawsDrawing(), layer::kEnemy + 1);
-        DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose), {"ghoul_Is_Hit"});
+        DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose()), {"ghoul_Is_Hit"});
         WithMarkerPair(root.Add<game::Projectile2>(), markers);
         root.Add<game::EnemyReadability>();
     }};
@@ -457,7 +457,7 @@ const engine::Template& ShieldSkeletonTemplate() {
         root.tag = "ShieldEnemy";
         root.Add<engine::Sprite>(&ShieldSkeletonDrawing(), layer::kEnemy);
         root.Add<engine::BoxCollider>(Vec2{0.8f, 1.6f}, Vec2{-0.05f, 0.65f});
-        DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose), kWalkerParameters);
+        DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose()), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 1.9f}, ParryMarkerDrawing(), AttackMarkerDrawing());
         WithMarkerPair(root.Add<game::ShieldEnemy>(), markers);
         root.Add<game::EnemyReadability>();
@@ -470,7 +470,7 @@ const engine::Template& SquidTemplate() {
         root.tag = "FleshDemon";
         root.Add<engine::Sprite>(&SquidDrawing(), layer::kEnemy);
         root.Add<engine::BoxCollider>(Vec2{0.7f, 1.9f}, Vec2{0.0f, 0.8f});
-        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
+        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose()), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 2.05f}, AttackMarkerDrawing(), AttackMarkerDrawing());
         WithMarkerPair(root.Add<game::FleshDemon>(), markers);
         root.Add<game::EnemyReadability>();
@@ -483,7 +483,7 @@ const engine::Template& SharkTemplate() {
         root.tag = "Shark";
         root.Add<engine::Sprite>(&SharkDrawing(), layer::kEnemy);
         root.Add<engine::BoxCollider>(Vec2{0.66f, 1.7f}, Vec2{0.0f, 0.75f});
-        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose), kWalkerParameters);
+        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose()), kWalkerParameters);
         GameObject& markers = MarkerPair(root, {0.0f, 1.85f}, ParryMarkerDrawing(), ParryMarkerDrawing());
         WithMarkerPair(root.Add<game::Shark>(), markers);
         root.Add<game::EnemyReadability>();

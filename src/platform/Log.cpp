@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace platform {
@@ -29,9 +30,19 @@ void Log::Line(std::string_view text) {
         silenced = silenced || capture->echo_ == Capture::Echo::Silent;
     }
     if (silenced) return;
-    std::string line(text);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    // One write for the line and its end, so that it reaches standard error whole; a
+    // usual line is put together on the stack, so that a line said during play (a
+    // recording that has filled) asks the heap for nothing.
+    std::array<char, 512> shortLine;
+    if (text.size() < shortLine.size()) {
+        std::copy(text.begin(), text.end(), shortLine.begin());
+        shortLine[text.size()] = '\n';
+        std::fwrite(shortLine.data(), 1, text.size() + 1, stderr);
+    } else {
+        std::string line(text);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
     std::fflush(stderr);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
 namespace game {
@@ -19,7 +22,21 @@ protected:
     void OnFrame() override;
 
 private:
+    // The drift's direction, in the world and in the group's units, follows only from
+    // how the cloud and its group are turned and scaled, which the scenery never
+    // changes: it is worked out again only when they did.
+    struct Turn {
+        std::uint32_t values[6];
+        const engine::GameObject* group;
+        bool operator==(const Turn&) const = default;
+    };
+    static Turn TurnOf(const engine::GameObject& cloud);
+
     float endPos = -4.1f;
+    bool turnKept_ = false;
+    Turn keptTurn_{};
+    engine::Vec2 worldAxis_{};
+    engine::Affine fromWorld_{};
 };
 
 }  // namespace game

@@ -18,11 +18,24 @@ void CollectSprites(engine::GameObject& object, std::vector<engine::Sprite*>& ou
     if (auto* sprite = object.Get<engine::Sprite>()) out.push_back(sprite);
     for (std::size_t index = 0; index < object.ChildCount(); ++index) CollectSprites(object.Child(index), out);
 }
+
+// The nearest whole number, halves away from zero, as std::lround gives it, without
+// the library call every part of every enemy made each frame. Exact while the value
+// is well inside an int, where the part after the point is exactly value - whole.
+int RoundToNearest(float value) {
+    constexpr float kExactBelow = 8388608.0f;  // 2^23
+    if (!(std::fabs(value) < kExactBelow)) return static_cast<int>(std::lround(value));
+    const int whole = static_cast<int>(value);
+    const float rest = value - static_cast<float>(whole);
+    return whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0);
+}
 }  // namespace
 
-int EnemyReadability::OrderAt(float x, int templateOrder) const {
+int EnemyReadability::OrderAt(float x, int templateOrder) const { return templateOrder + RowAt(x); }
+
+int EnemyReadability::RowAt(float x) const {
     const float nearer = std::clamp(kFarthest - x, 0.0f, 2.0f * kFarthest);
-    return templateOrder + static_cast<int>(std::lround(nearer * static_cast<float>(orderPerUnit))) * 2;
+    return RoundToNearest(nearer * static_cast<float>(orderPerUnit)) * 2;
 }
 
 void EnemyReadability::OnCreate() {
@@ -61,7 +74,8 @@ float EnemyReadability::ViewRight() const {
 
 void EnemyReadability::OnFrame() {
     const float x = gameObject().Position().x;
-    for (const Part& part : body_) part.sprite->order = OrderAt(x, part.templateOrder);
+    const int row = RowAt(x);
+    for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
 
     const float viewRight = ViewRight();
     if (markers_ != nullptr && markers_->activeSelf()) {

@@ -41,6 +41,8 @@ private:
         engine::Sprite* sprite;
         int templateOrder;
     };
+    // What the drawing order of every part gains at world x (the same for all of them).
+    int RowAt(float x) const;
     float ViewRight() const;
     void SetDone(bool done);
     void ShowMarkers();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Recorder.h"
 #include "app/Recording.h"
@@ -202,6 +203,33 @@ TEST(Recorder, StopsAtTwentyFourHoursOfPlay) {
     EXPECT_NE(error.find("past the 24 hours of play a recording may hold at frame 5184001"), std::string::npos)
         << error;
     EXPECT_TRUE(log.Contains("the recording of this session is full at frame 5184001")) << log.Lines().size();
+}
+
+// A session longer than a recording may hold: the recorder stops at the limit and
+// says so once, naming the frame where it stopped, and the recording it was to make
+// is refused with the same frame.
+TEST(Recording, AFullRecordingSaysSoOnce) {
+    engine::World world;
+    app::Recorder recorder({}, world);
+    platform::Log::Capture log;
+    // Well past the limit: a key line is some ten bytes.
+    const std::size_t keys = app::Recording::kMostBytes / 4;
+    for (std::size_t key = 0; key < keys; ++key) {
+        if (key % 64 == 0) world.Step(1.0 / 60.0);
+        recorder.KeyWentDown(engine::Key::X);
+    }
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u) << "said once, however long the session goes on";
+    const std::string said = "the recording of this session is full at frame ";
+    ASSERT_EQ(lines[0].rfind(said, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" (the 2 MB a recording may take); later runs are not kept"), std::string::npos)
+        << lines[0];
+    const std::string frame = lines[0].substr(said.size(), lines[0].find(' ', said.size()) - said.size());
+
+    std::string text;
+    std::string error;
+    EXPECT_FALSE(recorder.Compose(0, text, error));
+    EXPECT_NE(error.find("at frame " + frame), std::string::npos) << error << " (logged: " << lines[0] << ")";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
 
@@ -37,6 +39,30 @@ TEST(Animator, KeepsTriggersAndBoolsForPosesAndTests) {
     animator.SetBool("Dazed", false);
     world.Step(kStep);
     EXPECT_EQ(object.localRotation, 0.0f);
+}
+
+// A pose that reads a parameter every frame finds it once and keeps its place: the
+// place reads what the name reads, also once more parameters came after it, and a
+// name not declared gets a place of its own that reads as never set.
+TEST(Animator, APlaceFoundOnceReadsWhatItsNameReads) {
+    engine::World world;
+    auto& animator = world.CreateObject("Skeleton").Add<engine::Animator>();
+    animator.SetBool("Attack", false);
+    const engine::Animator::ParameterId attack = animator.Find("Attack");
+    const engine::Animator::ParameterId staggered = animator.Find("IsStaggered");
+    EXPECT_FALSE(animator.GetBool(staggered));
+    EXPECT_EQ(animator.TriggerCount(staggered), 0u);
+    EXPECT_EQ(animator.SecondsSinceTrigger(staggered), animator.SecondsSinceTrigger("NeverSet"));
+
+    for (int name = 0; name < 40; ++name) animator.SetBool("Later" + std::to_string(name), true);
+    animator.SetTrigger("Attack");
+    world.Step(kStep);
+    animator.SetBool("IsStaggered", true);
+    EXPECT_EQ(animator.Find("Attack").index, attack.index) << "found again, the same place";
+    EXPECT_EQ(animator.TriggerCount(attack), 1u);
+    EXPECT_EQ(animator.SecondsSinceTrigger(attack), animator.SecondsSinceTrigger("Attack"));
+    EXPECT_NEAR(animator.SecondsSinceTrigger(attack), kStep, 1e-12);
+    EXPECT_TRUE(animator.GetBool(staggered));
 }
 
 }  // namespace

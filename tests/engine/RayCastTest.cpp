@@ -74,4 +74,43 @@ TEST(RayCast, ColliderFollowsItsObjectsWorldScaleAndParent) {
     EXPECT_NEAR(hit->distance, 1.0f, 1e-5f);  // box spans x 1..3
 }
 
+// A collider keeps its bounds between casts: whatever about its object or itself
+// changed since the cast before, the next cast sees the box where it is now, to the
+// bit what a collider that never cast before sees.
+TEST(RayCast, KeptBoundsFollowEveryChangeOfTheBox) {
+    struct Change {
+        const char* name;
+        void (*apply)(engine::GameObject&, engine::BoxCollider&);
+    };
+    const Change changes[] = {
+        {"moved", [](engine::GameObject& object, engine::BoxCollider&) { object.localPosition.x += 0.75f; }},
+        {"raised", [](engine::GameObject& object, engine::BoxCollider&) { object.localPosition.y += 0.4f; }},
+        {"turned", [](engine::GameObject& object, engine::BoxCollider&) { object.localRotation = 30.0f; }},
+        {"rescaled", [](engine::GameObject& object, engine::BoxCollider&) { object.localScale = {0.5f, 3.0f}; }},
+        {"resized", [](engine::GameObject&, engine::BoxCollider& box) { box.size = {2.5f, 0.25f}; }},
+        {"offset", [](engine::GameObject&, engine::BoxCollider& box) { box.offset = {-0.6f, 0.3f}; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        engine::World world;
+        auto& object = world.CreateObject("Box");
+        object.localPosition = {3.0f, 0.1f};
+        auto& box = object.Add<engine::BoxCollider>(engine::Vec2{1.0f, 1.0f}, engine::Vec2{0.0f, 0.2f});
+        ASSERT_TRUE(world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f).has_value());
+
+        change.apply(object, box);
+        auto& fresh = world.CreateObject("Fresh");
+        fresh.localPosition = object.localPosition;
+        fresh.localRotation = object.localRotation;
+        fresh.localScale = object.localScale;
+        const auto& freshBox = fresh.Add<engine::BoxCollider>(box.size, box.offset);
+        const engine::BoxCollider::Bounds kept = box.WorldBounds();
+        const engine::BoxCollider::Bounds expected = freshBox.WorldBounds();
+        EXPECT_EQ(kept.min.x, expected.min.x);
+        EXPECT_EQ(kept.min.y, expected.min.y);
+        EXPECT_EQ(kept.max.x, expected.max.x);
+        EXPECT_EQ(kept.max.y, expected.max.y);
+    }
+}
+
 }  // namespace

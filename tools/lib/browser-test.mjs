@@ -207,9 +207,9 @@ try {
     await page.screenshot({path: path.join(shots, "run.png")});
 
     // A busy field: the built-in player fights on while the run grows, and the frames
-    // are timed (the last ten seconds' worth at most).
+    // are timed (the last minute's worth at most).
     const sofar = await page.evaluate(() => window.parryFrameTimes(true));
-    console.log(`the slowest of the first ${sofar.frames} frames (the first sounds' samples are made in them): ` +
+    console.log(`the slowest of the ${sofar.frames} frames after the first (the first sounds start in them): ` +
                 `${sofar.run.worstMs.toFixed(1)} ms`);
     await page.evaluate(() => window.parryAutoplay(1.0));
     await page.waitForTimeout(busySeconds * 1000);

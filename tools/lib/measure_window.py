@@ -16,6 +16,10 @@ each the median of the launches after one warm-up:
                   frames are counted as kept, and an interval that spans them is
                   judged per frame it stands for (two frames in 33.4 ms are two
                   of 16.7 ms)
+  allocations     heap blocks the main thread asked for (malloc and its kin, the
+                  game's, SDL's and the display libraries' alike) from 1 s after
+                  the first frame to the end of the menu's or field's measured
+                  time: per frame, and how many frames allocated at all
   peak memory     VmHWM of the process at the end of each launch
   headless        whole-process CPU of --headless --autoplay over 36,000 frames
                   (seeds 98 and 99, which the perfect player survives), per frame,
@@ -72,11 +76,29 @@ def peak_memory_mb(pid):
 
 def stamps_of(log, kind):
     """The times of one kind of stamp: "P" for presents, "F" for frames."""
+    return [time for time, _ in counted_stamps_of(log, kind)]
+
+
+def counted_stamps_of(log, kind):
+    """Each stamp of a kind as (time, the main thread's allocations so far; 0 for presents)."""
     try:
         with open(log) as lines:
-            return [int(line[2:]) for line in lines if line.startswith(kind + " ")]
+            fields = [line.split() for line in lines if line.startswith(kind + " ")]
     except FileNotFoundError:
         return []
+    return [(int(field[1]), int(field[2]) if len(field) > 2 else 0) for field in fields]
+
+
+def allocations_between(frames, start_ns, end_ns):
+    """Heap allocations per frame and frames that allocated, over the frames that
+    ended within [start_ns, end_ns] (each frame's share is what its main thread
+    asked for since the frame before it ended)."""
+    inside = [(time, count) for time, count in frames if start_ns <= time <= end_ns]
+    if len(inside) < 2:
+        return {"allocations/frame": float("nan"), "allocating frames": float("nan")}
+    allocating = sum(1 for earlier, later in zip(inside, inside[1:]) if later[1] > earlier[1])
+    return {"allocations/frame": (inside[-1][1] - inside[0][1]) / (len(inside) - 1),
+            "allocating frames": allocating}
 
 
 def presents(log):
@@ -135,7 +157,7 @@ class Launch:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        stamps, frames = presents(self.log), stamps_of(self.log, "F")
+        stamps, frames = presents(self.log), counted_stamps_of(self.log, "F")
         shutil.rmtree(self.work, ignore_errors=True)
         return peak, stamps, frames
 
@@ -150,10 +172,12 @@ def measure_menu(options, display):
     start = launch.first + 2 * 10**9
     end = start + options.menu_seconds * 10**9
     cpu = launch.cpu_between(start, end)
-    peak, stamps, _ = launch.finish()
+    peak, stamps, frames = launch.finish()
     shown = len(window_stamps(stamps, start, end)) / options.menu_seconds
+    allocations = allocations_between(frames, launch.first + 10**9, end)
     return {"first frame ms": first_frame, "menu CPU %": cpu * 100.0, "menu presents/s": shown,
-            "menu peak MB": peak}
+            "menu peak MB": peak, "menu allocations/frame": allocations["allocations/frame"],
+            "menu allocating frames": allocations["allocating frames"]}
 
 
 def measure_field(options, display):
@@ -161,7 +185,9 @@ def measure_field(options, display):
     start = launch.first + 2 * 10**9
     end = start + options.field_seconds * 10**9
     cpu = launch.cpu_between(start, end)
-    peak, stamps, frame_stamps = launch.finish()
+    peak, stamps, counted_frames = launch.finish()
+    allocations = allocations_between(counted_frames, launch.first + 10**9, end)
+    frame_stamps = [time for time, _ in counted_frames]
     shown = window_stamps(stamps, start, end)
     frames = window_stamps(frame_stamps, shown[0], shown[-1]) if shown else []
     if len(shown) < 2 or not frames:
@@ -186,7 +212,9 @@ def measure_field(options, display):
             "field over 16.7 ms": sum(1 for interval in intervals if interval > 16.7),
             "field over 17.5 ms": sum(1 for interval in intervals if interval > 17.5),
             "field over 20 ms": sum(1 for interval in intervals if interval > 20.0),
-            "field longest ms": max(intervals)}
+            "field longest ms": max(intervals),
+            "field allocations/frame": allocations["allocations/frame"],
+            "field allocating frames": allocations["allocating frames"]}
 
 
 def headless_cpu(options, arguments):

@@ -3,11 +3,15 @@
  * each time a frame has been handed to the display ("P <time>": SDL_RenderPresent,
  * or for the window's own pixels SDL_UpdateWindowSurface or ..Rects, returned) and
  * one each time a frame has read all its events ("F <time>": SDL_PollEvent found
- * none left, which the game asks once a frame, presented or not). The game itself
- * is unchanged. */
+ * none left, which the game asks once a frame, presented or not). The frame stamp
+ * carries how many heap blocks the game's main thread has asked for so far (malloc,
+ * calloc, realloc and the aligned kinds, whoever asked: the game, SDL or a display
+ * library), so that the allocations in each frame can be told. The game itself is
+ * unchanged. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -25,6 +29,7 @@ enum { kKept = 4096 };
 static struct {
     char kind;
     long long time;
+    unsigned long long allocations;
 } kept[kKept];
 static int keptCount = 0;
 static int log = -2;
@@ -32,10 +37,15 @@ static int presentsSeen = 0;
 
 static void write_kept(void) {
     if (log < 0) return;
-    static char text[kKept * 24];
+    static char text[kKept * 48];
     int length = 0;
     for (int i = 0; i < keptCount; ++i) {
-        length += snprintf(text + length, sizeof text - (size_t)length, "%c %lld\n", kept[i].kind, kept[i].time);
+        if (kept[i].kind == 'F') {
+            length += snprintf(text + length, sizeof text - (size_t)length, "F %lld %llu\n", kept[i].time,
+                               kept[i].allocations);
+        } else {
+            length += snprintf(text + length, sizeof text - (size_t)length, "%c %lld\n", kept[i].kind, kept[i].time);
+        }
     }
     keptCount = 0;
     if (write(log, text, (size_t)length) != length) {
@@ -45,6 +55,60 @@ static void write_kept(void) {
 }
 
 __attribute__((destructor)) static void write_rest(void) { write_kept(); }
+
+/* The main thread is the one that loads the game; its allocations are counted, the
+ * audio and worker threads' are not (they are no frame's). glibc's own entry points
+ * do the work, so counting needs no lookup that could itself allocate. */
+extern void *__libc_malloc(size_t size);
+extern void *__libc_calloc(size_t count, size_t size);
+extern void *__libc_realloc(void *block, size_t size);
+extern void *__libc_memalign(size_t alignment, size_t size);
+static pthread_t mainThread;
+static int mainThreadKnown = 0;
+static unsigned long long mainAllocations = 0;
+
+__attribute__((constructor)) static void note_main_thread(void) {
+    mainThread = pthread_self();
+    mainThreadKnown = 1;
+}
+
+static void count_allocation(void) {
+    if (mainThreadKnown && pthread_equal(pthread_self(), mainThread)) ++mainAllocations;
+}
+
+void *malloc(size_t size) {
+    count_allocation();
+    return __libc_malloc(size);
+}
+
+void *calloc(size_t count, size_t size) {
+    count_allocation();
+    return __libc_calloc(count, size);
+}
+
+void *realloc(void *block, size_t size) {
+    count_allocation();
+    return __libc_realloc(block, size);
+}
+
+void *memalign(size_t alignment, size_t size) {
+    count_allocation();
+    return __libc_memalign(alignment, size);
+}
+
+void *aligned_alloc(size_t alignment, size_t size) {
+    count_allocation();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void **block, size_t alignment, size_t size) {
+    count_allocation();
+    if (alignment < sizeof(void *) || (alignment & (alignment - 1)) != 0) return 22; /* EINVAL */
+    void *result = __libc_memalign(alignment, size);
+    if (result == NULL && size != 0) return 12; /* ENOMEM */
+    *block = result;
+    return 0;
+}
 
 static void stamp(char kind) {
     if (log == -2) {
@@ -56,6 +120,7 @@ static void stamp(char kind) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     kept[keptCount].kind = kind;
     kept[keptCount].time = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    kept[keptCount].allocations = mainAllocations;
     ++keptCount;
     const int first = kind == 'P' && presentsSeen++ == 0;
     if (first || keptCount == kKept) write_kept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,11 @@ namespace engine {
 class Animator final : public Behaviour {
 public:
     using Pose = std::function<void(Animator&, GameObject&)>;
+    // A parameter found once by name, for a pose that reads it every frame: the entry
+    // is added when missing, and stays where it is for the animator's life.
+    struct ParameterId {
+        std::size_t index = 0;
+    };
 
     Animator() = default;
     explicit Animator(Pose pose) : pose_(std::move(pose)) {}
@@ -30,6 +36,11 @@ public:
     double SecondsSinceTrigger(std::string_view name) const;
     // Game seconds since the bool last changed value.
     double SecondsSinceBoolChanged(std::string_view name) const;
+
+    ParameterId Find(std::string_view name) { return {static_cast<std::size_t>(&Entry(name) - parameters_.data())}; }
+    bool GetBool(ParameterId id) const { return parameters_[id.index].value; }
+    std::uint32_t TriggerCount(ParameterId id) const { return parameters_[id.index].fireCount; }
+    double SecondsSinceTrigger(ParameterId id) const { return parameters_[id.index].since; }
     void SetPose(Pose pose) { pose_ = std::move(pose); }
 
 private:

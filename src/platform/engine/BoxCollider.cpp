@@ -8,8 +8,26 @@
 
 namespace engine {
 
+BoxCollider::Placement BoxCollider::PlacementNow() const {
+    const GameObject& object = gameObject();
+    return {{BitsOf(object.localPosition.x), BitsOf(object.localPosition.y), BitsOf(object.localRotation),
+             BitsOf(object.localScale.x), BitsOf(object.localScale.y), BitsOf(size.x), BitsOf(size.y),
+             BitsOf(offset.x), BitsOf(offset.y)}};
+}
+
 BoxCollider::Bounds BoxCollider::WorldBounds() const {
-    const Affine matrix = gameObject().WorldMatrix();
+    const GameObject& object = gameObject();
+    if (object.parent() != nullptr) return BoundsFrom(object.WorldMatrix());
+    const Placement placement = PlacementNow();
+    if (!kept_ || placement != keptPlacement_) {
+        keptBounds_ = BoundsFrom(object.LocalMatrix());
+        keptPlacement_ = placement;
+        kept_ = true;
+    }
+    return keptBounds_;
+}
+
+BoxCollider::Bounds BoxCollider::BoundsFrom(const Affine& matrix) const {
     const Vec2 center = matrix.Apply(offset);
     const Vec2 scale = matrix.AxisScale();
     const Vec2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -19,11 +21,28 @@ public:
         Vec2 min;
         Vec2 max;
     };
+    // Where the box stands in the world now. Ray casts ask for every collider's
+    // bounds on each cast, and most have not moved since the cast before: the bounds
+    // of a collider on a top-level object are kept with the placement they came from
+    // and worked out again only when it changed.
     Bounds WorldBounds() const;
 
 private:
     void Attached() override;
     void Detached() override;
+
+    // What the bounds of a top-level object follow from, as bits (a changed sign of
+    // zero counts as a change, so kept bounds are always the ones worked out afresh).
+    struct Placement {
+        std::uint32_t values[9];
+        bool operator==(const Placement&) const = default;
+    };
+    Placement PlacementNow() const;
+    Bounds BoundsFrom(const Affine& matrix) const;
+
+    mutable bool kept_ = false;
+    mutable Placement keptPlacement_{};
+    mutable Bounds keptBounds_{};
 };
 
 }  // namespace engine

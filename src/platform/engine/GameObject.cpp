@@ -34,11 +34,7 @@ void GameObject::SetPosition(Vec2 worldPosition) {
     localPosition = parent_->WorldMatrix().Inverse().Apply(worldPosition);
 }
 
-void GameObject::Translate(Vec2 worldDelta) {
-    if (parent_ == nullptr) {
-        localPosition += worldDelta;
-        return;
-    }
+void GameObject::TranslateUnderParent(Vec2 worldDelta) {
     localPosition += parent_->WorldMatrix().Inverse().ApplyToVector(worldDelta);
 }
 

@@ -64,8 +64,15 @@ public:
     // An object at the top level is where its local position says, without a matrix.
     Vec2 Position() const { return parent_ == nullptr ? localPosition : WorldMatrix().Apply({}); }
     void SetPosition(Vec2 worldPosition);
-    // A relative move in world units; overlapping moves add up and undo exactly.
-    void Translate(Vec2 worldDelta);
+    // A relative move in world units; overlapping moves add up and undo exactly. An
+    // object at the top level (every enemy, every frame) moves without a call.
+    void Translate(Vec2 worldDelta) {
+        if (parent_ == nullptr) {
+            localPosition += worldDelta;
+            return;
+        }
+        TranslateUnderParent(worldDelta);
+    }
 
     // --- components ----------------------------------------------------------------
     template <class T, class... Args>
@@ -98,6 +105,7 @@ public:
     bool pendingDestroy() const { return pendingDestroy_; }
 
 private:
+    void TranslateUnderParent(Vec2 worldDelta);
     friend class World;
 
     void Attach(std::unique_ptr<Component> component);

@@ -1,8 +1,23 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
+
+// A number's bits, for a kept result that must be the one worked out afresh: equal
+// values can differ in their bits (+0 and -0), and so can what follows from them.
+inline std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+inline std::uint64_t BitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 struct Vec2 {
     float x = 0.0f;

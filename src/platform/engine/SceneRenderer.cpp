@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ShapeRecipe.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/StableSort.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 
@@ -217,7 +218,7 @@ void SceneRenderer::Collect(const World& world) {
 
     sprites_.clear();
     world.ForEachRoot([this](GameObject& root) { CollectSprites(root, sprites_); });
-    std::stable_sort(sprites_.begin(), sprites_.end(),
+    StableSort(sprites_.begin(), sprites_.end(),
                      [](const Sprite* left, const Sprite* right) { return left->order < right->order; });
     const Affine toWindow = WorldToWindow(world, camera);
     for (const Sprite* sprite : sprites_) {

@@ -9,6 +9,7 @@
 #include "platform/engine/Anchor.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StableSort.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ Affine Shifted(Vec2 shift, const Affine& matrix) {
     return Affine{1.0f, 0.0f, 0.0f, 1.0f, shift.x, shift.y} * matrix;
 }
 
-void VisitWidgetsIn(GameObject& object, const std::function<void(Widget&, const Affine&)>& visit, Vec2 shift) {
+void VisitWidgetsIn(GameObject& object, WidgetVisitor visit, Vec2 shift) {
     if (!object.activeInHierarchy()) return;
     const Vec2 own = AnchorShiftOf(object);
     shift = {shift.x + own.x, shift.y + own.y};
@@ -67,14 +68,14 @@ bool IsWithin(const GameObject* object, const GameObject* ancestor) {
 }
 }  // namespace
 
-void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit) {
+void VisitWidgets(const World& world, WidgetVisitor visit) {
     static thread_local std::vector<std::pair<int, GameObject*>> canvases;
     canvases.clear();
     world.ForEachRoot([](GameObject& root) {
         if (!root.activeInHierarchy()) return;
         if (auto* canvas = root.Get<Canvas>()) canvases.emplace_back(canvas->sortOrder, &root);
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
+    StableSort(canvases.begin(), canvases.end(),
                      [](const auto& left, const auto& right) { return left.first < right.first; });
     for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit, {});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <type_traits>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
@@ -41,9 +41,28 @@ Selectable* FindTapTarget(const World& world, Vec2 windowPixels);
 // control itself takes the tap or is on no canvas.
 const GameObject* CoverOf(const World& world, const Selectable& control);
 
+// What VisitWidgets calls for each widget: a borrowed reference to any callable (a
+// lambda passed in the call lives until the call returns), so that a visit asks the
+// heap for nothing however much the lambda holds (a std::function would).
+class WidgetVisitor final {
+public:
+    template <typename Visit>
+        requires(!std::is_same_v<std::remove_cvref_t<Visit>, WidgetVisitor>)
+    WidgetVisitor(Visit&& visit)  // NOLINT(google-explicit-constructor): takes a lambda as it is written
+        : visit_(static_cast<const void*>(&visit)), call_([](const void* held, Widget& widget, const Affine& matrix) {
+              (*static_cast<std::remove_reference_t<Visit>*>(const_cast<void*>(held)))(widget, matrix);
+          }) {}
+
+    void operator()(Widget& widget, const Affine& matrix) const { call_(visit_, widget, matrix); }
+
+private:
+    const void* visit_;
+    void (*call_)(const void*, Widget&, const Affine&);
+};
+
 // Calls `visit(widget, matrix)` for every switched-on widget of every switched-on
 // canvas, bottom to top, with the widget's canvas-world matrix.
-void VisitWidgets(const World& world, const std::function<void(Widget&, const Affine&)>& visit);
+void VisitWidgets(const World& world, WidgetVisitor visit);
 
 // The control a gamepad's highlight moves to from `from` in `direction`: the nearest
 // pressable, uncovered control that way: of those in line with it the nearest,

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 // The page's sound starts with the player's first tap or key (browsers allow no
 // sooner): an AudioContext, a master gain, one gain per channel.
 EM_JS(void, ParryAudioStart, (), {
-    const audio = {context: null, master: null, buffers: new Map(), channels: new Map(), volume: 1};
+    const audio = {context: null, master: null, buffers: new Map(), channels: new Map(), volume: 1, idleAsked: false};
     Module.parryAudio = audio;
     const start = () => {
         if (audio.context !== null) {
@@ -24,11 +25,33 @@ EM_JS(void, ParryAudioStart, (), {
         audio.master.gain.value = audio.volume;
         audio.master.connect(audio.context.destination);
         audio.context.resume();
+        // The first tap also makes whatever sounds the idle time has not made yet,
+        // here between frames, before any is played.
+        while (Module._parry_audio_idle() !== 0) {}
     };
     // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
     for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
         window.addEventListener(name, start, {capture: true});
     }
+});
+
+// Asks for calls of parry_audio_idle in the page's idle time (or soon, where the
+// browser has no idle callbacks) until every clip in line is made; one request at a
+// time.
+EM_JS(void, ParryAudioAskForIdleTime, (), {
+    const audio = Module.parryAudio;
+    if (audio.idleAsked) return;
+    audio.idleAsked = true;
+    const ask = (then) => window.requestIdleCallback !== undefined ? window.requestIdleCallback(then, {timeout: 1000})
+                                                                    : setTimeout(then, 50);
+    // Clips while the idle time lasts (at least one, when the wait ran out instead).
+    const run = (deadline) => {
+        let more = Module._parry_audio_idle() !== 0;
+        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle() !== 0;
+        if (more) ask(run);
+        else audio.idleAsked = false;
+    };
+    ask(run);
 });
 
 EM_JS(int, ParryAudioRunning, (), {
@@ -87,11 +110,50 @@ EM_JS(void, ParryAudioMasterVolume, (float volume), {
 
 std::uintptr_t IdOf(const engine::AudioClip& clip) { return reinterpret_cast<std::uintptr_t>(&clip); }
 
+// The page's one sound device, for the idle-time calls.
+backend::PageAudio* idleMaker = nullptr;
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int parry_audio_idle() {
+    return idleMaker != nullptr && idleMaker->MakeNextInIdleTime() ? 1 : 0;
+}
 
 namespace backend {
 
-PageAudio::PageAudio() { ParryAudioStart(); }
+PageAudio::PageAudio() {
+    ParryAudioStart();
+    idleMaker = this;
+}
+
+PageAudio::~PageAudio() {
+    if (idleMaker == this) idleMaker = nullptr;
+}
+
+void PageAudio::Prepare(const engine::AudioClip& clip) {
+    if (given_.contains(&clip) || made_.contains(&clip)) return;
+    if (std::find(toMake_.begin(), toMake_.end(), &clip) != toMake_.end()) return;
+    toMake_.push_back(&clip);
+    ParryAudioAskForIdleTime();
+}
+
+bool PageAudio::MakeNextInIdleTime() {
+    while (!toMake_.empty()) {
+        const engine::AudioClip* clip = toMake_.front();
+        toMake_.pop_front();
+        if (given_.contains(clip) || made_.contains(clip)) continue;
+        made_.emplace(clip, clip->MakeSamples());
+        break;
+    }
+    return !toMake_.empty();
+}
+
+const std::vector<float>& PageAudio::SamplesOf(const engine::AudioClip& clip) {
+    auto found = made_.find(&clip);
+    // Heard before its turn in the idle time came: made now.
+    if (found == made_.end()) found = made_.emplace(&clip, clip.MakeSamples()).first;
+    return found->second;
+}
 
 void PageAudio::CloseChannel(int channel) {
     Stop(channel);
@@ -111,8 +173,9 @@ void PageAudio::Play(int channel, const engine::AudioClip& clip, float volume, f
 
 void PageAudio::Sound(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) {
     if (given_.insert(&clip).second) {
-        const std::vector<float> samples = clip.MakeSamples();
+        const std::vector<float>& samples = SamplesOf(clip);
         ParryAudioGive(IdOf(clip), samples.data(), static_cast<int>(samples.size()), clip.sampleRate);
+        made_.erase(&clip);  // the page holds them now
     }
     ParryAudioPlay(channel, IdOf(clip), volume, pitch, loop ? 1 : 0);
 }

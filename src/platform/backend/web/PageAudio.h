@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/engine/Audio.h"
 
@@ -10,14 +12,23 @@ namespace backend {
 // Sound through the page's WebAudio. Browsers start sound only after the player's
 // first tap or key, so until then nothing is heard: clips played before it are
 // skipped, except looping ones (the music), which start with that first tap.
-// A clip's samples are made the first time it is heard and kept by the page. What
-// is playing is counted as the silent device counts it, so the game sees the same
-// channels whether or not the page lets it be heard.
+// A clip's samples are made ahead of their first use, in the page's idle time
+// between frames (from when the scene says the clip will be played), and what is
+// left when the first tap lets sound start is made in that tap's handler, so that no
+// frame stops to make them; a clip heard that was never named ahead is made then. The page keeps them once it has sound. What is playing is counted as
+// the silent device counts it, so the game sees the same channels whether or not the
+// page lets it be heard.
 class PageAudio final : public engine::AudioDevice {
 public:
     PageAudio();
 
+    ~PageAudio() override;
+    PageAudio(const PageAudio&) = delete;
+    PageAudio& operator=(const PageAudio&) = delete;
+
     int OpenChannel() override { return book_.OpenChannel(); }
+    // Puts the clip in line for the idle time.
+    void Prepare(const engine::AudioClip& clip) override;
     void CloseChannel(int channel) override;
     void Play(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop) override;
     void Stop(int channel) override;
@@ -28,6 +39,10 @@ public:
     // Starts the loops that waited for the page's sound, once it is allowed.
     void Advance(double realSeconds) override;
 
+    // Makes the samples of the next clip in line, in the page's idle time; whether
+    // any are still to make.
+    bool MakeNextInIdleTime();
+
 private:
     struct Waiting {
         const engine::AudioClip* clip = nullptr;
@@ -36,9 +51,12 @@ private:
     };
 
     void Sound(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop);
+    const std::vector<float>& SamplesOf(const engine::AudioClip& clip);
 
     engine::SilentAudioDevice book_;
     std::set<const engine::AudioClip*> given_;  // clips whose samples the page holds
+    std::deque<const engine::AudioClip*> toMake_;  // in line for the idle time
+    std::map<const engine::AudioClip*, std::vector<float>> made_;  // not yet given to the page
     std::map<int, Waiting> waiting_;            // loops played before sound was allowed
 };
 

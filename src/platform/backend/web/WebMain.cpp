@@ -43,7 +43,7 @@ public:
     std::map<std::string, int> presses;
 };
 
-constexpr std::size_t kFramesMeasured = 600;
+constexpr std::size_t kFramesMeasured = 3600;  // a minute's worth
 
 // Everything the page's game stands on; made once and kept for the page's life. The
 // services are the desktop's, wired in the same place (a session's); the adverts are
@@ -76,6 +76,7 @@ struct Page {
     std::vector<double> intervalMilliseconds = std::vector<double>(kFramesMeasured, 0.0);
     std::size_t frames = 0;
     double lastStart = 0.0;
+    bool firstFrameRun = false;
     // The player left the page during a run that could not pause at once; asked
     // again each frame until it has.
     bool pauseWanted = false;
@@ -145,6 +146,13 @@ void RunOneFrame() {
     page->game.RunFrame();
     page->life.KeepScreenOn(RunInPlay());
     BuzzOnHitsAndKills();
+    // The page's first frame builds the menu and is measured on its own (the time
+    // to it); the frames' times are those after it.
+    if (!page->firstFrameRun) {
+        page->firstFrameRun = true;
+        page->lastStart = start;
+        return;
+    }
     const std::size_t slot = page->frames % kFramesMeasured;
     page->frameMilliseconds[slot] = emscripten_get_now() - start;
     page->intervalMilliseconds[slot] = page->lastStart > 0.0 ? start - page->lastStart : 0.0;
