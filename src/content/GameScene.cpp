@@ -279,6 +279,7 @@ void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std:
     attackButton.gameObject().Add<engine::Anchor>(AnchorSide::High, AnchorSide::Low);
     for (engine::Button* button : {&parryButton, &attackButton}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
+        InRow(*button, kActionButtonsRow);
     }
     // Over the buttons, wherever they stand; shown once the keys have been used.
     engine::Text& hint = MakeText(inGameUi, "KeysHint", std::move(keysHint), {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);

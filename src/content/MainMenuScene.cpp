@@ -167,9 +167,7 @@ std::string Tagline(const engine::KeyNames& names) {
         for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
         return text;
     };
-    const std::string& attack = names.attack.empty() ? names.attackAlternative : names.attack;
-    const std::string& parry = names.parry.empty() ? names.parryAlternative : names.parry;
-    return upper(attack) + " ATTACKS  -  " + upper(parry) + " PARRIES";
+    return upper(names.AttackKey()) + " ATTACKS  -  " + upper(names.ParryKey()) + " PARRIES";
 }
 
 void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
@@ -180,7 +178,8 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     auto& flag = face.FindChild("JollyRoger")->Add<game::Sway>();
     flag.roll = 4.0f;
     flag.period = 3.0f;
-    MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {1040.0f, 140.0f}, 104.0f, palette::kGold);
+    // No wider than the panels that open over it, so that none leaves its ends showing.
+    MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {840.0f, 140.0f}, 104.0f, palette::kGold);
     MakeText(face, "Tagline", Tagline(face.world().input().keyNames()), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
     // In the top right corner of the window's safe area, opposite the gold.
@@ -191,22 +190,29 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     MakeFacedButton(face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f},
                     [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};
-    MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); });
-    MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
-                    [&screens] { screens.OpenTutorialScreen(); });
-    MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
-                    [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton);
-    MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); });
+    // The two buttons of a row say their names at one size.
+    InRow(MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); }),
+          kMenuTopRow);
+    InRow(MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
+                          [&screens] { screens.OpenTutorialScreen(); }),
+          kMenuTopRow);
+    InRow(MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
+                          [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton),
+          kMenuMiddleRow);
+    InRow(MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); }),
+          kMenuMiddleRow);
     // The voyage of the day, with the day it offers under its name.
     auto& daily = MakeFacedButton(face, "PlayDailyVoyage", "DAILY VOYAGE", {-245.0f, -710.0f}, small,
                                   [&screens] { screens.PlayDailyVoyage(); }, palette::kDailyButton);
     GameObject& dailyLabel = *daily.gameObject().FindChild("Label");
     dailyLabel.localPosition.y = 18.0f;
     dailyLabel.Get<engine::Text>()->size.y = small.y * 0.55f;
+    InRow(daily, kMenuBottomRow);
     screens.dailyVoyageDate = &MakeText(daily.gameObject(), "DailyVoyageDate", "", {0.0f, -40.0f},
                                         {small.x - 60.0f, 44.0f}, 36.0f, palette::kGold);
-    MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
-                    [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140));
+    InRow(MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
+                          [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140)),
+          kMenuBottomRow);
 }
 
 GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
@@ -255,7 +261,7 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
     MakeText(credits, "CreditsText",
              "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
-             {0.0f, 320.0f}, {900.0f, 190.0f}, 40.0f, palette::kInk);
+             {0.0f, 305.0f}, {900.0f, 180.0f}, 40.0f, palette::kInk);
     BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;
@@ -354,10 +360,13 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
     screens.backupControllerToggle = &MakeToggle(
         card, "BackupControllerToggle", "Backup controls", rows.Next(kOptionRow, 0.0f) + kToggleShift,
         [&screens](bool) { screens.BackupControllerToggle(); }, palette::kInk);
+    // Three lines of it, with room to stay readable when the field is small.
+    constexpr float kBackupNoteHeight = 140.0f;
     MakeText(card, "BackupControlsNote",
              "The older controls: Left Alt attacks, Left Control parries, one heart, and misses fill a tiredness "
              "meter. Until the game is closed.",
-             rows.Next(96.0f, kOptionGap), {rows.ContentWidth(), 96.0f}, 32.0f, Color::Bytes(120, 80, 50));
+             rows.Next(kBackupNoteHeight, kOptionGap), {rows.ContentWidth(), kBackupNoteHeight}, 34.0f,
+             Color::Bytes(120, 80, 50));
     AddKeysCard(card, rows, settings, options);
 
     // Adverts and progress.
@@ -433,10 +442,12 @@ void BuildMainMenuScene(engine::World& world) {
 
     // The advert choice is reopened from the options panel, so it lies above it.
     engine::Button& advertChoice = BuildSettings(overlays, screens, store);
-    // The tagline names the keys as the player has them.
+    // The tagline and the tutorial's first page name the keys as the player has them.
     engine::Text& tagline = *canvas.FindDescendant("Tagline")->Get<engine::Text>();
-    screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline] {
-        tagline.text = Tagline(tagline.world().input().keyNames());
+    screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline, &screens] {
+        const engine::KeyNames names = tagline.world().input().keyNames();
+        tagline.text = Tagline(names);
+        ShowTutorialKeys(*screens.tutorialScreen, names);
     };
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "content/ScreenArt.h"
 #include "flow/PlayerOptions.h"
@@ -33,6 +34,8 @@ void AddVolumeRow(GameObject& card, layout::CardRows& rows, game::PlayerOptions&
                            {330.0f, kVolumeRow}, 44.0f, palette::kInk);
     label.align = engine::TextAlign::Right;
     label.outline = false;
+    // "Music" and "Effects" read at one size, whichever is the longer.
+    label.sizeRow = kVolumeLabelsRow;
     // Label, bar, then - and + over the toggles' column, so that the highlight moving
     // up or down from a toggle meets them.
     auto& barObject = MakeGroup(card, name, row + Vec2{15.0f, 0.0f});
@@ -82,10 +85,11 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
     constexpr float kPadX = 290.0f;
     constexpr Vec2 kSlot{210.0f, 110.0f};
     const Vec2 heads = lines.Next(60.0f, 10.0f);
-    MakeText(keys, "KeyColumn", "KEY", heads + Vec2{kKeyX, 0.0f}, {kSlot.x, 60.0f}, 36.0f, palette::kInk).outline =
-        false;
-    MakeText(keys, "ButtonColumn", "GAMEPAD", heads + Vec2{kPadX, 0.0f}, {kSlot.x, 60.0f}, 36.0f, palette::kInk)
-        .outline = false;
+    for (auto [name, title, x] : {std::tuple{"KeyColumn", "KEY", kKeyX}, std::tuple{"ButtonColumn", "GAMEPAD", kPadX}}) {
+        engine::Text& head = MakeText(keys, name, title, heads + Vec2{x, 0.0f}, {kSlot.x, 60.0f}, 36.0f, palette::kInk);
+        head.outline = false;
+        head.sizeRow = kKeysHeadingsRow;
+    }
     for (const BoundAction action : {BoundAction::Attack, BoundAction::Parry, BoundAction::Pause}) {
         const Vec2 row = lines.Next(kSlot.y, 20.0f);
         const std::string title(engine::ActionTitle(action));
@@ -111,11 +115,13 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
     note.outline = false;
     options.keysNote = &note;
     const Vec2 buttons = lines.Next(120.0f);
-    MakeFacedButton(
-        keys, "ResetKeys", "RESET KEYS", buttons + Vec2{-205.0f, 0.0f}, {390.0f, 120.0f},
-        [&options] { options.ResetKeys(); }, palette::kRedButton);
-    MakeFacedButton(keys, "CloseKeys", "DONE", buttons + Vec2{205.0f, 0.0f}, {390.0f, 120.0f},
-                    [&options] { options.CloseKeys(); });
+    InRow(MakeFacedButton(
+              keys, "ResetKeys", "RESET KEYS", buttons + Vec2{-205.0f, 0.0f}, {390.0f, 120.0f},
+              [&options] { options.ResetKeys(); }, palette::kRedButton),
+          kKeysButtonsRow);
+    InRow(MakeFacedButton(keys, "CloseKeys", "DONE", buttons + Vec2{205.0f, 0.0f}, {390.0f, 120.0f},
+                          [&options] { options.CloseKeys(); }),
+          kKeysButtonsRow);
 
     // Over the keys while one is being chosen.
     auto& prompt = MakePanel(shade, "KeyPrompt", {}, kWholeWindow, palette::kShade);

@@ -24,7 +24,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Vec2 kPayButtonSize{620.0f, 160.0f};
+constexpr Vec2 kPayButtonSize{620.0f, 130.0f};
 
 // Score at the top, gold in the corner, the pause button opposite, and the countdown
 // in the middle of the field. The score, the gold and the pause button keep to the
@@ -151,16 +151,20 @@ engine::Text& MakeStat(GameObject& parent, const char* name, const char* label, 
 // choice, and at the end of the run the way on.
 void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::PlayerSide& controller,
                      game::AdScript& adverts) {
-    constexpr Vec2 kTopSize{900.0f, 700.0f};
-    // Low enough to leave the screen's top strip to the REPLAY badge of a replay.
-    constexpr Vec2 kTopPlace{0.0f, 520.0f};
-    constexpr Vec2 kBottomSize{900.0f, 700.0f};
-    constexpr Vec2 kBottomPlace{0.0f, -575.0f};
+    // Tall enough for its rows down to a new best; low enough to leave the screen's
+    // top strip to the REPLAY badge of a replay.
+    constexpr Vec2 kTopSize{900.0f, 730.0f};
+    constexpr Vec2 kTopPlace{0.0f, 505.0f};
+    // Below the pirate lying on the pier with his blade, and about as far off the
+    // screen's bottom as from its sides.
+    constexpr Vec2 kBottomSize{900.0f, 600.0f};
+    constexpr Vec2 kBottomPlace{0.0f, -590.0f};
+    constexpr float kChoiceGap = 12.0f;
     // SHARE's row at the foot of the end card, and the note of where the run went, in
     // the gap between the cards.
     constexpr float kShareRowHeight = 90.0f;
     constexpr Vec2 kShareSize{900.0f, 140.0f};
-    constexpr Vec2 kSharePlace{0.0f, 75.0f};
+    constexpr Vec2 kSharePlace{0.0f, 60.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kWholeWindow, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
@@ -186,9 +190,9 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     // The choice: continue (free once, then for gold), or end the run.
     auto& choice = MakeCard(panel, "DeathPanelButtons", kBottomPlace, kBottomSize);
     layout::CardRows rows(kBottomSize);
-    MakeText(choice, "ContinueQuestion", "Back into the fight?", rows.Next(60.0f), {width, 60.0f}, 52.0f,
+    MakeText(choice, "ContinueQuestion", "Back into the fight?", rows.Next(56.0f, kChoiceGap), {width, 56.0f}, 52.0f,
              palette::kInk);
-    auto& pay = MakeButton(choice, "PayGoldToContinue", "", rows.Next(kPayButtonSize.y, 8.0f), kPayButtonSize,
+    auto& pay = MakeButton(choice, "PayGoldToContinue", "", rows.Next(kPayButtonSize.y, 4.0f), kPayButtonSize,
                            [&screens] { screens.PayGoldToContinue(); });
     pay.recipe = &art::PaidContinueButton(kPayButtonSize);
     screens.payButton = &pay.gameObject();
@@ -196,15 +200,15 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     screens.deathPanelButton_GoldText =
         &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, palette::kPriceGold);
     screens.unaffordableButton = &art::UnaffordableContinueButton(kPayButtonSize);
-    auto& shortOfGold = MakeText(choice, "ShortOfGold", "Needs 100 gold", rows.Next(44.0f), {width, 44.0f}, 38.0f,
+    auto& shortOfGold = MakeText(choice, "ShortOfGold", "Needs 100 gold", rows.Next(44.0f, 4.0f), {width, 44.0f}, 38.0f,
                                  Color::Bytes(150, 60, 40));
     shortOfGold.gameObject().SetActive(false);
     display.shortOfGold = &shortOfGold.gameObject();
     // The rewarded-advert continue, there while a video is ready; a note says so
     // when none is.
-    const Vec2 advertPlace = rows.Next(130.0f);
+    const Vec2 advertPlace = rows.Next(110.0f, kChoiceGap);
     auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN AD", advertPlace,
-                                   {620.0f, 130.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
+                                   {620.0f, 110.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
                                    Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
     adverts.continueBtn = &advert.gameObject();
@@ -212,7 +216,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
                               42.0f, palette::kInk);
     noAdvert.gameObject().SetActive(false);
     adverts.noAdvertNote = &noAdvert.gameObject();
-    MakeFacedButton(choice, "DoNotContinue", "NO THANKS", rows.Next(120.0f), {480.0f, 120.0f},
+    MakeFacedButton(choice, "DoNotContinue", "NO THANKS", rows.Next(110.0f), {480.0f, 110.0f},
                     [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
     choice.SetActive(false);
     screens.deathPanelButtons = &choice;
@@ -241,18 +245,20 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
              palette::kInk);
     screens.goldGainedDisplay =
-        &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f), {width, 90.0f}, 72.0f, palette::kPriceGold);
-    MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(160.0f), {520.0f, 160.0f}, [&screens] { screens.Retry(); },
+        &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f, kChoiceGap), {width, 90.0f}, 72.0f,
+                  palette::kPriceGold);
+    MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(120.0f, kChoiceGap), {520.0f, 120.0f},
+                    [&screens] { screens.Retry(); },
                     palette::kGoldButton);
     // The menu, and beside it the replay of the run just ended, when the game keeps
     // its runs' recordings to show one again.
-    const Vec2 lastRow = endRows.Next(130.0f);
+    const Vec2 lastRow = endRows.Next(110.0f);
     const bool replays = platform::Services::Replays() != nullptr;
     const float halfRow = width * 0.25f + 5.0f;
     MakeFacedButton(endCard, "BackToMainMenu", "MENU", replays ? lastRow + Vec2{-halfRow, 0.0f} : lastRow,
-                    {replays ? 360.0f : 480.0f, 130.0f}, [&screens] { screens.BackToMainMenu(); });
+                    {replays ? 360.0f : 480.0f, 110.0f}, [&screens] { screens.BackToMainMenu(); });
     auto& watch = MakeFacedButton(endCard, "WatchLastRun", "WATCH LAST RUN", lastRow + Vec2{halfRow, 0.0f},
-                                  {360.0f, 130.0f}, [&screens] { screens.WatchLastRun(); },
+                                  {360.0f, 110.0f}, [&screens] { screens.WatchLastRun(); },
                                   Color::Bytes(96, 70, 140));
     watch.gameObject().SetActive(replays);
     // SHARE under them writes the run to a file to send on; a note between the two

@@ -406,14 +406,16 @@ engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQ
     MakeText(card, question.noteName, question.note, rows.Next(240.0f), {width, 240.0f}, 40.0f, palette::kInk);
     const engine::Vec2 answers = rows.Bottom(layout::kButtonHeight);
     const engine::Vec2 answerSize{320.0f, layout::kButtonHeight};
-    MakeFacedButton(card, question.yesName, question.yesLabel, answers + engine::Vec2{-180.0f, 0.0f}, answerSize,
-                    [&panel, onYes = std::move(onYes)] {
-                        onYes();
-                        panel.SetActive(false);
-                    },
-                    palette::kRedButton);
-    MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
-                    [&panel] { panel.SetActive(false); })
+    InRow(MakeFacedButton(card, question.yesName, question.yesLabel, answers + engine::Vec2{-180.0f, 0.0f}, answerSize,
+                          [&panel, onYes = std::move(onYes)] {
+                              onYes();
+                              panel.SetActive(false);
+                          },
+                          palette::kRedButton),
+          kConfirmAnswersRow);
+    InRow(MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
+                          [&panel] { panel.SetActive(false); }),
+          kConfirmAnswersRow)
         .goesBack = true;
     panel.SetActive(false);
     return panel;

@@ -149,10 +149,17 @@ void BuildDailyVoyageBoard(engine::GameObject& card) {
     board.todayText = &MakeText(card, "DailyToday", "TODAY", {0.0f, 335.0f}, {820.0f, 64.0f}, 46.0f,
                                 palette::kGoldButton);
     board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 260.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
-    MakeText(card, "DailyDateHeading", "DATE", {kDateX, kHeadingY}, {300.0f, 54.0f}, 36.0f, heading);
-    MakeText(card, "DailyScoreHeading", "SCORE", {kScoreX, kHeadingY}, {160.0f, 54.0f}, 36.0f, heading);
-    MakeText(card, "DailyKillsHeading", "KILLS", {kKillsX, kHeadingY}, {140.0f, 54.0f}, 36.0f, heading);
-    MakeText(card, "DailyBestHeading", "BEST", {kBestX, kHeadingY}, {140.0f, 54.0f}, 36.0f, heading);
+
+    // The columns' headings at one size, the numbers' with room between them.
+    constexpr Vec2 kHeadingBox{116.0f, 54.0f};
+    MakeText(card, "DailyDateHeading", "DATE", {kDateX, kHeadingY}, {300.0f, 54.0f}, 36.0f, heading).sizeRow =
+        kDailyHeadingsRow;
+    MakeText(card, "DailyScoreHeading", "SCORE", {kScoreX, kHeadingY}, kHeadingBox, 36.0f, heading).sizeRow =
+        kDailyHeadingsRow;
+    MakeText(card, "DailyKillsHeading", "KILLS", {kKillsX, kHeadingY}, kHeadingBox, 36.0f, heading).sizeRow =
+        kDailyHeadingsRow;
+    MakeText(card, "DailyBestHeading", "BEST", {kBestX, kHeadingY}, kHeadingBox, 36.0f, heading).sizeRow =
+        kDailyHeadingsRow;
     for (int index = 0; index < game::DailyVoyageBoard::kRowsPerPage; ++index) {
         const float y = kHeadingY - kRowStep * static_cast<float>(index + 1);
         const std::string number = std::to_string(index + 1);

@@ -135,6 +135,7 @@ engine::Animator& MakeTab(GameObject& controls, const char* name, const char* la
     if (auto* text = tab.gameObject().GetInChildren<engine::Text>()) {
         text->fontSize = kTabLabelSize;
         text->size.x = kTabSize.x - 2.0f * kTabLabelInset;
+        text->sizeRow = kStoreTabsRow;
     }
     const engine::ShapeRecipe* chosen = &art::ButtonFace(kTabSize, palette::kGoldButton);
     const engine::ShapeRecipe* other = &art::ButtonFace(kTabSize, art::Darker(palette::kSeaButton, 0.8f));

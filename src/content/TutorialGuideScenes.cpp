@@ -59,13 +59,14 @@ engine::Image& MarkerIcon(GameObject& parent, const char* name, Vec2 position) {
 // the prompt that says what to do now.
 LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
     LessonCard lesson;
-    // Tall enough that the two-line prompt stays off the card's bottom frame.
-    constexpr Vec2 kCardSize{1020.0f, 600.0f};
-    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 540.0f}, kCardSize);
+    // Tall enough that the two-line prompt stays off the card's bottom frame, and low
+    // enough to leave the top right corner to the MENU button.
+    constexpr Vec2 kCardSize{1020.0f, 580.0f};
+    GameObject& card = MakeCard(canvas, "LessonCard", {0.0f, 510.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
     const float width = rows.ContentWidth();
-    constexpr float kGap = 10.0f;
-    MakeText(card, "TutorialTitle", title, rows.Next(60.0f, kGap), {640.0f, 60.0f}, 44.0f, palette::kInk);
+    constexpr float kGap = 6.0f;
+    MakeText(card, "TutorialTitle", title, rows.Next(56.0f, kGap), {640.0f, 56.0f}, 44.0f, palette::kInk);
     const Vec2 icons = rows.Next(130.0f, kGap);
     lesson.firstIcon = &MarkerIcon(card, "FirstMarker", icons);
     lesson.secondIcon = &MarkerIcon(card, "SecondMarker", icons);
@@ -118,7 +119,7 @@ void BuildTutorial(engine::World& world, const char* title, std::vector<Lesson> 
     GameObject& choice = BuildEndChoice(overlays, screens, ending);
     // Above the end choice too: the way back to the menu is there at every step.
     GameObject& leave = MakeCanvas(world, "TutorialMenuCanvas", 20);
-    MakeFacedButton(leave, "BackToMainMenu2", "MENU", {390.0f, 870.0f}, {260.0f, 110.0f},
+    MakeFacedButton(leave, "BackToMainMenu2", "MENU", {400.0f, 880.0f}, {240.0f, 90.0f},
                     [&screens] { screens.BackToMainMenu2(); }, palette::kRedButton)
         .goesBack = true;
 

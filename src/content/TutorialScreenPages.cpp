@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "content/CharacterArt.h"
 #include "content/EnemyArt.h"
@@ -11,7 +12,9 @@
 #include "content/StoreScreen.h"
 #include "content/UiKit.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
 #include "tutorial/TutorialScreen.h"
 
 namespace content {
@@ -72,7 +75,7 @@ void Key(GameObject& card, const char* name, const char* letter, Vec2 at) {
 void ActionButtonPicture(GameObject& card, const char* name, const char* label, Vec2 at, Color color) {
     constexpr Vec2 kSize{210.0f, 120.0f};
     MakePicture(card, name, at, kSize, art::ButtonFace(kSize, color));
-    MakeText(card, std::string(name) + "Label", label, at, kSize, 42.0f);
+    MakeText(card, std::string(name) + "Label", label, at, kSize, 42.0f).sizeRow = kTutorialMovesRow;
 }
 
 void TwoMovesPicture(GameObject& card) {
@@ -178,6 +181,24 @@ void BuildSideCovers(GameObject& screen) {
 }
 }  // namespace
 
+void ShowTutorialKeys(GameObject& pages, const engine::KeyNames& names) {
+    GameObject* page = pages.FindDescendant("Page1");
+    if (page == nullptr) return;
+    const auto write = [page](const char* name, const std::string& text) {
+        if (GameObject* object = page->FindDescendant(name)) object->Get<engine::Text>()->text = text;
+    };
+    write("KeyXLetter", names.AttackKey());
+    write("KeyZLetter", names.ParryKey());
+    // The page's own text, with the chosen keys where it names X and Z.
+    std::string text = kPages[0].text;
+    for (const auto& [key, name] : {std::pair{"Press X ", &names.AttackKey()}, std::pair{"Press Z ", &names.ParryKey()}}) {
+        if (const std::size_t at = text.find(key); at != std::string::npos) {
+            text.replace(at, std::char_traits<char>::length(key), "Press " + *name + " ");
+        }
+    }
+    write("PageText", text);
+}
+
 const char* TutorialPageHeading(int page) { return kPages[static_cast<std::size_t>(page)].heading; }
 const char* TutorialPageText(int page) { return kPages[static_cast<std::size_t>(page)].text; }
 
@@ -204,11 +225,13 @@ TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
 
     // The two scores side by side, what makes a run epic under them, and the way back
     // into either training.
-    constexpr float kColumn = 215.0f;
+    // Far enough apart that the two never run together, at any text size.
+    constexpr float kColumn = 225.0f;
+    constexpr Vec2 kScoreBox{380.0f, 56.0f};
     TutorialScreenParts parts{&screen, &controls, nullptr, nullptr, nullptr};
-    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, {410.0f, 56.0f}, 42.0f,
+    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, kScoreBox, 42.0f,
                                 palette::kGold);
-    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, {410.0f, 56.0f}, 42.0f,
+    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, kScoreBox, 42.0f,
                                 palette::kGold);
     parts.highScore->sizeRow = kTutorialScoresRow;
     parts.epicScore->sizeRow = kTutorialScoresRow;
@@ -216,6 +239,7 @@ TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
              {860.0f, 40.0f}, 30.0f, Color::Bytes(200, 190, 160));
     parts.trainingRow = &MakeGroup(controls, "TrainingRow", {0.0f, -694.0f});
     controls.SetActive(false);
+    ShowTutorialKeys(screen, canvas.world().input().keyNames());
     return parts;
 }
 

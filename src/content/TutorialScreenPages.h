@@ -3,6 +3,7 @@
 namespace engine {
 class GameObject;
 class Text;
+struct KeyNames;
 }  // namespace engine
 
 namespace content {
@@ -23,6 +24,10 @@ struct TutorialScreenParts {
 // line is broken by hand to fit its page. Both parts start switched off; the caller
 // adds the way back and hands them to the menu.
 TutorialScreenParts BuildTutorialPages(engine::GameObject& canvas);
+
+// The first page's keycaps and text name the keys that attack and parry as the
+// player has chosen them ("Press X or tap ATTACK" with the keys as they come).
+void ShowTutorialKeys(engine::GameObject& pages, const engine::KeyNames& names);
 
 // The text lines of page `page` (0 to 5), for checks that every line fits.
 const char* TutorialPageHeading(int page);

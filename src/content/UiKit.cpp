@@ -52,6 +52,11 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
     return button;
 }
 
+engine::Button& InRow(engine::Button& button, TextRow row) {
+    if (engine::GameObject* label = button.gameObject().FindChild("Label")) label->Get<engine::Text>()->sizeRow = row;
+    return button;
+}
+
 engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
                            std::function<void(bool)> onChange, engine::Color labelColor) {
     engine::GameObject& object = MakeGroup(parent, std::move(name), position);

@@ -41,6 +41,17 @@ enum TextRow : int {
     kCreditsPolicyRow,
     kTutorialScoresRow,
     kTutorialTrainingRow,
+    kMenuTopRow,
+    kMenuMiddleRow,
+    kMenuBottomRow,
+    kVolumeLabelsRow,
+    kStoreTabsRow,
+    kActionButtonsRow,
+    kTutorialMovesRow,
+    kKeysHeadingsRow,
+    kKeysButtonsRow,
+    kConfirmAnswersRow,
+    kDailyHeadingsRow,
 };
 
 // What makes a run epic, wherever an epic score is shown.
@@ -103,6 +114,9 @@ engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string
 engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
                            engine::Vec2 size, std::function<void()> onClick,
                            engine::Color color = palette::kSeaButton);
+
+// The button's label is drawn at the one size of `row` (returns the button).
+engine::Button& InRow(engine::Button& button, TextRow row);
 
 // A toggle with its label to the left, in `labelColor`.
 engine::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,

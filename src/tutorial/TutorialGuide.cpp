@@ -5,6 +5,7 @@
 #include "combat/CombatContact.h"
 #include "enemies/Enemy.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "player/PlayerController.h"
@@ -168,10 +169,12 @@ void TutorialGuide::WatchLesson() {
     if (dazed && !wasDazed_) {
         phase_ = Phase::Explaining;
         tooSoon_ = !EnemyInReach();
-    } else if (!dazed && phase_ == Phase::Explaining) {
-        phase_ = held ? Phase::Answering : Phase::Approaching;
     }
-    if (phase_ == Phase::Approaching && held) phase_ = Phase::Answering;
+    // In front of the pirate as soon as a move would meet it, before it is held; a
+    // kind of two moves only once held, where the second one meets it too.
+    const bool inFront = held || (!moves_.second && EnemyInReach());
+    if (!dazed && phase_ == Phase::Explaining) phase_ = inFront ? Phase::Answering : Phase::Approaching;
+    if (phase_ == Phase::Approaching && inFront) phase_ = Phase::Answering;
     wasDazed_ = dazed;
     wasBlocked_ = blocked;
     ShowPrompt();
@@ -186,7 +189,9 @@ engine::Sequence TutorialGuide::NextLesson() {
 std::string TutorialGuide::MoveWord(Move move) const { return move == Move::Attack ? "ATTACK" : "PARRY"; }
 
 std::string TutorialGuide::Instruction(Move move) const {
-    return "tap " + MoveWord(move) + (move == Move::Attack ? " (or press X)" : " (or press Z)");
+    // The key named is the player's own: X and Z as they come.
+    const engine::KeyNames keys = world().input().keyNames();
+    return "tap " + MoveWord(move) + " (or press " + (move == Move::Attack ? keys.AttackKey() : keys.ParryKey()) + ")";
 }
 
 void TutorialGuide::ShowPrompt() {

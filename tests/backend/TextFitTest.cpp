@@ -292,3 +292,173 @@ TEST(TextFit, TutorialPagesFitAsWrittenAtBothSizes) {
 }
 
 }  // namespace
+
+// A text as the drawing sets it, in window pixels: its box, its size and where its
+// letters fall.
+struct SetText {
+    const engine::GameObject* object = nullptr;
+    const engine::Text* text = nullptr;
+    Box box;
+    engine::FittedText fitted;
+    Box ink;
+};
+
+bool OnButton(const engine::GameObject& text) {
+    const engine::GameObject* parent = text.parent();
+    return parent != nullptr && parent->Get<engine::Selectable>() != nullptr && parent->Get<engine::Toggle>() == nullptr;
+}
+
+// What a text stands among: its button's neighbours for a label, its own for the rest.
+const engine::GameObject* Group(const engine::GameObject& text) {
+    return OnButton(text) ? text.parent()->parent() : text.parent();
+}
+
+bool Inside(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::GameObject* at = &object; at != nullptr; at = at->parent()) {
+        if (at == &ancestor) return true;
+    }
+    return false;
+}
+
+bool IsCard(const engine::GameObject& object) {
+    const auto* image = object.Get<engine::Image>();
+    return image != nullptr && image->recipe == &content::art::Card(image->size);
+}
+
+// The caps of the keys panel show the chosen keys themselves, each as large as it fits.
+bool ShowsAKey(const engine::GameObject& text) {
+    return OnButton(text) && text.parent()->name.rfind("Choose", 0) == 0;
+}
+
+// A see-through panel over the whole screen, which the cards of a dialog stand on.
+bool IsShade(const engine::GameObject& object) {
+    const auto* image = object.Get<engine::Image>();
+    return image != nullptr && image->recipe == nullptr && image->color.a < 1.0f &&
+           image->size.x >= content::kReferenceScreen.x && image->size.y >= content::kReferenceScreen.y;
+}
+
+// With larger text, every text of every scene as the drawing sets it: texts that
+// belong together (the labels of one row of buttons, a column of like labels) come
+// out at one size, two texts side by side keep apart, a text over a dialog's card
+// stays inside its frame, and a text of a scene's first screen that a dialog's card
+// opens over is either hidden by the card or clear of it, never showing its ends
+// beside it (a text of the screen itself, on no button or card).
+TEST(TextFit, LargerTextKeepsRowsAtOneSizeAndTextsApart) {
+    Font font;
+    ASSERT_NE(font.renderer, nullptr) << SDL_GetError();
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1280, 720}}) {
+        const engine::Viewport field = engine::FieldViewport(width, height);
+        for (const game::Scene scene : game::kScenes) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + game::SceneName(scene));
+            platform::ScopedServices services;
+            services.store().Write(game::StoredKeys::kTutorialComplete, 1);
+            services.store().Write(game::StoredKeys::kLargerText, 1);
+            engine::World world({field.width, field.height});
+            content::RegisterScenes(world);
+            world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+            if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
+            const engine::CanvasView view = engine::CanvasViewFor(world);
+            const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
+                                                view.windowCenter.x, view.windowCenter.y};
+
+            std::vector<SetText> texts;
+            std::vector<const engine::GameObject*> shades;
+            world.ForEachRoot([&](engine::GameObject& root) {
+                if (root.Get<engine::Canvas>() == nullptr) return;
+                Visit(root, [&](const engine::GameObject& object) {
+                    if (IsShade(object)) shades.push_back(&object);
+                    const auto* text = object.Get<engine::Text>();
+                    if (text == nullptr || text->text.empty()) return;
+                    SetText set{&object, text, InWindow(canvasToWindow, object, *text), {}, {}};
+                    const float asked = text->fontSize * (set.box.size.y / text->size.y);
+                    const auto fit = [&](float size) {
+                        return font.cache->Fit(IsNumber(text->text) ? "88888" : text->text,
+                                               static_cast<int>(std::lround(size)),
+                                               static_cast<int>(std::lround(set.box.size.x)),
+                                               static_cast<int>(std::lround(set.box.size.y)));
+                    };
+                    set.fitted = fit(asked * world.textScale());
+                    if (const engine::FittedText own = fit(asked); set.fitted.pixelSize < own.pixelSize) set.fitted = own;
+                    texts.push_back(set);
+                });
+            });
+            // A row of one size is drawn at the smallest its texts fit at.
+            for (SetText& set : texts) {
+                if (set.text->sizeRow == 0) continue;
+                for (const SetText& other : texts) {
+                    if (other.text->sizeRow == set.text->sizeRow) {
+                        set.fitted.pixelSize = std::min(set.fitted.pixelSize, other.fitted.pixelSize);
+                    }
+                }
+            }
+            for (SetText& set : texts) {
+                const float inkWidth = static_cast<float>(set.fitted.width);
+                float x = set.box.centre.x;
+                if (set.text->align == engine::TextAlign::Left) x = set.box.centre.x - (set.box.size.x - inkWidth) / 2;
+                if (set.text->align == engine::TextAlign::Right) x = set.box.centre.x + (set.box.size.x - inkWidth) / 2;
+                set.ink = {{x, set.box.centre.y}, {inkWidth, static_cast<float>(set.fitted.height)}};
+            }
+
+            for (std::size_t first = 0; first < texts.size(); ++first) {
+                const SetText& one = texts[first];
+                for (std::size_t second = first + 1; second < texts.size(); ++second) {
+                    const SetText& other = texts[second];
+                    if (Group(*one.object) != Group(*other.object)) continue;
+                    const std::string pair = one.object->name + " \"" + one.text->text + "\" and " +
+                                             other.object->name + " \"" + other.text->text + "\"";
+                    const bool alike = one.text->size == other.text->size && one.text->fontSize == other.text->fontSize;
+                    // Two in one place take turns there.
+                    const bool sameY = std::fabs(one.box.centre.y - other.box.centre.y) < 1.0f;
+                    const bool sameX = std::fabs(one.box.centre.x - other.box.centre.x) < 1.0f;
+                    const bool row = sameY && !sameX;
+                    const bool column = sameX && !sameY && !OnButton(*one.object) && !OnButton(*other.object) &&
+                                        one.text->align == other.text->align;
+                    if (alike && (row || column) && !ShowsAKey(*one.object) &&
+                        one.fitted.pixelSize != other.fitted.pixelSize) {
+                        ADD_FAILURE() << pair << " belong together but are drawn at " << one.fitted.pixelSize
+                                      << " and " << other.fitted.pixelSize << " px";
+                    }
+                    // Shown together (neither switched off on its own), side by side.
+                    if (!one.object->activeSelf() || !other.object->activeSelf() || one.object->parent() != other.object->parent()) continue;
+                    const float apartY = std::fabs(one.ink.centre.y - other.ink.centre.y) -
+                                         (one.ink.size.y + other.ink.size.y) / 2;
+                    const float apartX = std::fabs(one.ink.centre.x - other.ink.centre.x) -
+                                         (one.ink.size.x + other.ink.size.x) / 2;
+                    // Apart by most of a letter's height, or the two read as one line.
+                    const float space = 0.75f * static_cast<float>(std::max(one.fitted.pixelSize, other.fitted.pixelSize));
+                    EXPECT_FALSE(apartY < 0.0f && apartX < space) << pair << " run together: " << apartX << " px apart";
+                }
+            }
+
+            for (const engine::GameObject* shade : shades) {
+                std::vector<const engine::GameObject*> cards;
+                Visit(*shade, [&](const engine::GameObject& object) {
+                    if (IsCard(object)) cards.push_back(&object);
+                });
+                for (const engine::GameObject* card : cards) {
+                    const Box on = InWindow(canvasToWindow, *card, *card->Get<engine::Image>());
+                    const float scale = on.size.y / card->Get<engine::Image>()->size.y;
+                    const float inset = content::layout::kCardInset * 0.5f * scale;
+                    const float ruleDrop = content::layout::kCardRuleDrop * scale;
+                    const Box inside{{on.centre.x, on.centre.y + (ruleDrop - inset) / 2.0f},
+                                     {on.size.x - 2.0f * inset, on.size.y - ruleDrop - inset}};
+                    for (const SetText& set : texts) {
+                        const bool over = std::fabs(set.box.centre.x - on.centre.x) < on.size.x / 2 &&
+                                          std::fabs(set.box.centre.y - on.centre.y) < on.size.y / 2;
+                        if (!over) continue;
+                        SCOPED_TRACE(set.object->name + " \"" + set.text->text + "\" on " + card->name);
+                        if (Inside(*set.object, *shade)) {
+                            // Over the card, from whichever part of the dialog.
+                            if (!Inside(*set.object, *card) && Backing(*set.object) == shade->Get<engine::Image>()) {
+                                EXPECT_TRUE(inside.Holds(set.box, 1.0f)) << "the text's box crosses the card's rule or frame";
+                            }
+                        } else if (set.object->activeInHierarchy() && Backing(*set.object) == nullptr) {
+                            EXPECT_LE(std::fabs(set.ink.centre.x - on.centre.x) + set.ink.size.x / 2, on.size.x / 2 + 1.0f)
+                                << "the text shows its ends beside the card opened over it";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -10,6 +10,8 @@
 #include "combat/EnemyKinds.h"
 #include "flow/Scene.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "player/PlayerController.h"
 #include "support/FlowFixture.h"
 #include "support/NamedRows.h"
 #include "tutorial/TutorialGuide.h"
@@ -67,14 +69,29 @@ TEST(TutorialGuide, TheSkeletonWaitsInReachForAsLongAsItTakes) {
     Game game;
     game.Load(game::BuildIndex(game::Scene::Tutorial));
     ASSERT_TRUE(Answering(game));
-    const float held = Skeleton(game)->Position().x;
     game.RealSeconds(20.0);
     ASSERT_NE(Skeleton(game), nullptr);
-    EXPECT_FLOAT_EQ(Skeleton(game)->Position().x, held);
+    EXPECT_FLOAT_EQ(Skeleton(game)->Position().x, Guide(game).holdX);
     EXPECT_EQ(game.Controller().health, 2);
     EXPECT_EQ(Guide(game).StepName(), "skeleton");
     EXPECT_EQ(Guide(game).Expected(), Move::Attack);
     EXPECT_NE(Guide(game).promptText->text.find("tap ATTACK"), std::string::npos) << Guide(game).promptText->text;
+}
+
+// The card asks for the move from the first frame in which a move would meet the
+// enemy, before it is held in front of the pirate, and names the key the player chose.
+TEST(TutorialGuide, TheCardAsksForTheMoveAsSoonAsTheEnemyIsInReach) {
+    Game game;
+    game.world.input().bindings.Slot(engine::BoundAction::Attack, false) = 'Q';
+    game.Load(game::BuildIndex(game::Scene::Tutorial));
+    const engine::GameObject& character = *game.Controller().playerCharacter;
+    ASSERT_TRUE(game.RunUntil([&game, &character] {
+        return game.world.RayCast(character.Position(), {1.0f, 0.0f}, game::PlayerController::kReach).has_value();
+    }));
+    ASSERT_NE(Skeleton(game), nullptr);
+    EXPECT_GT(Skeleton(game)->Position().x, Guide(game).holdX) << "still on its way";
+    EXPECT_EQ(Guide(game).phase(), Phase::Answering);
+    EXPECT_EQ(Guide(game).promptText->text, "Now tap ATTACK (or press Q)!");
 }
 
 TEST(TutorialGuide, AWrongMoveIsExplainedAndTheStepWaitsForTheRightOne) {

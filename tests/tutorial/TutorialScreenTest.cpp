@@ -7,7 +7,9 @@
 #include "content/UiKit.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "tutorial/TutorialScreen.h"
 
@@ -140,6 +142,33 @@ TEST(TutorialScreen, ClosingAndOpeningAgainKeepsThePage) {
     EXPECT_EQ(bench.Pages().rackPosition, 1);
     EXPECT_EQ(bench.RackAt(), PageTarget(1));
     EXPECT_EQ(bench.Indicator(), 1.0f);
+}
+
+// The first page names the keys the player attacks and parries with, on its keycaps
+// and in its text, and X and Z again once the keys are back as they came.
+TEST(TutorialScreen, TheFirstPageNamesThePlayersOwnKeys) {
+    PagesBench bench;
+    const auto shown = [&bench](const char* name) {
+        return bench.parts.pages->FindDescendant("Page1")->FindDescendant(name)->Get<engine::Text>()->text;
+    };
+    const std::string asItComes = shown("PageText");
+    EXPECT_EQ(asItComes.find("Press X or tap ATTACK"), 0u) << asItComes;
+    EXPECT_NE(asItComes.find("Press Z or tap PARRY"), std::string::npos) << asItComes;
+
+    engine::KeyNames chosen;
+    chosen.attack = "Q";
+    chosen.parry = "Left Shift";
+    content::ShowTutorialKeys(*bench.parts.pages, chosen);
+    EXPECT_EQ(shown("KeyXLetter"), "Q");
+    EXPECT_EQ(shown("KeyZLetter"), "Left Shift");
+    const std::string remapped = shown("PageText");
+    EXPECT_EQ(remapped.find("Press Q or tap ATTACK"), 0u) << remapped;
+    EXPECT_NE(remapped.find("Press Left Shift or tap PARRY"), std::string::npos) << remapped;
+    EXPECT_EQ(remapped.find('X'), std::string::npos) << remapped;
+
+    content::ShowTutorialKeys(*bench.parts.pages, engine::KeyNames{});
+    EXPECT_EQ(shown("PageText"), asItComes);
+    EXPECT_EQ(shown("KeyXLetter"), "X");
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ struct KeyNames {
     std::string parry = "Z";
     std::string attackAlternative = "Right";
     std::string parryAlternative = "Left";
+
+    // The key a text names for each: the chosen one, or the arrow beside it when this
+    // keyboard has no such key.
+    const std::string& AttackKey() const { return attack.empty() ? attackAlternative : attack; }
+    const std::string& ParryKey() const { return parry.empty() ? parryAlternative : parry; }
 };
 
 // The hint under the action buttons: "Z or Left parries   X or Right attacks".
