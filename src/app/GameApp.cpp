@@ -47,6 +47,8 @@ GameApp::GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyV
                  engine::ScreenSize screen)
     : backend_(backend), clock_(clock), store_(store), world_(screen) {
     world_.SetAudioDevice(backend_.audio());
+    const engine::WindowLayout window = backend_.Window();
+    if (window.field.width == screen.width && window.field.height == screen.height) world_.SetWindow(window);
     backend_.NameKeys(world_.input());
     content::RegisterScenes(world_);
     ignoredTaps_.reserve(8);
@@ -131,8 +133,9 @@ bool GameApp::RunFrame() {
     } else if (!backend_.PumpEvents(world_.input())) {
         return false;
     }
-    // A resized window changes the field's size in pixels, never its shape.
-    world_.SetScreen(backend_.ScreenSize());
+    // A resized window changes the field's size in pixels, never its shape, and
+    // what the scenery around it shows.
+    world_.SetWindow(backend_.Window());
     const double seconds = clock_.NextFrameSeconds() * speed_;
     const int steps = stepper_.StepsDue(seconds, static_cast<int>(kMostCatchUpSteps * std::max(speed_, 1.0)));
     for (int step = 0; step < steps; ++step) {

@@ -27,6 +27,7 @@
 #include "enemies/ShieldEnemy.h"
 #include "flow/SceneManagement.h"
 #include "platform/Log.h"
+#include "platform/engine/Anchor.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
@@ -43,6 +44,7 @@
 #include "presentation/CameraShake.h"
 #include "presentation/EnemyReadability.h"
 #include "presentation/FatigueMeter.h"
+#include "presentation/KeysHint.h"
 #include "presentation/RunFeedback.h"
 #include "spawning/ObjectPooler.h"
 #include "spawning/Spawner.h"
@@ -167,11 +169,17 @@ constexpr std::initializer_list<const char*> kWalkerParameters = {"Attack", "Wal
 
 // --- the field -----------------------------------------------------------------------
 
+// The scenery reaches kSceneryReach either way: the field's own part as it always
+// was, and the sky higher, the sea deeper and the pier longer around it.
+constexpr float kReach = kSceneryReach;
+constexpr float kSpan = 2.0f * kReach;
+
 ShapeRecipe SkyDrawing() {
     ShapeRecipe drawing;
-    drawing.Rect({0.0f, 2.5f}, {14.0f, 5.5f}, Color::Bytes(120, 190, 232));
-    drawing.Rect({0.0f, 0.6f}, {14.0f, 1.6f}, Color::Bytes(176, 220, 240));
-    drawing.Rect({0.0f, -2.6f}, {14.0f, 5.0f}, Color::Bytes(176, 220, 240));
+    constexpr float kHighBand = -0.25f;  // where the upper sky's blue begins
+    drawing.Rect({0.0f, (kHighBand + kReach) * 0.5f}, {kSpan, kReach - kHighBand}, Color::Bytes(120, 190, 232));
+    drawing.Rect({0.0f, 0.6f}, {kSpan, 1.6f}, Color::Bytes(176, 220, 240));
+    drawing.Rect({0.0f, -2.6f}, {kSpan, 5.0f}, Color::Bytes(176, 220, 240));
     return drawing;
 }
 
@@ -192,13 +200,19 @@ ShapeRecipe CloudDrawing() {
     return drawing;
 }
 
+// The crests and the pier's posts repeat at their own spacing across the whole reach.
+constexpr int kCrestsEachWay = 20;
+constexpr int kPostsEachWay = 16;
+
 ShapeRecipe SeaDrawing() {
     ShapeRecipe drawing;
-    drawing.Rect({0.0f, -2.55f}, {14.0f, 5.5f}, Color::Bytes(28, 96, 150));
-    drawing.Rect({0.0f, 0.12f}, {14.0f, 0.16f}, Color::Bytes(60, 140, 190));
-    for (int crest = 0; crest < 9; ++crest) {
+    constexpr float kSurface = 0.2f;
+    drawing.Rect({0.0f, (kSurface - kReach) * 0.5f}, {kSpan, kSurface + kReach}, Color::Bytes(28, 96, 150));
+    drawing.Rect({0.0f, 0.12f}, {kSpan, 0.16f}, Color::Bytes(60, 140, 190));
+    for (int crest = -kCrestsEachWay; crest < kCrestsEachWay + 8; ++crest) {
         const float x = -5.6f + 1.4f * static_cast<float>(crest);
-        drawing.Ellipse({x, -0.35f - 0.12f * static_cast<float>(crest % 3)}, {0.5f, 0.06f},
+        const int step = ((crest % 3) + 3) % 3;
+        drawing.Ellipse({x, -0.35f - 0.12f * static_cast<float>(step)}, {0.5f, 0.06f},
                         Color::Bytes(150, 205, 235, 200));
     }
     return drawing;
@@ -207,9 +221,9 @@ ShapeRecipe SeaDrawing() {
 ShapeRecipe DeckDrawing() {
     // The pier the fight happens on: its top is the line everyone stands on.
     ShapeRecipe drawing;
-    drawing.Rect({0.0f, -1.3f}, {14.0f, 0.6f}, Color::Bytes(132, 88, 52));
-    drawing.Rect({0.0f, -1.04f}, {14.0f, 0.08f}, Color::Bytes(168, 118, 72));
-    for (int post = 0; post < 8; ++post) {
+    drawing.Rect({0.0f, -1.3f}, {kSpan, 0.6f}, Color::Bytes(132, 88, 52));
+    drawing.Rect({0.0f, -1.04f}, {kSpan, 0.08f}, Color::Bytes(168, 118, 72));
+    for (int post = -kPostsEachWay; post < kPostsEachWay + 8; ++post) {
         const float x = -6.0f + 1.7f * static_cast<float>(post);
         drawing.Rect({x, -2.3f}, {0.22f, 1.6f}, Color::Bytes(96, 62, 36));
     }
@@ -217,17 +231,17 @@ ShapeRecipe DeckDrawing() {
 }
 
 void BuildBackdrop(engine::World& world) {
-    world.CreateObject("Sky").Add<engine::Sprite>(&Cached<SkyDrawing>(), layer::kSky);
+    AddScenery(world.CreateObject("Sky"), Cached<SkyDrawing>(), layer::kSky);
     GameObject& sun = world.CreateObject("Sun");
     sun.localPosition = {1.6f, 3.4f};
-    sun.Add<engine::Sprite>(&Cached<SunDrawing>(), layer::kSun);
+    AddScenery(sun, Cached<SunDrawing>(), layer::kSun);
 
     // High in the sky: the group's height puts the wrapped clouds there.
     AddDriftingClouds(world, {0.0f, 4.6f}, Cached<CloudDrawing>(), 1.0f, layer::kCloud,
                       {{{-1.6f, -1.1f}, 0.35f, 1.0f}, {{1.2f, -2.0f}, 0.5f, 0.8f}, {{4.0f, -1.6f}, 0.42f, 1.2f}});
 
-    world.CreateObject("Sea").Add<engine::Sprite>(&Cached<SeaDrawing>(), layer::kSea);
-    world.CreateObject("Deck").Add<engine::Sprite>(&Cached<DeckDrawing>(), layer::kDeck);
+    AddScenery(world.CreateObject("Sea"), Cached<SeaDrawing>(), layer::kSea);
+    AddScenery(world.CreateObject("Deck"), Cached<DeckDrawing>(), layer::kDeck);
 }
 
 void BuildCamera(engine::World& world) {
@@ -253,17 +267,24 @@ namespace {
 // under the right) and the keys that do the same.
 void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std::function<void()> parry,
                         std::string keysHint) {
+    using engine::AnchorSide;
     constexpr Vec2 kButtonSize{500.0f, 300.0f};
     constexpr float kLabelSize = 92.0f;
-    for (engine::Button* button :
-         {&MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize, std::move(parry),
-                           Color::Bytes(58, 132, 188)),
-          &MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize, std::move(attack),
-                           palette::kRedButton)}) {
+    // Each at the bottom corner of the window's safe area under its thumb.
+    engine::Button& parryButton = MakeFacedButton(inGameUi, "BlockButton", "PARRY", {-275.0f, -740.0f}, kButtonSize,
+                                                  std::move(parry), Color::Bytes(58, 132, 188));
+    parryButton.gameObject().Add<engine::Anchor>(AnchorSide::Low, AnchorSide::Low);
+    engine::Button& attackButton = MakeFacedButton(inGameUi, "AttackButton", "ATTACK", {275.0f, -740.0f}, kButtonSize,
+                                                   std::move(attack), palette::kRedButton);
+    attackButton.gameObject().Add<engine::Anchor>(AnchorSide::High, AnchorSide::Low);
+    for (engine::Button* button : {&parryButton, &attackButton}) {
         if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
         InRow(*button, kActionButtonsRow);
     }
-    MakeText(inGameUi, "KeysHint", std::move(keysHint), {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+    // Over the buttons, wherever they stand; shown once the keys have been used.
+    engine::Text& hint = MakeText(inGameUi, "KeysHint", std::move(keysHint), {0.0f, -530.0f}, {900.0f, 60.0f}, 38.0f);
+    hint.gameObject().Add<engine::Anchor>(AnchorSide::None, AnchorSide::Low);
+    hint.gameObject().Add<game::KeysHint>();
 }
 
 // Little stars circling over a dazed head, drawn in world units.
@@ -289,6 +310,7 @@ void BuildBackupControls(GameObject& inGameUi, game::PlayCharacterBackupScript& 
         inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
         "Left Ctrl parries   Left Alt attacks");
     GameObject& meter = MakeGroup(inGameUi, "FatigueMeter", {0.0f, 530.0f});
+    meter.Add<engine::Anchor>(engine::AnchorSide::None, engine::AnchorSide::High);
     auto& fatigue = meter.Add<game::FatigueMeter>();
     fatigue.label = &MakeText(meter, "FatigueLabel", "FATIGUE", {-330.0f, 0.0f}, {320.0f, 60.0f}, 40.0f);
     fatigue.label->align = engine::TextAlign::Right;
@@ -320,7 +342,7 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
     missLabel.SetActive(false);
     controller.missText = &missLabel;
 
-    GameObject& shade = MakePanel(inGameUi, "Shade", {}, kReferenceScreen, palette::kShade);
+    GameObject& shade = MakePanel(inGameUi, "Shade", {}, kWholeWindow, palette::kShade);
     shade.SetActive(false);
     controller.Shade = &shade;
 }
@@ -335,6 +357,7 @@ void BuildHealth(engine::World& world, GameObject& inGameUi, game::PlayerSide& c
     feedback.fullHeart = &art::Heart(kHeartSize, true);
     feedback.emptyHeart = &art::Heart(kHeartSize, false);
     GameObject& row = MakeGroup(inGameUi, "Health", {-430.0f, 740.0f});
+    row.Add<engine::Anchor>(engine::AnchorSide::Low, engine::AnchorSide::High);
     for (int index = 0; index < game::RunFeedback::kHearts; ++index) {
         GameObject& heart = MakeGroup(row, "Heart" + std::to_string(index + 1),
                                       {static_cast<float>(index) * (kHeartSize + 12.0f), 0.0f});

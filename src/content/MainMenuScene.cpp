@@ -17,6 +17,7 @@
 #include "content/UiKit.h"
 #include "flow/PlayerOptions.h"
 #include "flow/SceneManagement.h"
+#include "platform/engine/Anchor.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -55,7 +56,7 @@ void BuildBackdrop(engine::World& world) {
     constexpr float kPixel = engine::Canvas::kUnitsPerPixel;
     auto& backdrop = world.CreateObject("Backdrop");
     backdrop.localScale = {kPixel, kPixel};
-    backdrop.Add<engine::Sprite>(&art::MenuBackdrop(), -100);
+    AddScenery(backdrop, art::MenuBackdrop(), -100);
 
     // The sea's crests roll to and fro, the ship rides the swell on the horizon. Each
     // row of crests is a drawing of its own, so that a roll repaints the rows and not
@@ -66,16 +67,17 @@ void BuildBackdrop(engine::World& world) {
     swell.reach = {0.18f, 0.02f};
     swell.period = 5.0f;
     constexpr float kHorizon = 60.0f;
-    constexpr int kRows = 9;
+    // Rows enough to reach the bottom of a 9:21 window.
+    constexpr int kRows = 12;
     for (int row = 0; row < kRows; ++row) {
         auto& crestRow = world.CreateObject("WaveCrestRow" + std::to_string(row + 1), &crests);
         crestRow.localPosition = {0.0f, kHorizon - 90.0f - 110.0f * static_cast<float>(row)};
-        crestRow.Add<engine::Sprite>(&art::MenuWaveCrestRow(row), -98);
+        AddScenery(crestRow, art::MenuWaveCrestRow(row), -98);
     }
     auto& ship = world.CreateObject("Ship");
     ship.localPosition = {365.0f * kPixel, 70.0f * kPixel};
     ship.localScale = {kPixel, kPixel};
-    ship.Add<engine::Sprite>(&art::MenuShip(), -97);
+    AddScenery(ship, art::MenuShip(), -97);
     auto& rocking = ship.Add<game::Sway>();
     rocking.roll = 3.0f;
     rocking.reach = {0.0f, 0.025f};
@@ -123,7 +125,7 @@ GameObject& BuildMenuCharacters(engine::World& world) {
 }
 
 engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
-    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kReferenceScreen, palette::kShade);
+    auto& panel = MakePanel(canvas, "ConsentPanel", {}, kWholeWindow, palette::kShade);
     constexpr Vec2 kCardSize{900.0f, 1084.0f};
     auto& card = MakeCard(panel, "Card", {0.0f, -2.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
@@ -168,9 +170,10 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     return panel;
 }
 
-// Gold held, always in view at the top of the menu and its screens.
+// Gold held, always in view at the top left of the menu and its screens.
 void BuildGoldBar(GameObject& canvas, game::SceneManagement& screens) {
     auto& bar = MakeGroup(canvas, "GoldBar", {-290.0f, 860.0f});
+    bar.Add<engine::Anchor>(engine::AnchorSide::Low, engine::AnchorSide::High);
     auto& backing = bar.Add<engine::Image>(Color::Bytes(20, 30, 50, 170));
     backing.size = {420.0f, 110.0f};
     backing.blocksTaps = false;
@@ -201,8 +204,11 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {840.0f, 140.0f}, 104.0f, palette::kGold);
     MakeText(face, "Tagline", Tagline(face.world().input().keyNames()), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
 
+    // In the top right corner of the window's safe area, opposite the gold.
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
-                    [&screens] { screens.OpenSettings(); });
+                    [&screens] { screens.OpenSettings(); })
+        .gameObject()
+        .Add<engine::Anchor>(engine::AnchorSide::High, engine::AnchorSide::High);
     MakeFacedButton(face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f},
                     [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};
@@ -289,7 +295,7 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 }
 
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
-    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kReferenceScreen, palette::kShade);
+    auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
     MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 240.0f);
@@ -345,7 +351,7 @@ GameObject& BuildResetConfirmation(GameObject& settings, game::SceneManagement& 
 engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens, game::Store& store) {
     // As tall as its rows: the developer tool shares the bottom row with DONE.
     const Vec2 cardSize{940.0f, 1780.0f};
-    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kReferenceScreen, palette::kShade);
+    auto& settings = MakePanel(canvas, "SettingsPanel", {}, kWholeWindow, palette::kShade);
     auto& options = settings.Add<game::PlayerOptions>();
     auto& card = MakeCard(settings, "Card", {0.0f, 0.0f}, cardSize);
     layout::CardRows rows(cardSize);
@@ -412,7 +418,7 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
 }
 
 void BuildLoadingScreen(GameObject& canvas, game::SceneManagement& screens) {
-    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kReferenceScreen, kNightSea);
+    auto& loading = MakePanel(canvas, "LoadingScreen", {}, kWholeWindow, kNightSea);
     MakePicture(loading, "LoadingEmblem", {0.0f, 360.0f}, {300.0f, 300.0f}, art::JollyRoger());
     MakeText(loading, "LoadingText", "HOIST THE SAILS...", {0.0f, 80.0f}, {1000.0f, 110.0f}, 72.0f, palette::kGold);
     MakePicture(loading, "LoadingShip", {0.0f, -80.0f}, {150.0f, 130.0f}, art::LoadingShip());

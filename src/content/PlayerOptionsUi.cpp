@@ -72,7 +72,7 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
                     [&options] { options.OpenKeys(); });
 
     constexpr Vec2 kCardSize{940.0f, 1120.0f};
-    auto& shade = MakePanel(panel, "KeysPanel", {}, kReferenceScreen, palette::kShade);
+    auto& shade = MakePanel(panel, "KeysPanel", {}, kWholeWindow, palette::kShade);
     auto& keys = MakeCard(shade, "Card", {0.0f, 0.0f}, kCardSize);
     layout::CardRows lines(kCardSize);
     const float width = lines.ContentWidth();
@@ -124,7 +124,7 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
           kKeysButtonsRow);
 
     // Over the keys while one is being chosen.
-    auto& prompt = MakePanel(shade, "KeyPrompt", {}, kReferenceScreen, palette::kShade);
+    auto& prompt = MakePanel(shade, "KeyPrompt", {}, kWholeWindow, palette::kShade);
     constexpr Vec2 kPromptSize{860.0f, 560.0f};
     auto& promptCard = MakeCard(prompt, "Card", {0.0f, 0.0f}, kPromptSize);
     layout::CardRows promptRows(kPromptSize);

@@ -11,6 +11,7 @@
 #include "content/UiKit.h"
 #include "flow/SceneManagement.h"
 #include "platform/Services.h"
+#include "platform/engine/Anchor.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/World.h"
 #include "presentation/DeathPanelDisplay.h"
@@ -26,17 +27,22 @@ using engine::Vec2;
 constexpr Vec2 kPayButtonSize{620.0f, 130.0f};
 
 // Score at the top, gold in the corner, the pause button opposite, and the countdown
-// in the middle of the field.
+// in the middle of the field. The score, the gold and the pause button keep to the
+// top of the window's safe area, the gold and the pause to its corners.
 void BuildInGameUi(GameObject& canvas, game::SceneManagement& screens) {
+    using engine::AnchorSide;
     auto& hud = MakeGroup(canvas, "InGame_UI");
     screens.inGame_UI = &hud;
 
     screens.scoreDisplay = &MakeText(hud, "ScoreDisplay", "0", {0.0f, 740.0f}, {600.0f, 170.0f}, 150.0f);
+    screens.scoreDisplay->gameObject().Add<engine::Anchor>(AnchorSide::None, AnchorSide::High);
     // Which day's voyage this is, under the score; hidden in an ordinary run.
     screens.dailyVoyageNote =
         &MakeText(hud, "DailyVoyageNote", "", {0.0f, 630.0f}, {700.0f, 60.0f}, 40.0f, palette::kGold);
+    screens.dailyVoyageNote->gameObject().Add<engine::Anchor>(AnchorSide::None, AnchorSide::High);
 
     auto& gold = MakeGroup(hud, "GoldBar", {-300.0f, 860.0f});
+    gold.Add<engine::Anchor>(AnchorSide::Low, AnchorSide::High);
     auto& backing = gold.Add<engine::Image>(Color::Bytes(20, 30, 50, 150));
     backing.size = {400.0f, 100.0f};
     backing.blocksTaps = false;
@@ -49,6 +55,7 @@ void BuildInGameUi(GameObject& canvas, game::SceneManagement& screens) {
     auto& pause = MakeButton(hud, "PauseMenu", "", {440.0f, 860.0f}, {kPauseSize, kPauseSize},
                              [&screens] { screens.PauseMenu(); });
     pause.recipe = &art::PauseButton(kPauseSize);
+    pause.gameObject().Add<engine::Anchor>(AnchorSide::High, AnchorSide::High);
     screens.pauseButton = &pause;
 
     // Above the markers over the heads of the enemies in front, under the score.
@@ -99,7 +106,7 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
 void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
     constexpr Vec2 kCardSize{820.0f, 800.0f};
     constexpr Vec2 kCardPlace{0.0f, 110.0f};
-    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kReferenceScreen, palette::kShade);
+    auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(overlay, "Card", kCardPlace, kCardSize);
     layout::CardRows rows(kCardSize);
     MakeText(card, "PausedTitle", "PAUSED", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
@@ -158,7 +165,7 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     constexpr float kShareRowHeight = 90.0f;
     constexpr Vec2 kShareSize{900.0f, 140.0f};
     constexpr Vec2 kSharePlace{0.0f, 60.0f};
-    auto& panel = MakePanel(canvas, "DeathPanel", {}, kReferenceScreen, Color::Bytes(10, 16, 28, 150));
+    auto& panel = MakePanel(canvas, "DeathPanel", {}, kWholeWindow, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
     display.controller = &controller;

@@ -9,6 +9,12 @@
 
 namespace content {
 
+engine::Sprite& AddScenery(engine::GameObject& object, const engine::ShapeRecipe& drawing, int order) {
+    auto& sprite = object.Add<engine::Sprite>(&drawing, order);
+    sprite.scenery = true;
+    return sprite;
+}
+
 void AddDriftingClouds(engine::World& world, engine::Vec2 groupPosition, const engine::ShapeRecipe& drawing,
                        float drawingScale, int order, std::initializer_list<CloudPlace> places) {
     engine::GameObject& clouds = world.CreateObject("Clouds");
@@ -18,7 +24,7 @@ void AddDriftingClouds(engine::World& world, engine::Vec2 groupPosition, const e
         engine::GameObject& cloud = world.CreateObject("Cloud" + std::to_string(++number), &clouds);
         cloud.localPosition = place.position;
         cloud.localScale = {drawingScale * place.scale, drawingScale * place.scale};
-        cloud.Add<engine::Sprite>(&drawing, order);
+        AddScenery(cloud, drawing, order);
         cloud.Add<game::Clouds>().moveSpeed = place.speed;
     }
 }

@@ -270,7 +270,8 @@ const ShapeRecipe& MaskableGameIcon() { return Cached<BuildMaskableGameIcon>(); 
 namespace {
 ShapeRecipe BuildMenuBackdrop() {
     ShapeRecipe scene;
-    constexpr float kWidth = kReferenceScreen.x;
+    // The sky and the sea go on past the screen's edges, as far as any window shows.
+    constexpr float kWidth = kMenuSceneryReach * 2.0f;
     constexpr float kTop = kReferenceScreen.y / 2.0f;
     // Sky in bands, lightest at the horizon.
     const Color skyTop = Color::Bytes(40, 104, 170);
@@ -282,12 +283,15 @@ ShapeRecipe BuildMenuBackdrop() {
                           skyTop.b + (skyLow.b - skyTop.b) * t, 1.0f};
         scene.Rect({0.0f, kTop - 110.0f * (static_cast<float>(band) + 0.5f)}, {kWidth, 112.0f}, color);
     }
+    // Above the screen's top the sky keeps its highest blue.
+    scene.Rect({0.0f, kTop + kMenuSceneryReach * 0.5f - 1.0f}, {kWidth, kMenuSceneryReach + 2.0f}, skyTop);
     // Sun with a soft halo, low on the right.
     scene.Circle({330.0f, 250.0f}, 170.0f, Color::Bytes(255, 240, 180, 70));
     scene.Circle({330.0f, 250.0f}, 110.0f, Color::Bytes(255, 226, 130));
     // Sea from the horizon down (its crests roll on their own).
     constexpr float kHorizon = 60.0f;
-    scene.Rect({0.0f, (kHorizon - kTop) * 0.5f}, {kWidth, kHorizon + kTop}, Color::Bytes(28, 96, 146));
+    scene.Rect({0.0f, (kHorizon - kMenuSceneryReach) * 0.5f}, {kWidth, kHorizon + kMenuSceneryReach},
+               Color::Bytes(28, 96, 146));
     scene.Rect({0.0f, kHorizon - 30.0f}, {kWidth, 60.0f}, Color::Bytes(40, 120, 170));
     // An island with a palm on the left of the horizon.
     scene.Ellipse({-400.0f, kHorizon}, {420.0f, 120.0f}, Color::Bytes(232, 204, 130));
@@ -326,8 +330,9 @@ ShapeRecipe BuildMenuWaveCrestRow(float shift) {
     // the foam is mixed in already, which keeps a hundred crests off the blending path.
     const Color foam = Color::Bytes(93, 162, 202);
     ShapeRecipe crests;
-    // One crest more on each side than the screen shows, so that they can roll.
-    for (int crest = -1; crest < 10; ++crest) {
+    // One crest more on each side than a 21:9 window shows, so that they can roll.
+    constexpr int kBeyond = static_cast<int>((kMenuCrestReach - kReferenceScreen.x / 2.0f) / 130.0f) + 1;
+    for (int crest = -kBeyond; crest < 10 + kBeyond; ++crest) {
         crests.Ellipse({-kReferenceScreen.x / 2.0f + shift + 130.0f * static_cast<float>(crest), 0.0f}, {90.0f, 16.0f},
                        foam);
     }
@@ -392,7 +397,7 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engin
 engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQuestion& question,
                                       std::function<void()> onYes) {
     constexpr engine::Vec2 kCardSize{860.0f, 700.0f};
-    engine::GameObject& panel = MakePanel(parent, question.panelName, {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
+    engine::GameObject& panel = MakePanel(parent, question.panelName, {}, kWholeWindow, palette::kShade);
     engine::GameObject& card = MakeCard(panel, "Card", {0.0f, 60.0f}, kCardSize);
     layout::CardRows rows(kCardSize);
     const float width = rows.ContentWidth();

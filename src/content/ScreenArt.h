@@ -46,7 +46,12 @@ const engine::ShapeRecipe& GameIcon();
 // the whole 320 × 320 square in the page's dark ground, the icon shrunk into the
 // middle circle that every such shape keeps (four fifths of the width across).
 const engine::ShapeRecipe& MaskableGameIcon();
-// The menu's still backdrop over the whole 1080 × 1920 screen: sky, sun, island, sea.
+// How far from the screen's middle the menu's sky and sea reach, and its rows of
+// crests, in reference pixels: past the edges of any window from 9:21 to 21:9.
+inline constexpr float kMenuSceneryReach = 8000.0f;
+inline constexpr float kMenuCrestReach = 2500.0f;
+// The menu's still backdrop over the whole 1080 × 1920 screen and beyond it: sky,
+// sun, island, sea.
 const engine::ShapeRecipe& MenuBackdrop();
 // The menu's moving scenery, drawn over the backdrop: a cloud about 300 × 140, a
 // row of wave crests across the sea about its own middle (a little wider than the

@@ -30,7 +30,7 @@ void BuildAdvertScreen(engine::World& world) {
     auto& screen = root.Add<game::AdvertScreen>();
 
     // The advert itself: a tavern in some far port, as adverts go.
-    auto& video = MakePanel(root, "AdvertVideo", {}, kReferenceScreen, kAdvertNight);
+    auto& video = MakePanel(root, "AdvertVideo", {}, kWholeWindow, kAdvertNight);
     MakeText(video, "AdvertSponsor", "ADVERT", {-320.0f, 860.0f}, {200.0f, 70.0f}, 40.0f, Color::Bytes(200, 200, 220));
     MakePicture(video, "AdvertShip", {0.0f, 420.0f}, {520.0f, 450.0f}, art::LoadingShip());
     MakeText(video, "AdvertTitle", "THE SALTY MERMAID TAVERN", {0.0f, 60.0f}, {840.0f, 240.0f}, 84.0f, palette::kGold);
@@ -97,7 +97,7 @@ void BuildCreditsLinks(engine::GameObject& credits) {
 void BuildRatingDialog(engine::World& world) {
     auto& root = MakeCanvas(world, "RatingPrompt", kRatingCanvasOrder);
     auto& prompt = root.Add<game::RatingDialog>();
-    auto& shade = MakePanel(root, "RatingDialog", {}, kReferenceScreen, palette::kShade);
+    auto& shade = MakePanel(root, "RatingDialog", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(shade, "Card", {0.0f, 0.0f}, {860.0f, 820.0f});
     MakeText(card, "RatingTitle", "ENJOYING THE FIGHT?", {0.0f, 290.0f}, {800.0f, 100.0f}, 64.0f, palette::kInk);
     MakeText(card, "RatingQuestion", "A few stars from you help\nthe crew keep the seas busy.", {0.0f, 150.0f},

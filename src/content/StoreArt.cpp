@@ -11,13 +11,14 @@ using engine::Color;
 using engine::ShapeRecipe;
 using engine::Vec2;
 
-// The scenery's walls reach this far either side, so a landscape window shows wall
-// and not the menu behind it.
+// The scenery's walls reach this far either side, and as far up and down, so a
+// landscape or a tall window shows wall and floor and not the menu behind them.
 constexpr float kWallHalfWidth = 24.0f;
+constexpr float kWallHeight = 2.0f * kWallHalfWidth;
 constexpr float kFloorY = -2.3f;  // the rack's row stands on it
 
 void Floor(ShapeRecipe& scene, Color boards, Color seam) {
-    scene.Rect({0.0f, kFloorY - 2.5f}, {kWallHalfWidth * 2.0f, 5.0f}, boards);
+    scene.Rect({0.0f, (kFloorY - kWallHalfWidth) * 0.5f}, {kWallHalfWidth * 2.0f, kWallHalfWidth - kFloorY}, boards);
     for (int row = 0; row < 4; ++row) {
         scene.Rect({0.0f, kFloorY - 0.15f - 0.55f * static_cast<float>(row)}, {kWallHalfWidth * 2.0f, 0.04f}, seam);
     }
@@ -37,10 +38,10 @@ namespace {
 ShapeRecipe BuildCrewQuarters() {
     ShapeRecipe scene;
     const Color plank = Color::Bytes(122, 80, 46);
-    scene.Rect({0.0f, 0.0f}, {kWallHalfWidth * 2.0f, 12.0f}, plank);
+    scene.Rect({0.0f, 0.0f}, {kWallHalfWidth * 2.0f, kWallHeight}, plank);
     for (int board = -60; board <= 60; ++board) {
         const float x = 0.4f * static_cast<float>(board);
-        scene.Rect({x, 0.0f}, {0.03f, 12.0f}, Darker(plank, 0.7f));
+        scene.Rect({x, 0.0f}, {0.03f, kWallHeight}, Darker(plank, 0.7f));
         if (board % 3 == 0) scene.Circle({x + 0.2f, 1.4f}, 0.025f, Darker(plank, 0.5f));
     }
     // A beam across the top and a porthole with the sea behind it.
@@ -60,8 +61,9 @@ namespace {
 ShapeRecipe BuildArmoury() {
     ShapeRecipe scene;
     const Color stone = Color::Bytes(96, 100, 112);
-    scene.Rect({0.0f, 0.0f}, {kWallHalfWidth * 2.0f, 12.0f}, stone);
-    for (int row = -8; row <= 8; ++row) {
+    scene.Rect({0.0f, 0.0f}, {kWallHalfWidth * 2.0f, kWallHeight}, stone);
+    // Courses of bricks from below the floor to above a 9:21 window's top.
+    for (int row = -8; row <= 14; ++row) {
         const float y = 0.5f * static_cast<float>(row);
         scene.Rect({0.0f, y}, {kWallHalfWidth * 2.0f, 0.04f}, Darker(stone, 0.7f));
         const float shift = row % 2 == 0 ? 0.0f : 0.45f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/CharacterArt.h"
+#include "content/Scenery.h"
 #include "content/ScreenArt.h"
 #include "content/StoreArt.h"
 #include "content/UiKit.h"
@@ -251,7 +252,7 @@ engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
 }
 
 void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& store) {
-    GameObject& panel = MakePanel(overlays, "CrewPanel", {}, {6000.0f, kReferenceScreen.y}, palette::kShade);
+    GameObject& panel = MakePanel(overlays, "CrewPanel", {}, kWholeWindow, palette::kShade);
     GameObject& card = MakeCard(panel, "Card", {0.0f, 60.0f}, {864.0f, 1300.0f});
     MakeText(card, "CrewTitle", "CHOOSE YOUR PIRATE", layout::CardRows({864.0f, 1300.0f}).Next(90.0f), {760.0f, 90.0f},
              60.0f, palette::kInk);
@@ -297,9 +298,9 @@ StoreScreenParts BuildStoreScreen(engine::World& world, GameObject& canvas, Game
     auto& store = scenery.Add<game::Store>();
 
     GameObject& quarters = Child(scenery, "characterBackground");
-    quarters.Add<engine::Sprite>(&art::CrewQuarters(), order::kWall);
+    AddScenery(quarters, art::CrewQuarters(), order::kWall);
     GameObject& armoury = Child(scenery, "WeaponBackground");
-    armoury.Add<engine::Sprite>(&art::Armoury(), order::kWall);
+    AddScenery(armoury, art::Armoury(), order::kWall);
     store.characterBackground = &quarters;
     store.WeaponBackground = &armoury;
     store.characterRack = &BuildCharacterRack(scenery);

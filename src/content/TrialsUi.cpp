@@ -39,7 +39,7 @@ engine::Text& RunLine(GameObject& parent, int run, float y) {
 }
 
 void BuildDeathPanel(GameObject& overlays, game::SceneManagement& screens, game::TrialsMode& trial) {
-    auto& panel = MakePanel(overlays, "DeathPanel", {}, kReferenceScreen, palette::kShade);
+    auto& panel = MakePanel(overlays, "DeathPanel", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(panel, "Card", {0.0f, 40.0f}, {900.0f, 1300.0f});
     MakeText(card, "DeathTitle", "SUNK!", layout::TitlePlace({900.0f, 1300.0f}), {780.0f, layout::kTitleHeight}, 100.0f, palette::kRedButton);
 

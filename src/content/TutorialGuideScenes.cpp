@@ -80,7 +80,7 @@ LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
 }
 
 GameObject& BuildEndChoice(GameObject& canvas, game::SceneManagement& screens, Ending ending) {
-    GameObject& choice = MakePanel(canvas, "EndChoice", {}, kReferenceScreen, palette::kShade);
+    GameObject& choice = MakePanel(canvas, "EndChoice", {}, kWholeWindow, palette::kShade);
     // The card holds its buttons and no more: one, or the two.
     const bool twoWays = ending == Ending::RunOrMoreEnemies;
     const float top = twoWays ? 450.0f : 350.0f;

@@ -174,7 +174,7 @@ void BuildSideCovers(GameObject& screen) {
     const float inner = kPageSize.x * 0.5f + 20.0f;  // short of the next page's edge
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& cover = MakePanel(screen, side < 0.0f ? "CoverLeft" : "CoverRight",
-                                      {side * (inner + kCoverWidth * 0.5f), 0.0f}, {kCoverWidth, kReferenceScreen.y},
+                                      {side * (inner + kCoverWidth * 0.5f), 0.0f}, {kCoverWidth, kWholeWindow.y},
                                       kScreenColor);
         cover.Get<engine::Image>()->blocksTaps = false;
     }
@@ -203,7 +203,7 @@ const char* TutorialPageHeading(int page) { return kPages[static_cast<std::size_
 const char* TutorialPageText(int page) { return kPages[static_cast<std::size_t>(page)].text; }
 
 TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
-    GameObject& screen = MakePanel(canvas, "TutorialScreen", {}, {6000.0f, kReferenceScreen.y}, kScreenColor);
+    GameObject& screen = MakePanel(canvas, "TutorialScreen", {}, kWholeWindow, kScreenColor);
     auto& pages = screen.Add<game::TutorialScreen>();
     MakeText(screen, "TutorialTitle", "HOW TO PLAY", {0.0f, 745.0f}, {860.0f, 100.0f}, 76.0f, palette::kGold);
 

@@ -59,8 +59,11 @@ enum TextRow : int {
 // What makes a run epic, wherever an epic score is shown.
 inline constexpr const char* kEpicRunMeaning = "An epic run buys no continue: only the free one.";
 
-// The whole screen in reference pixels, for the panels that shade it.
+// The whole screen in reference pixels: the field, which the layout is made for.
 inline constexpr engine::Vec2 kReferenceScreen{engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+// The panels that shade or cover the screen reach past the window's edges, whatever
+// its shape, and take every tap beside the field too.
+inline constexpr engine::Vec2 kWholeWindow{16000.0f, 16000.0f};
 
 // The one grid every screen is laid out on.
 namespace layout {

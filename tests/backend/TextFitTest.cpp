@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/backend/sdl/SdlTextCache.h"
+#include "platform/engine/Anchor.h"
 #include "platform/engine/FieldView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
@@ -109,6 +110,13 @@ const engine::Widget* Backing(const engine::GameObject& text) {
     return nullptr;
 }
 
+bool Anchored(const engine::GameObject& object) {
+    for (const engine::GameObject* at = &object; at != nullptr; at = at->parent()) {
+        if (at->Get<engine::Anchor>() != nullptr) return true;
+    }
+    return false;
+}
+
 struct Box {
     engine::Vec2 centre;
     engine::Vec2 size;
@@ -121,7 +129,7 @@ struct Box {
 };
 
 Box InWindow(const engine::Affine& canvasToWindow, const engine::GameObject& object, const engine::Widget& widget) {
-    const engine::Affine local = canvasToWindow * object.WorldMatrix();
+    const engine::Affine local = canvasToWindow * engine::WidgetMatrix(object);
     const engine::Vec2 scale = local.AxisScale();
     return {local.Apply({}), {widget.size.x * scale.x, widget.size.y * scale.y}};
 }
@@ -131,28 +139,38 @@ void Visit(const engine::GameObject& object, const std::function<void(const engi
     for (std::size_t index = 0; index < object.ChildCount(); ++index) Visit(object.Child(index), visit);
 }
 
-// Every text control (and every button on a card) of every scene, shown or not, in a phone-sized and a large
-// window, with the player's text size as it comes and larger: set in its box with the
+// Every text control (and every button on a card) of every scene, shown or not, in
+// windows from 9:21 to 21:9 (a phone's, a tall phone's, a laptop's, a notched phone
+// held either way), with the player's text size as it comes and larger: set in its box with the
 // embedded font, it fits without leaving the box, larger text is never drawn smaller
 // than it would be otherwise, and its box lies on the button, card or panel under it
-// and inside the screen.
-TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
+// and inside the window's safe area, where the anchored ones stand.
+TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtEveryShape) {
     Font font;
     ASSERT_NE(font.renderer, nullptr) << SDL_GetError();
     const struct {
         const char* name;
         int width;
         int height;
-    } windows[] = {{"540x960", 540, 960}, {"1080x2400", 1080, 2400}};
+        engine::SafeInsets safe;
+    } windows[] = {{"540x960", 540, 960, {}},
+                   {"1080x2400", 1080, 2400, {}},
+                   {"9:21", 1080, 2520, {}},
+                   {"21:9", 2520, 1080, {}},
+                   {"1280x720", 1280, 720, {}},
+                   {"390x844 notched", 390, 844, {0, 47, 0, 34}},
+                   {"2532x1170 notched, turned", 2532, 1170, {141, 0, 141, 63}}};
     for (const bool larger : {false, true})
     for (const auto& window : windows) {
-        const engine::Viewport field = engine::FieldViewport(window.width, window.height);
+        const engine::WindowLayout layout = engine::LayoutWindow(window.width, window.height, window.safe);
+        const engine::Viewport field = layout.field;
         for (const game::Scene scene : game::kScenes) {
             SCOPED_TRACE(std::string(window.name) + " " + game::SceneName(scene) + (larger ? " larger text" : ""));
             platform::ScopedServices services;
             services.store().Write(game::StoredKeys::kTutorialComplete, 1);
             services.store().Write(game::StoredKeys::kLargerText, larger ? 1 : 0);
             engine::World world({field.width, field.height});
+            world.SetWindow(layout);
             content::RegisterScenes(world);
             world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
             if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
@@ -161,8 +179,11 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
             const engine::CanvasView view = engine::CanvasViewFor(world);
             const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
                                                 view.windowCenter.x, view.windowCenter.y};
-            const Box screen{{field.width / 2.0f, field.height / 2.0f},
-                             {static_cast<float>(field.width), static_cast<float>(field.height)}};
+            const float safeWidth = static_cast<float>(layout.width - layout.safe.left - layout.safe.right);
+            const float safeHeight = static_cast<float>(layout.height - layout.safe.top - layout.safe.bottom);
+            const Box screen{{static_cast<float>(layout.safe.left) + safeWidth / 2.0f,
+                              static_cast<float>(layout.safe.top) + safeHeight / 2.0f},
+                             {safeWidth, safeHeight}};
             int texts = 0;
             world.ForEachRoot([&](engine::GameObject& root) {
                 if (root.Get<engine::Canvas>() == nullptr) return;
@@ -205,11 +226,14 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtBothSizes) {
                                                  << fitted.height << " in a box of " << box.size.x << " x "
                                                  << box.size.y;
                     }
-                    // A box centred off the screen is on a rack slid away (under its
-                    // covers); one centred on it must be on it whole.
-                    const bool onScreen = std::fabs(box.centre.x - screen.centre.x) < screen.size.x / 2 &&
-                                          std::fabs(box.centre.y - screen.centre.y) < screen.size.y / 2;
-                    EXPECT_TRUE(!onScreen || screen.Holds(box, 1.0f)) << "the text's box leaves the screen";
+                    // A box centred off the field is on a rack slid away (under its
+                    // covers), unless it is anchored to the window's edges; one centred
+                    // on the field, or anchored, must be inside the safe area whole.
+                    const bool onField =
+                        std::fabs(box.centre.x - (field.x + field.width / 2.0f)) < field.width / 2.0f &&
+                        std::fabs(box.centre.y - (field.y + field.height / 2.0f)) < field.height / 2.0f;
+                    EXPECT_TRUE(!(onField || Anchored(object)) || screen.Holds(box, 1.0f))
+                        << "the text's box leaves the safe area";
                     if (const engine::Widget* backing = Backing(object)) {
                         Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
                         EXPECT_TRUE(under.Holds(box, 1.0f)) << "the text's box overhangs " << backing->gameObject().name;

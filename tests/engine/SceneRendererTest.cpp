@@ -275,7 +275,8 @@ TEST(SceneRenderer, DrawsTheNewShapeOfAChangedDrawing) {
     View view;
     engine::ShapeRecipe drawing;
     drawing.Rect({}, {1.0f, 1.0f}, engine::Color::White());
-    view.world.CreateObject("Drawing").Add<engine::Sprite>(&drawing);
+    // Scenery: drawn whole, past the window's edge too, so the area counts all of it.
+    view.world.CreateObject("Drawing").Add<engine::Sprite>(&drawing).scenery = true;
     ASSERT_TRUE(view.Draw());
     EXPECT_NEAR(view.renderer.Area(), 400.0, 1e-3);
 
@@ -302,7 +303,7 @@ TEST(SceneRenderer, OnATargetThatKeepsItsFrameRepaintsOnlyAroundWhatChanged) {
     left.Add<engine::Sprite>(&square, 1);
     auto& under = view.world.CreateObject("Under");
     under.localPosition = {1.5f, -3.0f};
-    under.Add<engine::Sprite>(&backdrop, 0);
+    under.Add<engine::Sprite>(&backdrop, 0).scenery = true;
     auto& right = view.world.CreateObject("Right");
     right.localPosition = {1.5f, -3.0f};
     right.Add<engine::Sprite>(&square, 1);
@@ -403,3 +404,50 @@ TEST(SceneRenderer, TheHighlightRingStandsOutOnLightAndDarkPanels) {
 }
 
 }  // namespace
+
+TEST(SceneRenderer, LeavesOutWhatLiesOutsideTheWindow) {
+    // Scenery that reaches far past the window: a row of 81 unit squares a unit
+    // apart, from -80 to 80 units. The window (5 units across) shows three of them.
+    View view;
+    engine::ShapeRecipe row;
+    for (int square = -40; square <= 40; ++square) {
+        row.Rect({2.0f * static_cast<float>(square), 0.0f}, {1.0f, 1.0f}, engine::Color::White());
+    }
+    auto& scenery = view.world.CreateObject("Row").Add<engine::Sprite>(&row);
+    scenery.scenery = true;
+    engine::ShapeRecipe square;
+    square.Rect({}, {1.0f, 1.0f}, engine::Color{1, 0, 0, 1});
+    auto& away = view.world.CreateObject("Away");
+    away.localPosition = {30.0f, 0.0f};
+    away.Add<engine::Sprite>(&square, 1);
+    ASSERT_TRUE(view.Draw());
+    EXPECT_EQ(view.renderer.vertices.size(), 3u * 6u) << "the squares at -2, 0 and 2 units, nothing of the far one";
+    EXPECT_NEAR(view.renderer.Area(), 3 * 400.0, 1e-3);
+
+    // Out of sight, moving changes nothing drawn; into sight, it is drawn.
+    away.localPosition = {31.0f, 0.0f};
+    EXPECT_FALSE(view.Draw());
+    away.localPosition = {1.0f, 1.0f};
+    ASSERT_TRUE(view.Draw());
+    EXPECT_EQ(view.renderer.vertices.size(), 4u * 6u);
+}
+
+TEST(SceneRenderer, CutsAPlayDrawingOnlyWhereItCrossesTheFieldsEdge) {
+    // Two squares of one drawing: one well inside the window's field, one across its
+    // right edge (2.5 units from the middle). The inner one keeps its two triangles;
+    // of the other only the half inside is drawn.
+    View view;
+    engine::ShapeRecipe pair;
+    pair.Rect({0.0f, 0.0f}, {1.0f, 1.0f}, engine::Color::White());
+    pair.Rect({2.5f, 2.0f}, {1.0f, 1.0f}, engine::Color::White());
+    view.world.CreateObject("Pair").Add<engine::Sprite>(&pair);
+    view.Draw();
+    EXPECT_NEAR(view.renderer.Area(), 400.0 + 200.0, 1e-2);
+    ASSERT_GE(view.renderer.vertices.size(), 6u);
+    for (std::size_t index = 0; index < 6; ++index) {
+        const Vec2 at = view.renderer.vertices[index].position;
+        EXPECT_TRUE(at.x >= 40.0f - 1e-3f && at.x <= 60.0f + 1e-3f && at.y >= 90.0f - 1e-3f && at.y <= 110.0f + 1e-3f)
+            << "the inner square comes first, as it was tessellated: " << at.x << ", " << at.y;
+    }
+    EXPECT_LE(view.renderer.Max().x, 100.0f + 1e-3f);
+}

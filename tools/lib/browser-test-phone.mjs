@@ -2,8 +2,9 @@
 // installs (the browser's own installability check) and starts offline from its
 // service worker, a new build replaces the old one's cache and keeps the progress,
 // leaving the page pauses the run, two fingers press two buttons, the browser's own
-// gestures stay out of the game, the field keeps inside the safe area and follows
-// rotation, and a refused save is said once while play goes on.
+// gestures stay out of the game, the scenery reaches the screen's edges while the
+// controls keep inside the safe area and follow rotation, and a refused save is said
+// once while play goes on.
 //
 // Each check takes `t`, the main test's helpers: page, context, shots, until(condition),
 // tap(name), load(), state(), consoleCommand(line).
@@ -205,9 +206,10 @@ export async function checkGestures(t) {
     console.log("gestures: no zoom, no long-press menu, no selection, no pull to refresh");
 }
 
-// The field keeps inside the safe area (a notch above, a home bar below; in
-// landscape, beside) and follows the page's size and turns; `control` stays on it.
-export async function checkSafeArea(t, control) {
+// The canvas covers the whole screen, so the scenery reaches under a notch and a
+// home bar (in landscape, beside), while each of `controls` keeps inside the safe
+// area; both follow the page's size and turns.
+export async function checkSafeArea(t, controls) {
     const cdp = await t.context.newCDPSession(t.page);
     const viewport = t.page.viewportSize();
     const canvas = () => t.page.evaluate(() => {
@@ -223,26 +225,28 @@ export async function checkSafeArea(t, control) {
                Math.abs(field.width - Math.round(field.clientWidth * window.devicePixelRatio)) <= 1;
     }, 5000);
     const buttonInside = async (box) => {
-        const at = await centreOf(t, control);
-        assert.ok(at.x > box.left && at.x < box.right && at.y > box.top && at.y < box.bottom,
-                  `${control} ${JSON.stringify(at)} lies inside ${JSON.stringify(box)}`);
+        for (const control of controls) {
+            const at = await centreOf(t, control);
+            assert.ok(at.x > box.left && at.x < box.right && at.y > box.top && at.y < box.bottom,
+                      `${control} ${JSON.stringify(at)} lies inside ${JSON.stringify(box)}`);
+        }
     };
     try {
         await cdp.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 47, bottom: 34, left: 0, right: 0}});
         await settled();
         const portrait = await canvas();
-        assert.equal(portrait.top, 47, "below the notch");
-        assert.equal(portrait.bottom, viewport.height - 34, "above the home bar");
-        await buttonInside(portrait);
+        assert.equal(portrait.top, 0, "the scenery goes on under the notch");
+        assert.equal(portrait.bottom, viewport.height, "and under the home bar");
+        await buttonInside({left: 0, top: 47, right: viewport.width, bottom: viewport.height - 34});
 
         await t.page.setViewportSize({width: viewport.height, height: viewport.width});
         await cdp.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 0, bottom: 21, left: 47, right: 47}});
         await settled();
         const landscape = await canvas();
-        assert.equal(landscape.left, 47, "beside the notch");
-        assert.equal(landscape.right, viewport.height - 47);
-        assert.equal(landscape.bottom, viewport.width - 21);
-        await buttonInside(landscape);
+        assert.equal(landscape.left, 0, "the scenery goes on beside the notch");
+        assert.equal(landscape.right, viewport.height);
+        assert.equal(landscape.bottom, viewport.width);
+        await buttonInside({left: 47, top: 0, right: viewport.height - 47, bottom: viewport.width - 21});
         await t.page.waitForTimeout(300);
         await t.page.screenshot({path: path.join(t.shots, "landscape.png")});
         console.log(`safe area: the canvas ${JSON.stringify(portrait)} upright, ${JSON.stringify(landscape)} turned`);

@@ -259,7 +259,8 @@ try {
     // Back to the menu from the run the adverts left paused.
     await tap("BackToMainMenu");
     await until("button SelectScreen tappable");
-    await phone.checkSafeArea(phoneTest, "SelectScreen");
+    // PLAY on the field, OPTIONS at the safe area's top right corner.
+    await phone.checkSafeArea(phoneTest, ["SelectScreen", "OpenSettings"]);
     // Installed and offline: a start without the network, then a new build deployed.
     await phone.checkOffline(phoneTest);
     await phone.checkNewBuild(phoneTest, process.env.PARRY_SITE);

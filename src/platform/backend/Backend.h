@@ -21,6 +21,12 @@ public:
     // The field's size in pixels, which the game reads as the screen's; it follows a
     // window that is resized.
     virtual engine::ScreenSize ScreenSize() const = 0;
+    // The whole window drawn on, with the field in it and its safe area; taps come in
+    // its pixels. Without a window of its own, the field is the window.
+    virtual engine::WindowLayout Window() const {
+        const engine::ScreenSize screen = ScreenSize();
+        return {screen.width, screen.height, {0, 0, screen.width, screen.height}, {}};
+    }
     // Writes the names of the keys that attack and parry into `input`, for the hints.
     virtual void NameKeys(engine::Input&) const {}
     // Where frames are drawn; nullptr when nothing is drawn (headless).

@@ -374,6 +374,8 @@ void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
     if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape|Backspace|GamepadB");
     if (host_.ReplayShowing() && *key != engine::Key::Escape) return Fail(kReplayShowing);
+    // The console's keys stand for a keyboard's.
+    host_.input().NoteKeyboard();
     host_.input().QueueKeyDown(*key);
     JsonWriter json;
     json.BeginObject().Field("key", words[1]).EndObject();
@@ -385,6 +387,7 @@ void Console::PressMachineKey(const std::vector<std::string>& words) {
     if (!code) return Fail("usage: press KEY (a letter, digit or sign, Space, Enter, Escape, Left, PadA, PadStart...)");
     engine::Input& input = host_.input();
     if (host_.ReplayShowing() && input.bindings.KeyFor(*code) != engine::Key::Escape) return Fail(kReplayShowing);
+    if (!engine::KeyCode::IsPad(*code)) input.NoteKeyboard();
     input.QueuePressed(*code);
     JsonWriter json;
     json.BeginObject().Field("press", engine::KeyCode::ConsoleName(*code)).EndObject();

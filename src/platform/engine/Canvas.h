@@ -5,8 +5,9 @@
 namespace engine {
 
 // The root of a user interface. Children are placed in reference pixels (1080 × 1920,
-// origin at the centre, y up); the canvas maps 1920 pixels to the window's height, so
-// the layout keeps its proportions on any screen. Its object's scale is set so that a
+// origin at the centre, y up); the canvas maps 1920 pixels to the field's height, so
+// the layout keeps its proportions on any screen, and reaches past the field where the
+// window does (see Anchor). Its object's scale is set so that a
 // reference pixel is 10/1920 of a world unit: moves given in world units (the button
 // press movement) look the same on the canvas as in the world.
 class Canvas final : public Component {

@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class Anchor;
 class Behaviour;
 class GameObject;
 class Selectable;
@@ -33,6 +34,7 @@ public:
     virtual Selectable* AsSelectable() { return nullptr; }
     virtual Widget* AsWidget() { return nullptr; }
     virtual const Sprite* AsSprite() const { return nullptr; }
+    virtual const Anchor* AsAnchor() const { return nullptr; }
 
 protected:
     Component() = default;

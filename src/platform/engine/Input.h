@@ -77,6 +77,10 @@ public:
 
     // Called by backends and the console between frames.
     void QueueKeyDown(Key key) { pending_[static_cast<std::size_t>(key)] = true; }
+    // A key of a keyboard went down (not a gamepad's button, nor the built-in
+    // player's press): from now on the screens may speak of keys.
+    void NoteKeyboard() { keyboardUsed_ = true; }
+    bool keyboardUsed() const { return keyboardUsed_; }
     // A key or gamepad button of the machine went down (a KeyCode): the game's key
     // that the bindings give it goes down in the next frame, unless a capture waits
     // for it. The keyboard also works the menus as a gamepad's direction pad does:
@@ -149,6 +153,7 @@ private:
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> pending_{};
+    bool keyboardUsed_ = false;
     std::vector<Tap> pendingTaps_;
     std::vector<PadCommand> pendingPad_;
     std::vector<PadCommand> pendingLitOnly_;

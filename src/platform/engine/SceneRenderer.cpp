@@ -74,13 +74,75 @@ PixelRect ClipTo(const PixelRect& rect, ScreenSize screen) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
+// The camera's view fills the field; the window around it shows the same world
+// going on at the same scale.
 Affine WorldToWindow(const World& world, const Camera* camera) {
-    const ScreenSize screen = world.screen();
+    const Viewport& field = world.window().field;
     const float halfHeight = camera != nullptr ? camera->halfHeight : 5.0f;
-    const float pixelsPerUnit = static_cast<float>(screen.height) / (2.0f * halfHeight);
+    const float pixelsPerUnit = static_cast<float>(field.height) / (2.0f * halfHeight);
     const Vec2 eye = camera != nullptr ? camera->gameObject().Position() : Vec2{};
-    return {pixelsPerUnit, 0.0f, 0.0f, -pixelsPerUnit, static_cast<float>(screen.width) * 0.5f - eye.x * pixelsPerUnit,
-            static_cast<float>(screen.height) * 0.5f + eye.y * pixelsPerUnit};
+    return {pixelsPerUnit,
+            0.0f,
+            0.0f,
+            -pixelsPerUnit,
+            static_cast<float>(field.x) + static_cast<float>(field.width) * 0.5f - eye.x * pixelsPerUnit,
+            static_cast<float>(field.y) + static_cast<float>(field.height) * 0.5f + eye.y * pixelsPerUnit};
+}
+
+PixelRect Intersection(const PixelRect& first, const PixelRect& second) {
+    const int left = std::max(first.x, second.x);
+    const int top = std::max(first.y, second.y);
+    const int right = std::min(first.x + first.width, second.x + second.width);
+    const int bottom = std::min(first.y + first.height, second.y + second.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+Vertex Between(const Vertex& from, const Vertex& to, float t) {
+    return {{from.position.x + (to.position.x - from.position.x) * t,
+             from.position.y + (to.position.y - from.position.y) * t},
+            {from.color.r + (to.color.r - from.color.r) * t, from.color.g + (to.color.g - from.color.g) * t,
+             from.color.b + (to.color.b - from.color.b) * t, from.color.a + (to.color.a - from.color.a) * t}};
+}
+
+// Cuts the polygon in `points` to one side of an edge: `side(vertex)` is how far a
+// vertex is inside it (negative outside). The result replaces `points`.
+template <class Side>
+void CutPolygon(std::vector<Vertex>& points, std::vector<Vertex>& scratch, Side side) {
+    scratch.clear();
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        const Vertex& current = points[index];
+        const Vertex& next = points[(index + 1) % points.size()];
+        const float here = side(current);
+        const float there = side(next);
+        if (here >= 0.0f) scratch.push_back(current);
+        if ((here >= 0.0f) != (there >= 0.0f)) scratch.push_back(Between(current, next, here / (here - there)));
+    }
+    points.swap(scratch);
+}
+
+// The part of a triangle inside `rect`, as triangles appended to `out`.
+void ClipTriangle(const Vertex* corners, const PixelRect& rect, std::vector<Vertex> (&work)[2],
+                  std::vector<Vertex>& out) {
+    std::vector<Vertex>& points = work[0];
+    points.assign(corners, corners + 3);
+    const float left = static_cast<float>(rect.x);
+    const float top = static_cast<float>(rect.y);
+    const float right = static_cast<float>(rect.x + rect.width);
+    const float bottom = static_cast<float>(rect.y + rect.height);
+    CutPolygon(points, work[1], [left](const Vertex& v) { return v.position.x - left; });
+    if (points.size() >= 3) CutPolygon(points, work[1], [right](const Vertex& v) { return right - v.position.x; });
+    if (points.size() >= 3) CutPolygon(points, work[1], [top](const Vertex& v) { return v.position.y - top; });
+    if (points.size() >= 3) CutPolygon(points, work[1], [bottom](const Vertex& v) { return bottom - v.position.y; });
+    for (std::size_t index = 1; index + 1 < points.size(); ++index) {
+        out.push_back(points[0]);
+        out.push_back(points[index]);
+        out.push_back(points[index + 1]);
+    }
 }
 
 void CollectSprites(GameObject& object, std::vector<const Sprite*>& out) {
@@ -98,7 +160,8 @@ bool SceneRenderer::Item::SameAs(const Item& other) const {
     if (kind != other.kind || !(color == other.color)) return false;
     switch (kind) {
         case Kind::Drawing:
-            return recipe == other.recipe && revision == other.revision && SameMatrix(matrix, other.matrix);
+            return recipe == other.recipe && revision == other.revision && SameMatrix(matrix, other.matrix) &&
+                   inField == other.inField && (!inField || bounds == other.bounds);
         case Kind::Box:
             return center == other.center && half == other.half && SameMatrix(matrix, other.matrix);
         case Kind::Text:
@@ -108,7 +171,7 @@ bool SceneRenderer::Item::SameAs(const Item& other) const {
     return false;
 }
 
-void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint) {
+void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint, bool inField) {
     if (tint.a <= 0.0f) return;
     Item item;
     item.kind = Item::Kind::Drawing;
@@ -122,6 +185,15 @@ void SceneRenderer::AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, 
     item.matrix.ty = std::round(matrix.ty);
     item.color = tint;
     item.bounds = BoundsOf(matrix, triangles.low, triangles.high, {kEdgePixels, kEdgePixels});
+    // The scenery reaches far past the window's edges: what lies wholly outside it
+    // is not drawn at all.
+    if (!Overlap(item.bounds, Window())) return;
+    if (inField && !Inside(item.bounds, field_)) {
+        // Beyond the field's edge nothing of the play is drawn.
+        item.bounds = Intersection(item.bounds, field_);
+        if (item.bounds.width <= 0 || item.bounds.height <= 0) return;
+        item.inField = true;
+    }
     items_.push_back(item);
 }
 
@@ -134,6 +206,7 @@ void SceneRenderer::AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color c
     item.center = center;
     item.half = half;
     item.bounds = BoundsOf(matrix, center - half, center + half, {kEdgePixels, kEdgePixels});
+    if (!Overlap(item.bounds, Window())) return;
     items_.push_back(item);
 }
 
@@ -160,7 +233,9 @@ void SceneRenderer::AddRing(Vec2 inner, float thick, const Affine& matrix, Color
 void SceneRenderer::Collect(const World& world) {
     items_.clear();
     textCount_ = 0;
-    screen_ = world.screen();
+    const WindowLayout& window = world.window();
+    screen_ = {window.width, window.height};
+    field_ = {window.field.x, window.field.y, window.field.width, window.field.height};
     const Camera* camera = world.MainCamera();
     clear_ = camera != nullptr ? camera->background : Color::Black();
 
@@ -172,7 +247,7 @@ void SceneRenderer::Collect(const World& world) {
     for (const Sprite* sprite : sprites_) {
         Affine matrix = toWindow * sprite->gameObject().WorldMatrix();
         if (sprite->flipX) matrix = matrix * Affine{-1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-        AddDrawing(*sprite->recipe, matrix, sprite->tint);
+        AddDrawing(*sprite->recipe, matrix, sprite->tint, !sprite->scenery);
     }
 
     const Selectable* focused = world.Focused();
@@ -338,20 +413,31 @@ void SceneRenderer::Flush(Renderer& renderer) {
     vertices_.clear();
 }
 
-void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRect* area) {
+void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRect& area) {
     switch (item.kind) {
         case Item::Kind::Drawing: {
             const ShapeRecipe::Tessellation& triangles = item.recipe->Triangles();
             for (const ShapeRecipe::Piece& piece : triangles.pieces) {
-                if (area != nullptr &&
-                    !Overlap(BoundsOf(item.matrix, piece.low, piece.high, {kEdgePixels, kEdgePixels}), *area)) {
-                    continue;
-                }
+                const PixelRect bounds = BoundsOf(item.matrix, piece.low, piece.high, {kEdgePixels, kEdgePixels});
+                if (!Overlap(bounds, area)) continue;
+                // Of a drawing of the play at the field's edge, only the pieces that
+                // cross the edge are cut, triangle by triangle.
+                if (item.inField && !Overlap(bounds, field_)) continue;
+                const bool cut = item.inField && !Inside(bounds, field_);
                 const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
                                             piece.place.c == 0.0f && piece.place.d == 1.0f &&
                                             piece.place.tx == 0.0f && piece.place.ty == 0.0f;
                 const Affine matrix = inDrawingUnits ? item.matrix : item.matrix * piece.place;
                 const Vertex* vertex = triangles.vertices.data() + piece.first;
+                if (cut) {
+                    for (const Vertex* end = vertex + piece.count; end - vertex >= 3; vertex += 3) {
+                        const Vertex corners[3] = {{matrix.Apply(vertex[0].position), vertex[0].color * item.color},
+                                                   {matrix.Apply(vertex[1].position), vertex[1].color * item.color},
+                                                   {matrix.Apply(vertex[2].position), vertex[2].color * item.color}};
+                        ClipTriangle(corners, field_, clipping_, vertices_);
+                    }
+                    continue;
+                }
                 for (const Vertex* end = vertex + piece.count; vertex != end; ++vertex) {
                     vertices_.push_back({matrix.Apply(vertex->position), vertex->color * item.color});
                 }
@@ -380,12 +466,14 @@ void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRe
 void SceneRenderer::Emit(Renderer& renderer, bool partial) {
     renderer.BeginFrame(clear_);
     if (!partial) {
-        for (const Item& item : items_) EmitItem(item, renderer);
+        // Only the pieces of a drawing that reach into the window.
+        const PixelRect window = Window();
+        for (const Item& item : items_) EmitItem(item, renderer, window);
     } else {
         for (const PixelRect& area : areas_) {
             renderer.BeginArea(area);
             for (const Item& item : items_) {
-                if (Overlap(item.bounds, area)) EmitItem(item, renderer, &area);
+                if (Overlap(item.bounds, area)) EmitItem(item, renderer, area);
             }
             Flush(renderer);
         }

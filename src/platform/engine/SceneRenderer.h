@@ -44,6 +44,7 @@ private:
         TextAlign align = TextAlign::Center;
         bool outline = false;
         int sizeRow = 0;
+        bool inField = false;                 // a drawing of the play: cut at the field's edges
         PixelRect bounds;                     // window pixels that the item may touch
 
         bool SameAs(const Item& other) const;
@@ -55,7 +56,7 @@ private:
     void KeepLargerTextLarger(float textScale, Renderer& renderer);
     // Gives the texts of each size row the smallest of their fitted sizes.
     void ShareRowSizes(Renderer& renderer);
-    void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint);
+    void AddDrawing(const ShapeRecipe& recipe, const Affine& matrix, Color tint, bool inField = false);
     void AddBox(Vec2 center, Vec2 half, const Affine& matrix, Color color);
     // The gamepad's and the keys' highlight around the control of half-size `half`.
     void AddFocusRing(Vec2 half, const Affine& matrix);
@@ -66,10 +67,11 @@ private:
     void FindChanges();
     void AddArea(PixelRect area);
     void Emit(Renderer& renderer, bool partial);
-    // Emits an item's triangles, box or text; inside `area`, only the pieces of a
-    // drawing that reach into it.
-    void EmitItem(const Item& item, Renderer& renderer, const PixelRect* area = nullptr);
+    // Emits an item's triangles, box or text; only the pieces of a drawing that
+    // reach into `area` (the window, or the part being painted again).
+    void EmitItem(const Item& item, Renderer& renderer, const PixelRect& area);
     void Flush(Renderer& renderer);
+    PixelRect Window() const { return {0, 0, screen_.width, screen_.height}; }
 
     std::vector<Item> items_;
     std::vector<Item> drawnItems_;
@@ -80,11 +82,13 @@ private:
     Color clear_{};
     Color drawnClear_{};
     bool drawnOnce_ = false;
-    ScreenSize screen_{};
+    ScreenSize screen_{};  // the whole window
     ScreenSize drawnScreen_{};
+    PixelRect field_{};    // where the field is in it
     std::vector<PixelRect> areas_;
 
     std::vector<Vertex> vertices_;
+    std::vector<Vertex> clipping_[2];
     std::vector<const Sprite*> sprites_;
 };
 

@@ -17,6 +17,10 @@ public:
     Color tint = Color::White();
     int order = 0;       // higher is drawn later (on top)
     bool flipX = false;  // mirror the drawing left to right
+    // Scenery is drawn across the whole window, going on beyond the field on a
+    // window of another shape; everything else (the play) only inside the field, so
+    // that a wider window shows nothing earlier.
+    bool scenery = false;
     // Drawn only while this other sprite is visible too: parts that must vanish with
     // their body (a weapon, a marker over a blinking enemy) without a frame's lag.
     const Sprite* visibleWith = nullptr;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/Anchor.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StableSort.h"
@@ -18,19 +20,36 @@ void Canvas::Attached() {
 }
 
 CanvasView CanvasViewFor(const World& world) {
-    const ScreenSize screen = world.screen();
-    return {static_cast<float>(screen.height) / 10.0f,
-            {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f}};
+    const Viewport& field = world.window().field;
+    return {static_cast<float>(field.height) / 10.0f,
+            {static_cast<float>(field.x) + static_cast<float>(field.width) * 0.5f,
+             static_cast<float>(field.y) + static_cast<float>(field.height) * 0.5f}};
 }
 
 namespace {
-void VisitWidgetsIn(GameObject& object, WidgetVisitor visit) {
+Vec2 AnchorShiftOf(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (const Anchor* anchor = std::as_const(*component).AsAnchor()) return anchor->Shift(object.world());
+    }
+    return {};
+}
+
+Affine Shifted(Vec2 shift, const Affine& matrix) {
+    if (shift.x == 0.0f && shift.y == 0.0f) return matrix;
+    return Affine{1.0f, 0.0f, 0.0f, 1.0f, shift.x, shift.y} * matrix;
+}
+
+void VisitWidgetsIn(GameObject& object, WidgetVisitor visit, Vec2 shift) {
     if (!object.activeInHierarchy()) return;
-    const Affine matrix = object.WorldMatrix();
+    const Vec2 own = AnchorShiftOf(object);
+    shift = {shift.x + own.x, shift.y + own.y};
+    const Affine matrix = Shifted(shift, object.WorldMatrix());
     for (const auto& component : object.components()) {
         if (Widget* widget = component->AsWidget()) visit(*widget, matrix);
     }
-    for (std::size_t index = 0; index < object.ChildCount(); ++index) VisitWidgetsIn(object.Child(index), visit);
+    for (std::size_t index = 0; index < object.ChildCount(); ++index) {
+        VisitWidgetsIn(object.Child(index), visit, shift);
+    }
 }
 
 bool Contains(const Widget& widget, const Affine& matrix, Vec2 point) {
@@ -58,7 +77,16 @@ void VisitWidgets(const World& world, WidgetVisitor visit) {
     });
     StableSort(canvases.begin(), canvases.end(),
                      [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit);
+    for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit, {});
+}
+
+Affine WidgetMatrix(const GameObject& object) {
+    Vec2 shift{};
+    for (const GameObject* at = &object; at != nullptr; at = at->parent()) {
+        const Vec2 own = AnchorShiftOf(*at);
+        shift = {shift.x + own.x, shift.y + own.y};
+    }
+    return Shifted(shift, object.WorldMatrix());
 }
 
 namespace {
@@ -101,7 +129,7 @@ const GameObject* CoverOf(const World& world, const Selectable& control) {
 namespace {
 Vec2 CentreOnWindow(const World& world, const Selectable& control) {
     const CanvasView view = CanvasViewFor(world);
-    return view.ToWindow(control.gameObject().WorldMatrix().Apply({}));
+    return view.ToWindow(WidgetMatrix(control.gameObject()).Apply({}));
 }
 }  // namespace
 

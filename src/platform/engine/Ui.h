@@ -74,6 +74,10 @@ Selectable* NextFocus(const World& world, const Selectable* from, PadCommand dir
 // not covered by anything drawn over it.
 bool ReachableAtItsCentre(const World& world, const Selectable& control);
 
+// The canvas-world matrix a widget on `object` is drawn and tapped with: its own,
+// moved by the anchors on it and above it.
+Affine WidgetMatrix(const GameObject& object);
+
 // The way back from what is on show: of the controls marked `goesBack` that a finger
 // could press (shown, pressable, not covered), the one drawn last; nullptr when the
 // screen has no way back.

@@ -20,7 +20,9 @@ constexpr int kBackgroundLoadFrames = 4;
 }  // namespace
 
 World::World(ScreenSize screen)
-    : screen_(screen), silentAudio_(std::make_unique<SilentAudioDevice>()), audio_(silentAudio_.get()) {
+    : screen_(screen),
+      window_{screen.width, screen.height, {0, 0, screen.width, screen.height}, {}},
+      silentAudio_(std::make_unique<SilentAudioDevice>()), audio_(silentAudio_.get()) {
     ticking_.reserve(512);
     pendingStart_.reserve(128);
     destroyQueue_.reserve(32);
@@ -55,6 +57,20 @@ void World::Step(double realSeconds) {
     RunFrameSteps();
     scheduler_.ResumeDue(time_.deltaTime, realSeconds, time_.frameCount);
     EndOfFrame();
+}
+
+void World::SetScreen(ScreenSize screen) {
+    const Viewport& field = window_.field;
+    if (field.width == screen.width && field.height == screen.height) {
+        screen_ = screen;
+        return;
+    }
+    SetWindow({screen.width, screen.height, {0, 0, screen.width, screen.height}, {}});
+}
+
+void World::SetWindow(const WindowLayout& window) {
+    window_ = window;
+    screen_ = {window.field.width, window.field.height};
 }
 
 void World::DispatchTaps() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/FieldView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SequenceScheduler.h"
@@ -150,8 +151,14 @@ public:
     AudioDevice& audio() { return *audio_; }
     const AudioDevice& audio() const { return *audio_; }
     void SetAudioDevice(AudioDevice* device);
+    // The field's size in pixels: what the play's logic reads as the screen.
     ScreenSize screen() const { return screen_; }
-    void SetScreen(ScreenSize screen) { screen_ = screen; }
+    // A screen that is the whole window, with no insets (headless runs, tests).
+    void SetScreen(ScreenSize screen);
+    // The window drawn on, with the field inside it: the screen becomes the field's
+    // size. Only drawing and taps read the rest, never the play's logic.
+    void SetWindow(const WindowLayout& window);
+    const WindowLayout& window() const { return window_; }
 
     // Registries kept by components as they are attached and deleted.
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
@@ -205,6 +212,7 @@ private:
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     ScreenSize screen_;
+    WindowLayout window_;
     float textScale_ = 1.0f;
     Time time_;
     SequenceScheduler scheduler_;

@@ -253,9 +253,11 @@ void SdlBackend::PlaceField() {
     int height = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
     output_ = {width, height};
-    field_ = engine::FieldViewport(width, height);
+    layout_ = engine::LayoutWindow(width, height);
+    field_ = layout_.field;
     screen_ = {field_.width, field_.height};
-    renderer_->SetField({field_.x, field_.y, field_.width, field_.height});
+    // The game draws the whole window: the field and the scenery around it.
+    renderer_->SetField({0, 0, width, height});
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -303,6 +305,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 if (event.key.keysym.sym == SDLK_F11) {
                     ToggleFullscreen();
                 } else if (const int code = CodeFor(event.key.keysym); code != engine::KeyCode::kNone) {
+                    input.NoteKeyboard();
                     input.QueuePressed(code);
                 }
                 break;
@@ -371,13 +374,9 @@ void SdlBackend::TapAtWindowPoint(engine::Input& input, float x, float y) const 
 }
 
 void SdlBackend::TapAtOutputPixel(engine::Input& input, float x, float y) const {
-    // The bars beside the field take no taps.
-    const engine::Vec2 onField{x - static_cast<float>(field_.x), y - static_cast<float>(field_.y)};
-    if (onField.x < 0.0f || onField.y < 0.0f || onField.x >= static_cast<float>(field_.width) ||
-        onField.y >= static_cast<float>(field_.height)) {
-        return;
-    }
-    input.QueueTapAt(onField);
+    // Controls stand anywhere in the window, beside the field too.
+    if (x < 0.0f || y < 0.0f || x >= static_cast<float>(output_.x) || y >= static_cast<float>(output_.y)) return;
+    input.QueueTapAt({x, y});
 }
 
 void SdlBackend::Present() {
@@ -432,7 +431,7 @@ bool SdlBackend::CaptureFrame(RgbaImage& image, std::string& error) {
     SDL_RenderSetViewport(sdlRenderer_, nullptr);
     const bool read =
         SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) == 0;
-    renderer_->SetField({field_.x, field_.y, field_.width, field_.height});
+    renderer_->SetField({0, 0, output_.x, output_.y});
     if (!read) {
         error = std::string("cannot read the frame back (") + SDL_GetError() + ")";
         return false;

@@ -36,11 +36,13 @@ public:
 
     // The field's size: the largest 9:16 rectangle the window holds, centred in it.
     engine::ScreenSize ScreenSize() const override { return screen_; }
+    // The window's drawing area, the field in its middle; a desktop window has no insets.
+    engine::WindowLayout Window() const override { return layout_; }
     void NameKeys(engine::Input& input) const override;
     engine::Renderer* renderer() override;
     engine::AudioDevice* audio() override { return audio_.get(); }
     // Keys as they go down (not their repeats), through the player's bindings; F11 switches
-    // fullscreen; a left click or a finger touching the field as a tap, once; a
+    // fullscreen; a left click or a finger touching the window as a tap, once; a
     // resized window moves and scales the field; gamepads as they are plugged in,
     // their face buttons as the keys and their direction pad as menu moves.
     bool PumpEvents(engine::Input& input) override;
@@ -80,6 +82,7 @@ private:
     engine::ScreenSize screen_;
     SDL_Point output_{0, 0};        // the window's drawing area, pixels
     engine::Viewport field_;        // where the field sits in it
+    engine::WindowLayout layout_;
     SDL_Point windowedSize_{0, 0};  // points
     std::vector<SDL_GameController*> pads_;  // opened as they are plugged in
     bool padsStarted_ = false;

@@ -35,9 +35,10 @@ namespace backend {
 CanvasRenderer::CanvasRenderer() { ParryCanvasStart(); }
 
 bool CanvasRenderer::FitCanvas() {
-    int size[2] = {0, 0};
+    int size[6] = {0, 0, 0, 0, 0, 0};
     const bool changed = ParryCanvasFit(size) != 0;
     canvas_ = {size[0], size[1]};
+    safe_ = {size[2], size[3], size[4], size[5]};
     return changed;
 }
 

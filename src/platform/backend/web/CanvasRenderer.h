@@ -30,10 +30,12 @@ public:
     void EndFrame() override;
 
     // Gives the canvas as many pixels as it covers on the screen; true when that
-    // changed (what it showed is lost). Its size in pixels is then canvasSize().
+    // changed (what it showed is lost). Its size in pixels is then canvasSize(), and
+    // the screen's safe area inside it safeInsets().
     bool FitCanvas();
     engine::ScreenSize canvasSize() const { return canvas_; }
-    // Where the field lies on the canvas (pixels); the rest is drawn as bars.
+    engine::SafeInsets safeInsets() const { return safe_; }
+    // Where the frame is drawn on the canvas (pixels); the rest is drawn as bars.
     void SetField(engine::Viewport field) { field_ = field; }
 
 private:
@@ -57,6 +59,7 @@ private:
     void DrawTextRun(const TextRun& run) const;
 
     engine::ScreenSize canvas_{0, 0};
+    engine::SafeInsets safe_;
     engine::Color clear_;
     engine::Viewport field_;
     std::vector<engine::Vertex> vertices_;

@@ -2,8 +2,8 @@
 // canvas with the id "field" and its 2D context, sized to the screen's pixels and
 // drawn one recorded frame at a time.
 mergeInto(LibraryManager.library, {
-    // Takes the page's canvas and its context, without an alpha channel (the field and
-    // its bars cover every pixel).
+    // Takes the page's canvas and its context, without an alpha channel (the frame
+    // covers every pixel).
     ParryCanvasStart: function () {
         const canvas = document.getElementById("field");
         Module.parryContext = canvas.getContext("2d", {alpha: false});
@@ -14,7 +14,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // Gives the canvas as many pixels as it covers on the screen; writes its size and
-    // returns 1 when that changed.
+    // then the safe area's insets (left, top, right, bottom) in its pixels, from the
+    // page's probe of the safe area; returns 1 when the size changed.
     ParryCanvasFit: function (size) {
         const canvas = Module.parryContext.canvas;
         const ratio = window.devicePixelRatio || 1;
@@ -27,6 +28,16 @@ mergeInto(LibraryManager.library, {
         }
         HEAP32[size >> 2] = width;
         HEAP32[(size >> 2) + 1] = height;
+        const probe = document.getElementById("safe-area");
+        const style = probe ? window.getComputedStyle(probe) : null;
+        const inset = function (side) {
+            const value = style ? parseFloat(style.getPropertyValue("padding-" + side)) : 0;
+            return isFinite(value) ? Math.max(0, Math.round(value * ratio)) : 0;
+        };
+        HEAP32[(size >> 2) + 2] = inset("left");
+        HEAP32[(size >> 2) + 3] = inset("top");
+        HEAP32[(size >> 2) + 4] = inset("right");
+        HEAP32[(size >> 2) + 5] = inset("bottom");
         return changed ? 1 : 0;
     },
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/engine/Input.h"
+#include "platform/engine/KeyBindings.h"
 
 // The page half, in PageInput.js.
 extern "C" {
@@ -25,20 +26,22 @@ namespace backend {
 
 PageInput::PageInput() : events_(kMostEvents * 3) { ParryInputStart(); }
 
-void PageInput::Take(engine::Input& input, engine::Viewport field) {
+void PageInput::Take(engine::Input& input, engine::Viewport area) {
     const int count = ParryInputTake(events_.data(), static_cast<int>(kMostEvents));
     for (int index = 0; index < count; ++index) {
         const float* event = &events_[static_cast<std::size_t>(index) * 3];
         const int kind = static_cast<int>(event[0]);
         if (kind == kKeyEvent) {
-            input.QueuePressed(static_cast<int>(event[1]));
+            const int code = static_cast<int>(event[1]);
+            if (!engine::KeyCode::IsPad(code)) input.NoteKeyboard();
+            input.QueuePressed(code);
         } else if (kind == kTapEvent) {
-            const engine::Vec2 onField{event[1] - static_cast<float>(field.x), event[2] - static_cast<float>(field.y)};
-            if (onField.x < 0.0f || onField.y < 0.0f || onField.x >= static_cast<float>(field.width) ||
-                onField.y >= static_cast<float>(field.height)) {
+            const engine::Vec2 at{event[1] - static_cast<float>(area.x), event[2] - static_cast<float>(area.y)};
+            if (at.x < 0.0f || at.y < 0.0f || at.x >= static_cast<float>(area.width) ||
+                at.y >= static_cast<float>(area.height)) {
                 continue;
             }
-            input.QueueTapAt(onField);
+            input.QueueTapAt(at);
         }
     }
 }

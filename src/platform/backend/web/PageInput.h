@@ -20,10 +20,10 @@ public:
     // Listens to the page's canvas and keys; made once.
     PageInput();
 
-    // Moves what happened since the last call into `input`: keys as they are, taps
-    // in the field's pixels (`field` is where it lies on the canvas); taps on the
-    // bars beside the field go nowhere.
-    void Take(engine::Input& input, engine::Viewport field);
+    // Moves what happened since the last call into `input`: keys as they are (a key
+    // of the keyboard tells the game one is in use), taps in the pixels of `area`
+    // (where the game draws on the canvas); taps outside it go nowhere.
+    void Take(engine::Input& input, engine::Viewport area);
 
 private:
     std::vector<float> events_;

@@ -7,16 +7,19 @@ WebBackend::WebBackend() { PlaceField(); }
 void WebBackend::PlaceField() {
     if (renderer_.FitCanvas()) lostFrame_ = true;
     const engine::ScreenSize canvas = renderer_.canvasSize();
-    if (canvas.width == canvas_.width && canvas.height == canvas_.height) return;
-    canvas_ = canvas;
-    field_ = engine::FieldViewport(canvas_.width, canvas_.height);
-    renderer_.SetField(field_);
+    const engine::WindowLayout layout = engine::LayoutWindow(canvas.width, canvas.height, renderer_.safeInsets());
+    if (layout == layout_) return;
+    layout_ = layout;
+    field_ = layout_.field;
+    // The game draws the whole canvas: the scenery to the screen's edges, the field
+    // inside the safe area.
+    renderer_.SetField({0, 0, layout_.width, layout_.height});
     lostFrame_ = true;
 }
 
 bool WebBackend::PumpEvents(engine::Input& input) {
     PlaceField();
-    input_.Take(input, field_);
+    input_.Take(input, {0, 0, layout_.width, layout_.height});
     return true;
 }
 

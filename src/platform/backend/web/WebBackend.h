@@ -13,12 +13,15 @@ namespace backend {
 // The browser's backend: the canvas with the id "field" filling the page, the
 // player's fingers, mouse and keys, sound through WebAudio from the first tap, frames
 // paced by the browser. Each of those stands in a class of its own; this one lays the
-// portrait field on the canvas, letterboxed, and follows the canvas's size.
+// portrait field on the canvas inside the screen's safe area (the scenery goes on to
+// the canvas's edges), and follows the canvas's size.
 class WebBackend final : public Backend {
 public:
     WebBackend();
 
     engine::ScreenSize ScreenSize() const override { return {field_.width, field_.height}; }
+    // The whole canvas, with the field fitted into the screen's safe area.
+    engine::WindowLayout Window() const override { return layout_; }
     engine::Renderer* renderer() override { return &renderer_; }
     engine::AudioDevice* audio() override { return &audio_; }
     // What the player did since the last frame (PageInput); a resized page moves and
@@ -28,14 +31,12 @@ public:
     bool FollowsWallClock() const override { return true; }
     bool SaveScreenshot(const std::string& path, std::string& error) override;
 
-    // Where the field lies on the canvas, canvas pixels.
-    engine::Viewport field() const { return field_; }
     PageAudio& pageAudio() { return audio_; }
 
 private:
     void PlaceField();
 
-    engine::ScreenSize canvas_{0, 0};
+    engine::WindowLayout layout_;
     engine::Viewport field_;
     CanvasRenderer renderer_;
     PageInput input_;

@@ -177,11 +177,10 @@ EMSCRIPTEN_KEEPALIVE const char* parry_centre_of(const char* name) {
     json.BeginObject();
     engine::World& world = page->game.world();
     if (const engine::GameObject* object = world.Find(name)) {
-        const engine::Vec2 onField = engine::CanvasViewFor(world).ToWindow(object->Position());
-        const engine::Viewport field = page->backend.field();
+        // Where it is drawn, anchors and all, in the canvas's pixels.
+        const engine::Vec2 drawn = engine::CanvasViewFor(world).ToWindow(engine::WidgetMatrix(*object).Apply({}));
         const double ratio = ParryDevicePixelRatio();
-        json.Field("x", ParryCanvasLeft() + (onField.x + static_cast<float>(field.x)) / ratio)
-            .Field("y", ParryCanvasTop() + (onField.y + static_cast<float>(field.y)) / ratio);
+        json.Field("x", ParryCanvasLeft() + drawn.x / ratio).Field("y", ParryCanvasTop() + drawn.y / ratio);
     }
     json.EndObject();
     page->answer = json.str();
