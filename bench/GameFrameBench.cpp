@@ -39,7 +39,8 @@ struct BusyField : testsupport::GameSceneRun {
     game::ObjectPooler::Queue* skeletons = nullptr;
     std::size_t fieldSize = kFieldSize;
 
-    explicit BusyField(std::size_t size = kFieldSize) : GameSceneRun(7, testsupport::Player::Returning), fieldSize(size) {
+    explicit BusyField(std::size_t size = kFieldSize)
+        : GameSceneRun(7, testsupport::Player::Returning), fieldSize(size) {
         skeletons = &game::ObjectPooler::Instance->poolDictionary.at("Enemy");
         while (skeletons->Count() < fieldSize) {
             engine::GameObject& copy = world.Instantiate(content::SkeletonTemplate());
@@ -62,8 +63,7 @@ struct BusyField : testsupport::GameSceneRun {
         // alive and on the opening rows of the spawn table (the other kinds' pools
         // arrive with their kinds).
         const engine::GameObject& character = *controller->playerCharacter;
-        if (controller->CanAct() &&
-            world.RayCast(character.Position(), {1.0f, 0.0f}, game::PlayerController::kReach)) {
+        if (controller->CanAct() && world.RayCast(character.Position(), {1.0f, 0.0f}, game::PlayerController::kReach)) {
             world.input().QueueKeyDown(engine::Key::X);
         }
         world.Step(kStep);

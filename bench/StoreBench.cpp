@@ -21,10 +21,10 @@
 
 namespace {
 
-
 // The keys a run touches most: gold, the kill totals and the high score.
-const char* const kKeys[] = {"gold", "totalskeletonkilled", "totalshieldkilled", "totalsquidkilled",
-                             "totalghoulkilled", "highscore", "gamesplayed", "character3_Owned"};
+const char* const kKeys[] = {
+    "gold",      "totalskeletonkilled", "totalshieldkilled", "totalsquidkilled", "totalghoulkilled",
+    "highscore", "gamesplayed",         "character3_Owned"};
 constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void BM_SqliteStoreWrite(benchmark::State& state) {

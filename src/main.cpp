@@ -29,8 +29,7 @@ constexpr int kBadCommandLine = 2;
 constexpr int kCannotStart = 1;
 
 // A window, or an offscreen picture, from the window module, which is opened only now.
-std::unique_ptr<backend::Backend> OpenWindow(const app::Options& options, engine::ScreenSize size,
-                                             std::string& error) {
+std::unique_ptr<backend::Backend> OpenWindow(const app::Options& options, engine::ScreenSize size, std::string& error) {
     const backend::SdlModule* sdl = desktop::OpenWindowModule(error);
     if (sdl == nullptr) return nullptr;
     backend::SdlOptions sdlOptions;

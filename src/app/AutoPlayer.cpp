@@ -120,8 +120,8 @@ void AutoPlayer::CountArrivals(const engine::World& world) {
 }
 
 const AutoPlayer::PlayerParts& AutoPlayer::FindPlayer(const engine::World& world) {
-    const bool stillThere = player_.object != nullptr && player_.foundAt == world.objectChanges() &&
-                            player_.object->activeInHierarchy();
+    const bool stillThere =
+        player_.object != nullptr && player_.foundAt == world.objectChanges() && player_.object->activeInHierarchy();
     if (!stillThere) {
         player_ = {};
         player_.foundAt = world.objectChanges();

@@ -161,11 +161,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.script = text;
         } else if (flag == "--seed") {
             std::uint64_t seed = 0;
-            if (!value(text) || !ParseWhole(text, seed)) return fail("--seed needs a whole number, got \"" + text + "\"");
+            if (!value(text) || !ParseWhole(text, seed))
+                return fail("--seed needs a whole number, got \"" + text + "\"");
             options.seed = seed;
         } else if (flag == "--day") {
             const std::optional<int> day = value(text) ? game::DailyVoyage::ParseDay(text) : std::nullopt;
-            if (!day) return fail("--day needs a date from 1970-01-01 to 9999-12-31 as YYYY-MM-DD, got \"" + text + "\"");
+            if (!day)
+                return fail("--day needs a date from 1970-01-01 to 9999-12-31 as YYYY-MM-DD, got \"" + text + "\"");
             options.day = day;
         } else if (flag == "--data-dir") {
             if (!value(text) || text.empty()) return fail("--data-dir needs a directory");
@@ -186,8 +188,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (flag == "--scene") {
             int scene = -1;
             if (!value(text) || !ParseWhole(text, scene) || !game::SceneAt(scene)) {
-                return fail("--scene needs a scene number from " + std::to_string(game::BuildIndex(game::kScenes.front())) +
-                            " to " + std::to_string(game::BuildIndex(game::kScenes.back())) + ", got \"" + text + "\"");
+                return fail("--scene needs a scene number from " +
+                            std::to_string(game::BuildIndex(game::kScenes.front())) + " to " +
+                            std::to_string(game::BuildIndex(game::kScenes.back())) + ", got \"" + text + "\"");
             }
             options.scene = scene;
             sceneGiven = true;
@@ -291,14 +294,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (options.replay) {
         // The recording says how the session starts and what happens in it.
         const std::pair<bool, const char*> clashes[] = {
-            {options.record.has_value(), "--record"}, {options.script.has_value(), "--script"},
-            {options.console, "--console"},           {options.autoplay.has_value(), "--autoplay"},
-            {sceneGiven, "--scene"},                  {!options.storedValues.empty(), "--set"},
-            {options.seed.has_value(), "--seed"},     {options.sizeGiven, "--size"},
+            {options.record.has_value(), "--record"},
+            {options.script.has_value(), "--script"},
+            {options.console, "--console"},
+            {options.autoplay.has_value(), "--autoplay"},
+            {sceneGiven, "--scene"},
+            {!options.storedValues.empty(), "--set"},
+            {options.seed.has_value(), "--seed"},
+            {options.sizeGiven, "--size"},
             {options.day.has_value(), "--day"},
-            {options.frames.has_value(), "--frames"}, {options.dataDir.has_value(), "--data-dir"},
-            {controllerGiven, "--controller"},        {options.advertFillRate.has_value(), "--ad-fill"},
-            {options.advertLatency.has_value(), "--ad-latency"}, {options.developer, "--developer"},
+            {options.frames.has_value(), "--frames"},
+            {options.dataDir.has_value(), "--data-dir"},
+            {controllerGiven, "--controller"},
+            {options.advertFillRate.has_value(), "--ad-fill"},
+            {options.advertLatency.has_value(), "--ad-latency"},
+            {options.developer, "--developer"},
         };
         for (const auto& [given, name] : clashes) {
             if (given) {
@@ -315,9 +325,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     // The built-in player plays runs; anywhere else it would wait for ever.
     if (options.autoplay && options.scene != game::BuildIndex(game::Scene::Game) &&
         options.scene != game::BuildIndex(game::Scene::Trials)) {
-        return fail("--autoplay plays a run: use it in the game scene (--scene 1, the default) or the trials "
-                    "scene (--scene 4), not scene " +
-                    std::to_string(options.scene));
+        return fail(
+            "--autoplay plays a run: use it in the game scene (--scene 1, the default) or the trials "
+            "scene (--scene 4), not scene " +
+            std::to_string(options.scene));
     }
     return parsed;
 }

@@ -32,15 +32,15 @@ struct Options {
     int height = 960;
     bool sizeGiven = false;  // --size: otherwise a window opens as it was last, or fits the display
     int scene = 0;
-    ControllerChoice controller = ControllerChoice::Main;  // --controller main|backup
+    ControllerChoice controller = ControllerChoice::Main;   // --controller main|backup
     std::vector<std::pair<std::string, int>> storedValues;  // --set and --set-any KEY=VALUE, in order
-    std::optional<double> autoplay;  // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
-    std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
-    std::optional<std::string> record;    // --record FILE: the session's recording
-    std::optional<std::string> replay;    // --replay FILE: play a recording back
-    double replaySpeed = 1.0;             // --replay-speed N, in a window
-    int framesPerSecond = 60;             // --fps N: a window's frame rate
-    std::string renderer = "auto";        // --renderer software|opengl|auto
+    std::optional<double> autoplay;                         // --autoplay[=SKILL]: the built-in player's skill, 0 to 1
+    std::optional<std::uint64_t> frames;                    // --frames N: stop after N frames
+    std::optional<std::string> record;                      // --record FILE: the session's recording
+    std::optional<std::string> replay;                      // --replay FILE: play a recording back
+    double replaySpeed = 1.0;                               // --replay-speed N, in a window
+    int framesPerSecond = 60;                               // --fps N: a window's frame rate
+    std::string renderer = "auto";                          // --renderer software|opengl|auto
     // The stand-in advert network, over what the settings file says.
     std::optional<double> advertFillRate;  // --ad-fill RATE, 0 to 1
     std::optional<double> advertLatency;   // --ad-latency SECONDS

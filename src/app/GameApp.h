@@ -37,8 +37,7 @@ struct ReplayOutcome;
 // and comes back as it was (on the end panel) when the replay ends or Escape stops it.
 class GameApp final : public console::ConsoleHost, public platform::RunReplays {
 public:
-    GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store,
-            engine::ScreenSize screen);
+    GameApp(backend::Backend& backend, engine::Clock& clock, platform::KeyValueStore& store, engine::ScreenSize screen);
     ~GameApp() override;
 
     // Builds the main menu (which creates the objects that outlive scenes) and, when

@@ -11,9 +11,8 @@ public:
     ~Request() override {
         if (request_->Finished()) return;
         // A shared owner only because a job must be copyable; the job is the only one.
-        reaper_.Post([request = std::shared_ptr<platform::HttpRequest>(std::move(request_))]() mutable {
-            request.reset();
-        });
+        reaper_.Post(
+            [request = std::shared_ptr<platform::HttpRequest>(std::move(request_))]() mutable { request.reset(); });
     }
 
     bool Finished() const override { return request_->Finished(); }

@@ -62,8 +62,7 @@ engine::Selectable* FindControl(const engine::World& world, const std::string& n
     return search.found;
 }
 
-Recorder::Recorder(Recording start, const engine::World& world)
-    : start_(std::move(start)), world_(world) {
+Recorder::Recorder(Recording start, const engine::World& world) : start_(std::move(start)), world_(world) {
     start_.events.clear();
     header_ = RecordingHeader(start_);
     // All the room a recording may take, at once: the text never grows during play,
@@ -83,11 +82,10 @@ void Recorder::Append(const RecordedEvent& event) {
 }
 
 std::size_t Recorder::DescribeLimit(Limit limit, char* text, std::size_t size) {
-    const int length =
-        limit == Limit::Bytes
-            ? std::snprintf(text, size, "the %zu MB a recording may take", Recording::kMostBytes >> 20)
-            : std::snprintf(text, size, "the %llu hours of play a recording may hold",
-                            static_cast<unsigned long long>(Recording::kMostFrames / kFramesAnHour));
+    const int length = limit == Limit::Bytes
+                           ? std::snprintf(text, size, "the %zu MB a recording may take", Recording::kMostBytes >> 20)
+                           : std::snprintf(text, size, "the %llu hours of play a recording may hold",
+                                           static_cast<unsigned long long>(Recording::kMostFrames / kFramesAnHour));
     return std::min(static_cast<std::size_t>(std::max(length, 0)), size > 0 ? size - 1 : 0);
 }
 
@@ -97,9 +95,9 @@ void Recorder::Full(std::uint64_t frame, Limit limit) {
     std::array<char, 64> what{};
     DescribeLimit(limit, what.data(), what.size());
     std::array<char, 192> line{};
-    const int length = std::snprintf(line.data(), line.size(),
-                                     "the recording of this session is full at frame %llu (%s); later runs are not kept",
-                                     static_cast<unsigned long long>(frame), what.data());
+    const int length = std::snprintf(
+        line.data(), line.size(), "the recording of this session is full at frame %llu (%s); later runs are not kept",
+        static_cast<unsigned long long>(frame), what.data());
     platform::Log::Line({line.data(), std::min(static_cast<std::size_t>(std::max(length, 0)), line.size() - 1)});
 }
 
@@ -115,7 +113,7 @@ void Recorder::ControlPressed(const engine::Selectable& control) {
     RecordedEvent event;
     event.frame = world_.time().frameCount;
     event.kind = dynamic_cast<const engine::Toggle*>(&control) != nullptr ? RecordedEvent::Kind::Toggle
-                                                                         : RecordedEvent::Kind::Tap;
+                                                                          : RecordedEvent::Kind::Tap;
     event.control = control.gameObject().name;
     event.ordinal = ControlOrdinal(world_, control);
     Append(event);

@@ -65,8 +65,8 @@ private:
     std::uint64_t lastHash_ = 0;
     std::uint64_t lastHashFrame_ = 0;
     bool anyHash_ = false;
-    int dailyDay_ = 0;           // the voyage of the day's day last written
-    std::uint64_t fullAt_ = 0;   // the frame at which it stopped for size or length, or 0
+    int dailyDay_ = 0;             // the voyage of the day's day last written
+    std::uint64_t fullAt_ = 0;     // the frame at which it stopped for size or length, or 0
     Limit fullOf_ = Limit::Bytes;  // ...and what it outgrew
 };
 

@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "flow/Scene.h"
-#include "state/DailyVoyage.h"
 #include "platform/console/Console.h"
+#include "state/DailyVoyage.h"
 
 namespace app {
 
@@ -106,8 +106,8 @@ public:
 
     bool Read(std::string_view text) {
         if (text.size() > Recording::kMostBytes) {
-            return Fail(0, "it is larger than the " + std::to_string(Recording::kMostBytes >> 20) +
-                               " MB a recording may take");
+            return Fail(
+                0, "it is larger than the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take");
         }
         if (!text.empty() && text.back() != '\n') return Truncated();
         std::size_t at = 0;
@@ -165,8 +165,9 @@ private:
     bool ReadHeader(const std::vector<std::string>& words) {
         const std::string& name = words[0];
         const auto wants = [&](std::size_t count) {
-            return words.size() == count + 1 ? true : Fail("\"" + name + "\" takes " + std::to_string(count) +
-                                                           (count == 1 ? " value" : " values"));
+            return words.size() == count + 1
+                       ? true
+                       : Fail("\"" + name + "\" takes " + std::to_string(count) + (count == 1 ? " value" : " values"));
         };
         if (name == "version") {
             if (!wants(1)) return false;
@@ -267,8 +268,8 @@ private:
                 return Fail("which control of the name needs a whole number");
             }
         } else if (kind == "ad") {
-            if (words.size() != 3 || (words[2] != "fill" && words[2] != "fail" && words[2] != "reward" &&
-                                      words[2] != "close")) {
+            if (words.size() != 3 ||
+                (words[2] != "fill" && words[2] != "fail" && words[2] != "reward" && words[2] != "close")) {
                 return Fail("\"ad\" needs fill, fail, reward or close");
             }
             event.kind = RecordedEvent::Kind::Advert;

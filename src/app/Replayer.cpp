@@ -40,9 +40,7 @@ void Replayer::BeforeFrame(engine::World& world) {
         const RecordedEvent& event = events[next_];
         if (event.frame < frame) continue;  // only a frame played before the replay began
         switch (event.kind) {
-            case RecordedEvent::Kind::Key:
-                world.input().QueueKeyDown(event.key);
-                break;
+            case RecordedEvent::Kind::Key: world.input().QueueKeyDown(event.key); break;
             case RecordedEvent::Kind::Tap:
             case RecordedEvent::Kind::Toggle: {
                 engine::Selectable* control = FindControl(world, event.control, event.ordinal);
@@ -65,11 +63,8 @@ void Replayer::BeforeFrame(engine::World& world) {
                 advertEventsHeard_ = event.heard;
                 if (network != nullptr) network->LimitHandOut(advertEventsHeard_);
                 break;
-            case RecordedEvent::Kind::Day:
-                day_ = event.day;
-                break;
-            case RecordedEvent::Kind::Hash:
-                break;
+            case RecordedEvent::Kind::Day: day_ = event.day; break;
+            case RecordedEvent::Kind::Hash: break;
         }
     }
 }
@@ -96,14 +91,11 @@ void Replayer::AfterFrame(const engine::World& world) {
     const std::uint64_t hash = StateHash(world);
     ++hashesChecked_;
     if (hash != wanted) {
-        Differ(frame, "state hash " + StateHashText(hash) + " where the recording has " +
-                          StateHashText(wanted));
+        Differ(frame, "state hash " + StateHashText(hash) + " where the recording has " + StateHashText(wanted));
     }
 }
 
-bool Replayer::Finished(const engine::World& world) const {
-    return world.time().frameCount >= recording_.endFrame;
-}
+bool Replayer::Finished(const engine::World& world) const { return world.time().frameCount >= recording_.endFrame; }
 
 void Replayer::WriteResult(const engine::World& world, console::JsonWriter& json) const {
     json.Field("frames", world.time().frameCount);

@@ -54,8 +54,8 @@ private:
     // many had by the frame being played.
     bool advertEventsRecorded_ = false;
     std::uint64_t advertEventsHeard_ = 0;
-    std::size_t next_ = 0;       // the first event not yet played
-    std::size_t nextHash_ = 0;   // the first hash event not yet taken as expected
+    std::size_t next_ = 0;      // the first event not yet played
+    std::size_t nextHash_ = 0;  // the first hash event not yet taken as expected
     std::uint64_t expected_ = 0;
     bool haveExpected_ = false;
     int hashesChecked_ = 0;

@@ -92,15 +92,14 @@ private:
 
 }  // namespace
 
-SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed,
-                                 const Surroundings& surroundings)
+SessionServices::SessionServices(platform::KeyValueStore& store, std::uint64_t seed, const Surroundings& surroundings)
     : gameRandom_(seed),
       cosmeticRandom_(platform::CosmeticSeed(seed)),
       mobile_(store),
       adverts_(surroundings.settings->adverts, seed ^ platform::LocalRewardedVideoService::kSeedSalt,
                surroundings.advertThread ? surroundings.advertThread() : nullptr),
       previous_(platform::Services::Installed()) {
-    installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,  &mobile_,
+    installed_ = {&store,    &gameRandom_,          &cosmeticRandom_,   &mobile_,
                   &adverts_, surroundings.settings, surroundings.links, surroundings.http};
     platform::Services::Install(installed_);
 }
@@ -195,8 +194,7 @@ bool ReplayShow::ShowFrame() {
         case Phase::ToWatchFrame:
             // Up to the frame the viewer is shown from as fast as it goes, then at pace.
             for (std::uint64_t steps = 1;
-                 !parts.replayer.Finished(world) && world.time().frameCount + 1 < parts.replayer.watchFrom();
-                 ++steps) {
+                 !parts.replayer.Finished(world) && world.time().frameCount + 1 < parts.replayer.watchFrom(); ++steps) {
                 if (steps % kStepsBetweenLooks == 0 && !game.ViewerWatching()) break;
                 game.Step();
             }
@@ -220,8 +218,7 @@ bool ReplayShow::ShowFrame() {
                 parts.shown += seconds;
             }
             return true;
-        case Phase::Over:
-            break;
+        case Phase::Over: break;
     }
     parts.phase = Phase::Over;
     return false;

@@ -21,7 +21,7 @@ class Backend;
 namespace engine {
 class Clock;
 class Input;
-}
+}  // namespace engine
 namespace platform {
 class HttpClient;
 class KeyValueStore;

@@ -153,8 +153,14 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
     game.SetStopFlag(StopFlag());
     game.SetDayClock(&launch.days);
     services.OfferReplays(&game);
-    SessionStart start{seed, size, options.scene, options.controller, options.developer, options.autoplay,
-                       launch.surroundings.settings->adverts, options.storedValues};
+    SessionStart start{seed,
+                       size,
+                       options.scene,
+                       options.controller,
+                       options.developer,
+                       options.autoplay,
+                       launch.surroundings.settings->adverts,
+                       options.storedValues};
     Recorder recorder(StartingPoint(std::string(launch.version), start, launch.store), game.world());
     game.SetRecorder(&recorder);
     RunArchive& archive = launch.archive;
@@ -201,9 +207,9 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
 
     int exitCode = 0;
     if (options.script || options.console) {
-        console::Console console(game, std::cout,
-                                 options.script ? console::Console::OnFailure::StopTheScript
-                                                : console::Console::OnFailure::GoOn);
+        console::Console console(
+            game, std::cout,
+            options.script ? console::Console::OnFailure::StopTheScript : console::Console::OnFailure::GoOn);
         console.Run(options.script ? launch.script : std::cin);
         if (options.script && console.anyFailed()) {
             std::fprintf(stderr, "parry-pirate: the script stopped at %s\n", console.firstFailure().c_str());
@@ -255,8 +261,8 @@ void ShowRefusal(const Options& options, const DesktopParts& parts, const std::s
     const float width = rows.ContentWidth();
     content::MakeText(card, "RefusalTitle", "THIS RUN CANNOT BE PLAYED", rows.Next(90.0f), {width, 90.0f}, 60.0f,
                       content::palette::kRedButton);
-    auto& reason = content::MakeText(card, "RefusalReason", error, rows.Next(560.0f), {width, 560.0f},
-                                     44.0f, content::palette::kInk);
+    auto& reason = content::MakeText(card, "RefusalReason", error, rows.Next(560.0f), {width, 560.0f}, 44.0f,
+                                     content::palette::kInk);
     reason.outline = false;
     content::MakeText(card, "RefusalWayOut", "Close the window or press Escape", rows.Next(60.0f), {width, 60.0f},
                       38.0f, content::palette::kInk)

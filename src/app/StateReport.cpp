@@ -77,7 +77,8 @@ void WriteGameManager(const game::GameManager& state, console::JsonWriter& json)
             for (std::size_t index = 0; index < name.size(); ++index) {
                 name[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[index])));
             }
-            json.Field(name + (pad ? "Button" : "Key"), engine::KeyCode::ConsoleName(settings.keys.SlotValue(action, pad)));
+            json.Field(name + (pad ? "Button" : "Key"),
+                       engine::KeyCode::ConsoleName(settings.keys.SlotValue(action, pad)));
         }
     }
 }
@@ -98,7 +99,11 @@ void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
         if (game::EnemyKinds::ForTag(object.tag) == nullptr) return true;
         auto* staggerable = object.Get<game::Staggerable>();
         const bool blocked = staggerable != nullptr && staggerable->StaggerFlag();
-        json.BeginObject().Field("tag", object.tag).Field("x", object.Position().x).Field("blocked", blocked).EndObject();
+        json.BeginObject()
+            .Field("tag", object.tag)
+            .Field("x", object.Position().x)
+            .Field("blocked", blocked)
+            .EndObject();
         return true;
     });
     json.EndArray();
@@ -106,10 +111,12 @@ void WriteEnemies(const engine::World& world, console::JsonWriter& json) {
 // Which lesson of a tutorial scene is showing, where it stands and the move it waits for.
 void WriteTutorialStep(const game::TutorialGuide& guide, console::JsonWriter& json) {
     constexpr std::array<const char*, 5> kPhases{"approaching", "answering", "explaining", "praising", "choosing"};
-    json.Field("tutorialStep", guide.StepName()).Field("tutorialPhase", kPhases[static_cast<std::size_t>(guide.phase())]);
+    json.Field("tutorialStep", guide.StepName())
+        .Field("tutorialPhase", kPhases[static_cast<std::size_t>(guide.phase())]);
     const auto expected = guide.Expected();
-    json.Field("tutorialExpects",
-               !expected ? "nothing" : *expected == game::TutorialGuide::Move::Attack ? "attack" : "parry");
+    json.Field("tutorialExpects", !expected                                        ? "nothing"
+                                  : *expected == game::TutorialGuide::Move::Attack ? "attack"
+                                                                                   : "parry");
 }
 
 // The name of the one switched-on figure among `figures`, or empty.

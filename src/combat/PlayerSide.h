@@ -12,7 +12,7 @@ class PlayerSide : public engine::Behaviour {
 public:
     int health = 0;
     int fullHealth = 0;  // health at the start of a run: the hearts the run shows
-    int continues = 0;  // free continues left in this run
+    int continues = 0;   // free continues left in this run
     bool gameEnded = false;
 
 protected:

@@ -71,7 +71,8 @@ void Head(ShapeRecipe& drawing, Color skin) {
 }
 
 void Tricorn(ShapeRecipe& drawing, Color hat, Color trim) {
-    drawing.Polygon({{-0.3f, 1.36f}, {0.32f, 1.36f}, {0.24f, 1.46f}, {0.1f, 1.62f}, {-0.1f, 1.62f}, {-0.24f, 1.46f}}, hat);
+    drawing.Polygon({{-0.3f, 1.36f}, {0.32f, 1.36f}, {0.24f, 1.46f}, {0.1f, 1.62f}, {-0.1f, 1.62f}, {-0.24f, 1.46f}},
+                    hat);
     drawing.Rect({0.01f, 1.38f}, {0.62f, 0.04f}, trim);
 }
 
@@ -111,8 +112,14 @@ ShapeRecipe Monkey() {
     ShapeRecipe drawing;
     const Color fur = Color::Bytes(120, 75, 40);
     const Color face = Color::Bytes(220, 180, 130);
-    drawing.Polygon({{-0.2f, 0.45f}, {-0.55f, 0.4f}, {-0.7f, 0.7f}, {-0.6f, 0.95f}, {-0.5f, 0.9f}, {-0.58f, 0.72f},
-                     {-0.48f, 0.52f}, {-0.2f, 0.55f}},
+    drawing.Polygon({{-0.2f, 0.45f},
+                     {-0.55f, 0.4f},
+                     {-0.7f, 0.7f},
+                     {-0.6f, 0.95f},
+                     {-0.5f, 0.9f},
+                     {-0.58f, 0.72f},
+                     {-0.48f, 0.52f},
+                     {-0.2f, 0.55f}},
                     fur);
     drawing.Ellipse({-0.06f, 0.16f}, {0.16f, 0.32f}, fur);
     drawing.Ellipse({0.12f, 0.16f}, {0.16f, 0.32f}, fur);
@@ -140,9 +147,9 @@ ShapeRecipe Rogue() {
     Body(drawing, figure);
     Head(drawing, kSkin);
     drawing.Rect({0.06f, 1.13f}, {0.36f, 0.14f}, kBlack);  // mask
-    drawing.Polygon({{-0.26f, 1.1f}, {-0.22f, 1.4f}, {0.0f, 1.58f}, {0.2f, 1.46f}, {0.12f, 1.38f}, {-0.08f, 1.4f},
-                     {-0.14f, 1.06f}},
-                    cloak);
+    drawing.Polygon(
+        {{-0.26f, 1.1f}, {-0.22f, 1.4f}, {0.0f, 1.58f}, {0.2f, 1.46f}, {0.12f, 1.38f}, {-0.08f, 1.4f}, {-0.14f, 1.06f}},
+        cloak);
     drawing.Circle({0.12f, 1.27f}, 0.04f, Color::Bytes(250, 220, 80));  // a glinting eye
     return drawing;
 }
@@ -179,7 +186,8 @@ ShapeRecipe Mermaid() {
     const Color hair = Color::Bytes(245, 175, 60);
     drawing.Polygon({{-0.22f, 1.36f}, {0.0f, 1.42f}, {-0.1f, 0.6f}, {-0.36f, 0.66f}}, hair);
     drawing.Polygon({{-0.3f, 0.0f}, {0.0f, 0.14f}, {0.3f, 0.0f}, {0.14f, 0.2f}, {-0.14f, 0.2f}}, fin);
-    drawing.Polygon({{-0.2f, 0.6f}, {0.22f, 0.6f}, {0.12f, 0.3f}, {0.06f, 0.16f}, {-0.06f, 0.16f}, {-0.16f, 0.32f}}, tail);
+    drawing.Polygon({{-0.2f, 0.6f}, {0.22f, 0.6f}, {0.12f, 0.3f}, {0.06f, 0.16f}, {-0.06f, 0.16f}, {-0.16f, 0.32f}},
+                    tail);
     drawing.Rect({-0.2f, 0.82f}, {0.11f, 0.36f}, kSkin, -8.0f);
     drawing.Rect({0.0f, 0.78f}, {0.4f, 0.42f}, kSkin);
     drawing.Circle({-0.06f, 0.88f}, 0.09f, Color::Bytes(240, 120, 160));
@@ -197,9 +205,9 @@ ShapeRecipe Deadbones() {
     ShapeRecipe drawing;
     drawing.Rect({-0.1f, 0.24f}, {0.07f, 0.46f}, kBone);
     drawing.Rect({0.12f, 0.24f}, {0.07f, 0.46f}, kBone);
-    drawing.Polygon({{-0.2f, 0.52f}, {0.22f, 0.52f}, {0.24f, 0.3f}, {0.14f, 0.36f}, {0.04f, 0.28f}, {-0.06f, 0.36f},
-                     {-0.2f, 0.3f}},
-                    Color::Bytes(60, 70, 110));
+    drawing.Polygon(
+        {{-0.2f, 0.52f}, {0.22f, 0.52f}, {0.24f, 0.3f}, {0.14f, 0.36f}, {0.04f, 0.28f}, {-0.06f, 0.36f}, {-0.2f, 0.3f}},
+        Color::Bytes(60, 70, 110));
     drawing.Rect({-0.2f, 0.78f}, {0.06f, 0.4f}, kBoneShade, -8.0f);
     drawing.Rect({0.0f, 0.76f}, {0.06f, 0.5f}, kBone);  // spine
     for (int rib = 0; rib < 4; ++rib) {
@@ -232,7 +240,12 @@ ShapeRecipe Poseidon() {
     drawing.Circle(kHand, 0.07f, Color::Bytes(170, 215, 225));
     Head(drawing, Color::Bytes(170, 215, 225));
     drawing.Polygon({{-0.14f, 1.2f}, {0.24f, 1.14f}, {0.14f, 0.82f}, {0.02f, 0.7f}, {-0.08f, 0.9f}}, beard);
-    drawing.Polygon({{-0.2f, 1.36f}, {0.24f, 1.36f}, {0.26f, 1.62f}, {0.14f, 1.48f}, {0.02f, 1.64f}, {-0.1f, 1.48f},
+    drawing.Polygon({{-0.2f, 1.36f},
+                     {0.24f, 1.36f},
+                     {0.26f, 1.62f},
+                     {0.14f, 1.48f},
+                     {0.02f, 1.64f},
+                     {-0.1f, 1.48f},
                      {-0.22f, 1.62f}},
                     kGold);
     drawing.Circle({0.02f, 1.42f}, 0.04f, Color::Bytes(60, 140, 230));
@@ -267,16 +280,16 @@ void Grip(ShapeRecipe& drawing, Color grip, float length = 0.24f) {
 }
 
 void StraightBlade(ShapeRecipe& drawing, Color blade, Color edge, float length) {
-    drawing.Polygon({{-0.05f, 0.14f}, {0.05f, 0.14f}, {0.05f, 0.14f + length}, {0.0f, 0.24f + length},
-                     {-0.05f, 0.14f + length}},
-                    blade);
+    drawing.Polygon(
+        {{-0.05f, 0.14f}, {0.05f, 0.14f}, {0.05f, 0.14f + length}, {0.0f, 0.24f + length}, {-0.05f, 0.14f + length}},
+        blade);
     drawing.Rect({0.02f, 0.14f + length * 0.5f}, {0.02f, length}, edge);
 }
 
 void CurvedBlade(ShapeRecipe& drawing, Color blade, Color edge) {
-    drawing.Polygon({{-0.05f, 0.14f}, {0.06f, 0.14f}, {0.14f, 0.5f}, {0.16f, 0.78f}, {0.06f, 0.9f}, {0.06f, 0.66f},
-                     {0.0f, 0.4f}},
-                    blade);
+    drawing.Polygon(
+        {{-0.05f, 0.14f}, {0.06f, 0.14f}, {0.14f, 0.5f}, {0.16f, 0.78f}, {0.06f, 0.9f}, {0.06f, 0.66f}, {0.0f, 0.4f}},
+        blade);
     drawing.Polygon({{0.06f, 0.14f}, {0.09f, 0.14f}, {0.17f, 0.5f}, {0.16f, 0.78f}, {0.14f, 0.5f}}, edge);
 }
 
@@ -395,8 +408,14 @@ ShapeRecipe Anchor() {
     drawing.Circle({0.0f, -0.1f}, 0.035f, Color::Bytes(50, 52, 60));
     drawing.Rect({0.0f, 0.3f}, {0.07f, 0.74f}, kIron);
     drawing.Rect({0.0f, 0.04f}, {0.28f, 0.05f}, kIron);
-    drawing.Polygon({{-0.3f, 0.78f}, {-0.22f, 0.6f}, {0.0f, 0.66f}, {0.22f, 0.6f}, {0.3f, 0.78f}, {0.22f, 0.7f},
-                     {0.0f, 0.74f}, {-0.22f, 0.7f}},
+    drawing.Polygon({{-0.3f, 0.78f},
+                     {-0.22f, 0.6f},
+                     {0.0f, 0.66f},
+                     {0.22f, 0.6f},
+                     {0.3f, 0.78f},
+                     {0.22f, 0.7f},
+                     {0.0f, 0.74f},
+                     {-0.22f, 0.7f}},
                     kIron);
     drawing.Polygon({{-0.34f, 0.72f}, {-0.26f, 0.86f}, {-0.24f, 0.72f}}, kIron);
     drawing.Polygon({{0.34f, 0.72f}, {0.26f, 0.86f}, {0.24f, 0.72f}}, kIron);
@@ -429,9 +448,9 @@ ShapeRecipe SackOfGold() {
 
 ShapeRecipe Banana() {
     ShapeRecipe drawing;
-    drawing.Polygon({{-0.03f, -0.1f}, {0.04f, -0.1f}, {0.1f, 0.2f}, {0.12f, 0.5f}, {0.02f, 0.78f}, {0.04f, 0.5f},
-                     {0.0f, 0.2f}},
-                    Color::Bytes(250, 215, 50));
+    drawing.Polygon(
+        {{-0.03f, -0.1f}, {0.04f, -0.1f}, {0.1f, 0.2f}, {0.12f, 0.5f}, {0.02f, 0.78f}, {0.04f, 0.5f}, {0.0f, 0.2f}},
+        Color::Bytes(250, 215, 50));
     drawing.Polygon({{0.04f, 0.1f}, {0.08f, 0.1f}, {0.12f, 0.5f}, {0.1f, 0.5f}}, Color::Bytes(220, 180, 40));
     drawing.Rect({0.005f, -0.12f}, {0.06f, 0.05f}, Color::Bytes(100, 80, 30));
     drawing.Circle({0.02f, 0.78f}, 0.025f, Color::Bytes(90, 70, 30));
@@ -441,7 +460,8 @@ ShapeRecipe Banana() {
 ShapeRecipe Fish() {
     ShapeRecipe drawing;
     const Color scales = Color::Bytes(110, 160, 200);
-    drawing.Polygon({{0.0f, 0.04f}, {-0.14f, -0.12f}, {0.14f, -0.12f}}, Color::Bytes(80, 120, 170));  // tail in the hand
+    drawing.Polygon({{0.0f, 0.04f}, {-0.14f, -0.12f}, {0.14f, -0.12f}},
+                    Color::Bytes(80, 120, 170));  // tail in the hand
     drawing.Ellipse({0.0f, 0.38f}, {0.24f, 0.66f}, scales);
     drawing.Ellipse({0.04f, 0.36f}, {0.1f, 0.5f}, Color::Bytes(220, 230, 235));
     drawing.Polygon({{-0.1f, 0.36f}, {-0.22f, 0.3f}, {-0.1f, 0.46f}}, Color::Bytes(80, 120, 170));
@@ -453,9 +473,9 @@ ShapeRecipe PoisonBlade() {
     ShapeRecipe drawing;
     Grip(drawing, Color::Bytes(40, 60, 40));
     drawing.Polygon({{-0.16f, 0.1f}, {0.16f, 0.1f}, {0.1f, 0.16f}, {-0.1f, 0.16f}}, Color::Bytes(60, 90, 60));
-    drawing.Polygon({{-0.06f, 0.14f}, {0.06f, 0.14f}, {0.08f, 0.4f}, {0.04f, 0.6f}, {0.0f, 0.8f}, {-0.04f, 0.6f},
-                     {-0.08f, 0.4f}},
-                    Color::Bytes(120, 220, 80));
+    drawing.Polygon(
+        {{-0.06f, 0.14f}, {0.06f, 0.14f}, {0.08f, 0.4f}, {0.04f, 0.6f}, {0.0f, 0.8f}, {-0.04f, 0.6f}, {-0.08f, 0.4f}},
+        Color::Bytes(120, 220, 80));
     drawing.Ellipse({0.08f, 0.34f}, {0.05f, 0.08f}, Color::Bytes(170, 255, 90));  // a drip
     drawing.Rect({0.0f, 0.45f}, {0.02f, 0.5f}, Color::Bytes(200, 255, 170));
     return drawing;
@@ -516,11 +536,13 @@ std::array<ShapeRecipe, game::Catalogue::kWeaponCount> BuildWeapons() {
 }  // namespace
 
 const engine::ShapeRecipe& CharacterDrawing(int number) {
-    return Cached<BuildCharacters>()[static_cast<std::size_t>(game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
+    return Cached<BuildCharacters>()[static_cast<std::size_t>(
+        game::Catalogue::IsCharacter(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 const engine::ShapeRecipe& WeaponDrawing(int number) {
-    return Cached<BuildWeapons>()[static_cast<std::size_t>(game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
+    return Cached<BuildWeapons>()[static_cast<std::size_t>(
+        game::Catalogue::IsWeapon(number) ? number : game::Catalogue::kStartingItem)];
 }
 
 engine::Vec2 CharacterHandPosition(int /*number*/) { return kHand; }

@@ -59,8 +59,15 @@ ShapeRecipe Arrow() {
 ShapeRecipe Ghoul() {
     // A hooded wraith hovering off the deck, its robe trailing into tatters.
     ShapeRecipe drawing;
-    drawing.Polygon({{-0.22f, 1.25f}, {0.24f, 1.25f}, {0.34f, 0.35f}, {0.22f, 0.22f}, {0.12f, 0.36f},
-                     {0.02f, 0.18f}, {-0.08f, 0.34f}, {-0.18f, 0.2f}, {-0.3f, 0.36f}},
+    drawing.Polygon({{-0.22f, 1.25f},
+                     {0.24f, 1.25f},
+                     {0.34f, 0.35f},
+                     {0.22f, 0.22f},
+                     {0.12f, 0.36f},
+                     {0.02f, 0.18f},
+                     {-0.08f, 0.34f},
+                     {-0.18f, 0.2f},
+                     {-0.3f, 0.36f}},
                     kGhoulShade);
     drawing.Ellipse({0.0f, 0.82f}, {0.48f, 0.8f}, kGhoul);
     drawing.Circle({-0.02f, 1.3f}, 0.22f, kGhoulHood);

@@ -144,8 +144,7 @@ GameObject& MarkerGroup(GameObject& enemy, Vec2 position, const ShapeRecipe& ico
 // The marker group of a kind that takes two actions: the icon of the first action on
 // the left, lit as the enemy comes close, and that of the second on the right, lit
 // while it is staggered.
-GameObject& MarkerPair(GameObject& enemy, Vec2 position, const ShapeRecipe& firstIcon,
-                       const ShapeRecipe& secondIcon) {
+GameObject& MarkerPair(GameObject& enemy, Vec2 position, const ShapeRecipe& firstIcon, const ShapeRecipe& secondIcon) {
     constexpr float kApart = 0.26f;
     GameObject& group = Child(enemy, "Markers", position);
     Child(group, "Backing1", {-kApart, 0.0f}).Add<engine::Sprite>(&MarkerBackingDrawing(), layer::kMarker);
@@ -278,7 +277,8 @@ void BuildActionButtons(GameObject& inGameUi, std::function<void()> attack, std:
                                                    std::move(attack), palette::kRedButton);
     attackButton.gameObject().Add<engine::Anchor>(AnchorSide::High, AnchorSide::Low);
     for (engine::Button* button : {&parryButton, &attackButton}) {
-        if (GameObject* label = button->gameObject().FindChild("Label")) label->Get<engine::Text>()->fontSize = kLabelSize;
+        if (GameObject* label = button->gameObject().FindChild("Label"))
+            label->Get<engine::Text>()->fontSize = kLabelSize;
         InRow(*button, kActionButtonsRow);
     }
     // Over the buttons, wherever they stand; shown once the keys have been used.
@@ -294,9 +294,14 @@ ShapeRecipe DazeStarsDrawing() {
     for (const Vec2 at : {Vec2{-0.28f, 0.0f}, Vec2{0.0f, 0.12f}, Vec2{0.28f, 0.0f}}) {
         constexpr float kLong = 0.12f;
         constexpr float kShort = 0.04f;
-        drawing.Polygon({{at.x, at.y + kLong}, {at.x + kShort, at.y + kShort}, {at.x + kLong, at.y},
-                         {at.x + kShort, at.y - kShort}, {at.x, at.y - kLong}, {at.x - kShort, at.y - kShort},
-                         {at.x - kLong, at.y}, {at.x - kShort, at.y + kShort}},
+        drawing.Polygon({{at.x, at.y + kLong},
+                         {at.x + kShort, at.y + kShort},
+                         {at.x + kLong, at.y},
+                         {at.x + kShort, at.y - kShort},
+                         {at.x, at.y - kLong},
+                         {at.x - kShort, at.y - kShort},
+                         {at.x - kLong, at.y},
+                         {at.x - kShort, at.y + kShort}},
                         star);
     }
     return drawing;
@@ -335,8 +340,8 @@ void BuildControls(GameObject& inGameUi, game::PlayerController& controller) {
         inGameUi, [&controller] { controller.AttackButton(); }, [&controller] { controller.BlockButton(); },
         engine::ActionKeysHint(inGameUi.world().input().keyNames()));
 
-    engine::Text& miss = MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f,
-                                  Color::Bytes(255, 90, 70));
+    engine::Text& miss =
+        MakeText(inGameUi, "MissText", "MISS!", {-300.0f, 330.0f}, {360.0f, 120.0f}, 96.0f, Color::Bytes(255, 90, 70));
     GameObject& missLabel = miss.gameObject();
     missLabel.Add<game::MissLabel>();
     missLabel.SetActive(false);
@@ -394,7 +399,6 @@ GameObject& BuildSpawning(engine::World& world) {
     return spawnerObject;
 }
 
-
 const engine::Template& CharacterTemplate(int number) {
     static const auto templates = BuildCharacterTemplates();
     if (!game::Catalogue::IsCharacter(number)) MissingPiece("a template for character " + std::to_string(number));
@@ -408,17 +412,18 @@ const engine::Template& WeaponTemplate(int number) {
 }
 
 const engine::Template& SkeletonTemplate() {
-    static const engine::Template skeleton{"Skeleton", [](GameObject& root) {
-        root.tag = "Enemy";
-        root.Add<engine::Sprite>(&SkeletonDrawing(), layer::kEnemy);
-        // From just under the feet to the top of the skull, so the ray along the
-        // feet line meets it.
-        root.Add<engine::BoxCollider>(Vec2{0.5f, 1.5f}, Vec2{0.0f, 0.6f});
-        DeclareParameters(root.Add<engine::Animator>(SkeletonPose()), {"Attack", "Walk"});
-        GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
-        root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
-        root.Add<game::EnemyReadability>();
-    }};
+    static const engine::Template skeleton{
+        "Skeleton", [](GameObject& root) {
+            root.tag = "Enemy";
+            root.Add<engine::Sprite>(&SkeletonDrawing(), layer::kEnemy);
+            // From just under the feet to the top of the skull, so the ray along the
+            // feet line meets it.
+            root.Add<engine::BoxCollider>(Vec2{0.5f, 1.5f}, Vec2{0.0f, 0.6f});
+            DeclareParameters(root.Add<engine::Animator>(SkeletonPose()), {"Attack", "Walk"});
+            GameObject& markers = MarkerGroup(root, {0.0f, 1.75f}, AttackMarkerDrawing());
+            root.Add<game::Enemy1>().tutorialMarker = markers.FindChild("MarkerIcon");
+            root.Add<game::EnemyReadability>();
+        }};
     return skeleton;
 }
 
@@ -426,78 +431,83 @@ const engine::Template& SkeletonTemplate() {
 // to the top of each figure (or, for the fliers, well above them).
 
 const engine::Template& ArrowTemplate() {
-    static const engine::Template arrow{"Arrow", [](GameObject& root) {
-        root.tag = "Projectile1";
-        root.Add<engine::Sprite>(&ArrowDrawing(), layer::kEnemy);
-        root.Add<engine::BoxCollider>(Vec2{1.0f, 1.0f}, Vec2{0.0f, 0.4f});
-        // Hidden here: the arrow's own steps never hide it when markers are off.
-        GameObject& markers = MarkerGroup(root, {0.0f, 1.15f}, ParryMarkerDrawing());
-        root.Add<game::Projectile1>().tutorialMarker = markers.FindChild("MarkerIcon");
-        root.Add<game::EnemyReadability>();
-    }};
+    static const engine::Template arrow{
+        "Arrow", [](GameObject& root) {
+            root.tag = "Projectile1";
+            root.Add<engine::Sprite>(&ArrowDrawing(), layer::kEnemy);
+            root.Add<engine::BoxCollider>(Vec2{1.0f, 1.0f}, Vec2{0.0f, 0.4f});
+            // Hidden here: the arrow's own steps never hide it when markers are off.
+            GameObject& markers = MarkerGroup(root, {0.0f, 1.15f}, ParryMarkerDrawing());
+            root.Add<game::Projectile1>().tutorialMarker = markers.FindChild("MarkerIcon");
+            root.Add<game::EnemyReadability>();
+        }};
     return arrow;
 }
 
 const engine::Template& GhoulTemplate() {
-    static const engine::Template ghoul{"Ghoul", [](GameObject& root) {
-        root.tag = "Projectile2";
-        root.Add<engine::Sprite>(&GhoulDrawing(), layer::kEnemy);
-        root.Add<engine::BoxCollider>(Vec2{0.7f, 1.5f}, Vec2{0.0f, 0.65f});
-        GameObject& markers = MarkerPair(root, {0.0f, 1.8f}, AttackMarkerDrawing(), ParryMarkerDrawing());
-        GameObject& claws = Child(root, "Claws");
-        claws.Add<engine::Sprite>(&GhoulClawsDrawing(), layer::kEnemy + 1);
-        DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose()), {"ghoul_Is_Hit"});
-        WithMarkerPair(root.Add<game::Projectile2>(), markers);
-        root.Add<game::EnemyReadability>();
-    }};
+    static const engine::Template ghoul{
+        "Ghoul", [](GameObject& root) {
+            root.tag = "Projectile2";
+            root.Add<engine::Sprite>(&GhoulDrawing(), layer::kEnemy);
+            root.Add<engine::BoxCollider>(Vec2{0.7f, 1.5f}, Vec2{0.0f, 0.65f});
+            GameObject& markers = MarkerPair(root, {0.0f, 1.8f}, AttackMarkerDrawing(), ParryMarkerDrawing());
+            GameObject& claws = Child(root, "Claws");
+            claws.Add<engine::Sprite>(&GhoulClawsDrawing(), layer::kEnemy + 1);
+            DeclareParameters(claws.Add<engine::Animator>(GhoulClawsPose()), {"ghoul_Is_Hit"});
+            WithMarkerPair(root.Add<game::Projectile2>(), markers);
+            root.Add<game::EnemyReadability>();
+        }};
     return ghoul;
 }
 
 const engine::Template& ShieldSkeletonTemplate() {
-    static const engine::Template shieldSkeleton{"ShieldSkeleton", [](GameObject& root) {
-        root.tag = "ShieldEnemy";
-        root.Add<engine::Sprite>(&ShieldSkeletonDrawing(), layer::kEnemy);
-        root.Add<engine::BoxCollider>(Vec2{0.8f, 1.6f}, Vec2{-0.05f, 0.65f});
-        DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose()), kWalkerParameters);
-        GameObject& markers = MarkerPair(root, {0.0f, 1.9f}, ParryMarkerDrawing(), AttackMarkerDrawing());
-        WithMarkerPair(root.Add<game::ShieldEnemy>(), markers);
-        root.Add<game::EnemyReadability>();
-    }};
+    static const engine::Template shieldSkeleton{
+        "ShieldSkeleton", [](GameObject& root) {
+            root.tag = "ShieldEnemy";
+            root.Add<engine::Sprite>(&ShieldSkeletonDrawing(), layer::kEnemy);
+            root.Add<engine::BoxCollider>(Vec2{0.8f, 1.6f}, Vec2{-0.05f, 0.65f});
+            DeclareParameters(root.Add<engine::Animator>(ShieldSkeletonPose()), kWalkerParameters);
+            GameObject& markers = MarkerPair(root, {0.0f, 1.9f}, ParryMarkerDrawing(), AttackMarkerDrawing());
+            WithMarkerPair(root.Add<game::ShieldEnemy>(), markers);
+            root.Add<game::EnemyReadability>();
+        }};
     return shieldSkeleton;
 }
 
 const engine::Template& SquidTemplate() {
-    static const engine::Template squid{"Squid", [](GameObject& root) {
-        root.tag = "FleshDemon";
-        root.Add<engine::Sprite>(&SquidDrawing(), layer::kEnemy);
-        root.Add<engine::BoxCollider>(Vec2{0.7f, 1.9f}, Vec2{0.0f, 0.8f});
-        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose()), kWalkerParameters);
-        GameObject& markers = MarkerPair(root, {0.0f, 2.05f}, AttackMarkerDrawing(), AttackMarkerDrawing());
-        WithMarkerPair(root.Add<game::FleshDemon>(), markers);
-        root.Add<game::EnemyReadability>();
-    }};
+    static const engine::Template squid{
+        "Squid", [](GameObject& root) {
+            root.tag = "FleshDemon";
+            root.Add<engine::Sprite>(&SquidDrawing(), layer::kEnemy);
+            root.Add<engine::BoxCollider>(Vec2{0.7f, 1.9f}, Vec2{0.0f, 0.8f});
+            DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose()), kWalkerParameters);
+            GameObject& markers = MarkerPair(root, {0.0f, 2.05f}, AttackMarkerDrawing(), AttackMarkerDrawing());
+            WithMarkerPair(root.Add<game::FleshDemon>(), markers);
+            root.Add<game::EnemyReadability>();
+        }};
     return squid;
 }
 
 const engine::Template& SharkTemplate() {
-    static const engine::Template shark{"Shark", [](GameObject& root) {
-        root.tag = "Shark";
-        root.Add<engine::Sprite>(&SharkDrawing(), layer::kEnemy);
-        root.Add<engine::BoxCollider>(Vec2{0.66f, 1.7f}, Vec2{0.0f, 0.75f});
-        DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose()), kWalkerParameters);
-        GameObject& markers = MarkerPair(root, {0.0f, 1.85f}, ParryMarkerDrawing(), ParryMarkerDrawing());
-        WithMarkerPair(root.Add<game::Shark>(), markers);
-        root.Add<game::EnemyReadability>();
-    }};
+    static const engine::Template shark{
+        "Shark", [](GameObject& root) {
+            root.tag = "Shark";
+            root.Add<engine::Sprite>(&SharkDrawing(), layer::kEnemy);
+            root.Add<engine::BoxCollider>(Vec2{0.66f, 1.7f}, Vec2{0.0f, 0.75f});
+            DeclareParameters(root.Add<engine::Animator>(SlowWalkerPose()), kWalkerParameters);
+            GameObject& markers = MarkerPair(root, {0.0f, 1.85f}, ParryMarkerDrawing(), ParryMarkerDrawing());
+            WithMarkerPair(root.Add<game::Shark>(), markers);
+            root.Add<game::EnemyReadability>();
+        }};
     return shark;
 }
 
 const engine::Template& CoinTemplate() {
     static const engine::Template coin{"Coin", [](GameObject& root) {
-        root.layer = engine::Layer::IgnoreRaycast;
-        root.Add<engine::Sprite>(&CoinDrawing(), layer::kCoin);
-        root.Add<game::Coin>();
-    }};
+                                           root.layer = engine::Layer::IgnoreRaycast;
+                                           root.Add<engine::Sprite>(&CoinDrawing(), layer::kCoin);
+                                           root.Add<game::Coin>();
+                                       }};
     return coin;
 }
 

@@ -133,7 +133,8 @@ engine::GameObject& BuildConsentPanel(engine::GameObject& canvas) {
     MakeText(card, "ConsentTitle", "Adverts", rows.Next(layout::kTitleHeight), {width, layout::kTitleHeight}, 84.0f,
              palette::kInk);
     MakeText(card, "ConsentQuestion",
-             "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the same for everyone?",
+             "Videos can earn you gold. May they be chosen from what our advert partner knows about you, or be the "
+             "same for everyone?",
              rows.Next(240.0f, 0.0f), {width, 240.0f}, 40.0f, palette::kInk);
     auto& consent = panel.Add<game::ConsentScript>();
     consent.consentPanel = &panel;
@@ -209,8 +210,9 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
                     [&screens] { screens.OpenSettings(); })
         .gameObject()
         .Add<engine::Anchor>(engine::AnchorSide::High, engine::AnchorSide::High);
-    MakeFacedButton(face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f},
-                    [&screens] { screens.SelectScreen(); }, palette::kGoldButton);
+    MakeFacedButton(
+        face, "SelectScreen", "PLAY", {0.0f, -110.0f}, {660.0f, 220.0f}, [&screens] { screens.SelectScreen(); },
+        palette::kGoldButton);
     const Vec2 small{460.0f, 150.0f};
     // The two buttons of a row say their names at one size.
     InRow(MakeFacedButton(face, "ItemStore", "STORE", {-245.0f, -350.0f}, small, [&screens] { screens.ItemStore(); }),
@@ -218,28 +220,32 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     InRow(MakeFacedButton(face, "OpenTutorialScreen", "TUTORIAL", {245.0f, -350.0f}, small,
                           [&screens] { screens.OpenTutorialScreen(); }),
           kMenuTopRow);
-    InRow(MakeFacedButton(face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small,
-                          [&screens] { screens.PlayTrialsMode(); }, palette::kRedButton),
+    InRow(MakeFacedButton(
+              face, "PlayTrialsMode", "TRIALS", {-245.0f, -530.0f}, small, [&screens] { screens.PlayTrialsMode(); },
+              palette::kRedButton),
           kMenuMiddleRow);
     InRow(MakeFacedButton(face, "Credits", "CREDITS", {245.0f, -530.0f}, small, [&screens] { screens.Credits(); }),
           kMenuMiddleRow);
     // The voyage of the day, with the day it offers under its name.
-    auto& daily = MakeFacedButton(face, "PlayDailyVoyage", "DAILY VOYAGE", {-245.0f, -710.0f}, small,
-                                  [&screens] { screens.PlayDailyVoyage(); }, palette::kDailyButton);
+    auto& daily = MakeFacedButton(
+        face, "PlayDailyVoyage", "DAILY VOYAGE", {-245.0f, -710.0f}, small, [&screens] { screens.PlayDailyVoyage(); },
+        palette::kDailyButton);
     GameObject& dailyLabel = *daily.gameObject().FindChild("Label");
     dailyLabel.localPosition.y = 18.0f;
     dailyLabel.Get<engine::Text>()->size.y = small.y * 0.55f;
     InRow(daily, kMenuBottomRow);
     screens.dailyVoyageDate = &MakeText(daily.gameObject(), "DailyVoyageDate", "", {0.0f, -40.0f},
                                         {small.x - 60.0f, 44.0f}, 36.0f, palette::kGold);
-    InRow(MakeFacedButton(face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small,
-                          [&screens] { screens.LeaderBoard(); }, Color::Bytes(96, 70, 140)),
+    InRow(MakeFacedButton(
+              face, "LeaderBoard", "LEADERBOARD", {245.0f, -710.0f}, small, [&screens] { screens.LeaderBoard(); },
+              Color::Bytes(96, 70, 140)),
           kMenuBottomRow);
 }
 
 GameObject& BuildBackButton(GameObject& screenUi, game::SceneManagement& screens) {
-    MakeFacedButton(screenUi, "BackToMenu", "BACK", kBackButtonPosition, kBackButtonSize,
-                    [&screens] { screens.BackToMenu(); }, palette::kRedButton)
+    MakeFacedButton(
+        screenUi, "BackToMenu", "BACK", kBackButtonPosition, kBackButtonSize, [&screens] { screens.BackToMenu(); },
+        palette::kRedButton)
         .goesBack = true;
     return screenUi;
 }
@@ -280,10 +286,12 @@ void BuildTutorialScreen(GameObject& canvas, game::SceneManagement& screens) {
 
 void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
     auto& credits = MakeCard(canvas, "CreditsPanel", {0.0f, 60.0f}, {980.0f, 1200.0f});
-    MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight}, 84.0f, palette::kInk);
-    MakeText(credits, "CreditsText",
-             "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
-             {0.0f, 305.0f}, {900.0f, 180.0f}, 40.0f, palette::kInk);
+    MakeText(credits, "CreditsTitle", "CREDITS", layout::TitlePlace({980.0f, 1200.0f}), {860.0f, layout::kTitleHeight},
+             84.0f, palette::kInk);
+    MakeText(
+        credits, "CreditsText",
+        "PARRY PIRATE, made by Marrowick.\nEvery picture is drawn and every note is played by the game's own code.",
+        {0.0f, 305.0f}, {900.0f, 180.0f}, 40.0f, palette::kInk);
     BuildCreditsLinks(credits);
     credits.SetActive(false);
     screens.creditsPanel = &credits;
@@ -297,7 +305,8 @@ void BuildCredits(GameObject& canvas, game::SceneManagement& screens) {
 void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     auto& board = MakePanel(canvas, "LeaderBoardPanel", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(board, "Card", {0.0f, 40.0f}, {900.0f, 1120.0f});
-    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}), {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
+    MakeText(card, "LeaderBoardTitle", "LEADERBOARD", layout::TitlePlace({900.0f, 1120.0f}),
+             {780.0f, layout::kTitleHeight}, 80.0f, palette::kInk);
     BuildLeaderBoardTable(card, 240.0f);
     MakeText(card, "LeaderBoardNote", kEpicRunMeaning, {0.0f, -290.0f}, {820.0f, 70.0f}, 36.0f, palette::kInk);
 
@@ -308,21 +317,24 @@ void BuildLeaderBoard(GameObject& canvas, game::SceneManagement& screens) {
     BuildDailyVoyageBoard(daily);
     daily.SetActive(false);
     const Vec2 pair{360.0f, 130.0f};
-    MakeFacedButton(card, "OpenDailyVoyages", "DAILY", {-200.0f, -430.0f}, pair,
-                    [&card, &daily] {
-                        card.SetActive(false);
-                        daily.SetActive(true);
-                    },
-                    palette::kDailyButton);
-    MakeFacedButton(daily, "CloseDailyVoyages", "BACK", {0.0f, -485.0f}, {360.0f, 100.0f},
-                    [&card, &daily] {
-                        daily.SetActive(false);
-                        card.SetActive(true);
-                    },
-                    palette::kRedButton)
+    MakeFacedButton(
+        card, "OpenDailyVoyages", "DAILY", {-200.0f, -430.0f}, pair,
+        [&card, &daily] {
+            card.SetActive(false);
+            daily.SetActive(true);
+        },
+        palette::kDailyButton);
+    MakeFacedButton(
+        daily, "CloseDailyVoyages", "BACK", {0.0f, -485.0f}, {360.0f, 100.0f},
+        [&card, &daily] {
+            daily.SetActive(false);
+            card.SetActive(true);
+        },
+        palette::kRedButton)
         .goesBack = true;
-    MakeFacedButton(card, "CloseLeaderBoard", "CLOSE", {200.0f, -430.0f}, pair,
-                    [&screens] { screens.CloseLeaderBoard(); }, palette::kRedButton)
+    MakeFacedButton(
+        card, "CloseLeaderBoard", "CLOSE", {200.0f, -430.0f}, pair, [&screens] { screens.CloseLeaderBoard(); },
+        palette::kRedButton)
         .goesBack = true;
     // However it was left, the board opens on its own card.
     if (GameObject* open = screens.MainMenu_UI->FindChild("LeaderBoard")) {
@@ -399,15 +411,17 @@ engine::Button& BuildSettings(GameObject& canvas, game::SceneManagement& screens
     // Wiping the store asks first: it takes back everything bought.
     BuildResetPurchases(card, rows.Next(kButtonRow, kOptionGap).y, canvas, store);
     GameObject& confirm = BuildResetConfirmation(settings, screens);
-    MakeFacedButton(card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(kButtonRow, kOptionGap), wideButton,
-                    [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
+    MakeFacedButton(
+        card, "AskResetHighScore", "RESET HIGH SCORES", rows.Next(kButtonRow, kOptionGap), wideButton,
+        [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
 
     // DONE on the bottom row; with --developer, a tool for trying the game out beside it.
     const Vec2 bottom = rows.Bottom(kButtonRow);
     const Vec2 doneSize{420.0f, kButtonRow};
     if (DeveloperToolsShown()) {
-        MakeFacedButton(card, "Give100Gold", "+100 GOLD", bottom + Vec2{-215.0f, 0.0f}, {400.0f, kButtonRow},
-                        [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
+        MakeFacedButton(
+            card, "Give100Gold", "+100 GOLD", bottom + Vec2{-215.0f, 0.0f}, {400.0f, kButtonRow},
+            [&screens] { screens.Give100Gold(); }, palette::kGoldButton);
     }
     MakeFacedButton(card, "CloseSettings", "DONE", bottom + Vec2{DeveloperToolsShown() ? 215.0f : 0.0f, 0.0f},
                     {DeveloperToolsShown() ? 400.0f : doneSize.x, kButtonRow}, [&screens] { screens.CloseSettings(); })

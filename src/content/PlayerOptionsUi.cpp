@@ -85,7 +85,8 @@ void AddKeysCard(GameObject& card, layout::CardRows& rows, GameObject& panel, ga
     constexpr float kPadX = 290.0f;
     constexpr Vec2 kSlot{210.0f, 110.0f};
     const Vec2 heads = lines.Next(60.0f, 10.0f);
-    for (auto [name, title, x] : {std::tuple{"KeyColumn", "KEY", kKeyX}, std::tuple{"ButtonColumn", "GAMEPAD", kPadX}}) {
+    for (auto [name, title, x] :
+         {std::tuple{"KeyColumn", "KEY", kKeyX}, std::tuple{"ButtonColumn", "GAMEPAD", kPadX}}) {
         engine::Text& head = MakeText(keys, name, title, heads + Vec2{x, 0.0f}, {kSlot.x, 60.0f}, 36.0f, palette::kInk);
         head.outline = false;
         head.sizeRow = kKeysHeadingsRow;

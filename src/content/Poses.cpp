@@ -136,7 +136,8 @@ public:
             return;
         }
         // Asked first: a player who has never missed is never slumped, whatever the clocks say.
-        const bool everMissed = animator.TriggerCount(missed_.In(animator)) + animator.TriggerCount(parryMissed_.In(animator)) > 0;
+        const bool everMissed =
+            animator.TriggerCount(missed_.In(animator)) + animator.TriggerCount(parryMissed_.In(animator)) > 0;
         const double sinceIdle = animator.SecondsSinceTrigger(idle_.In(animator));
         const bool missed = everMissed && (animator.SecondsSinceTrigger(missed_.In(animator)) < sinceIdle ||
                                            animator.SecondsSinceTrigger(parryMissed_.In(animator)) < sinceIdle);

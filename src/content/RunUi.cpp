@@ -95,8 +95,8 @@ void BuildHeadStart(GameObject& canvas, game::SceneManagement& screens) {
     MakeText(offer, "HeadStartNote", "30 points and a faster tide", rows.Next(60.0f), {rows.ContentWidth(), 60.0f},
              38.0f, palette::kInk);
     const Vec2 buttonSize{460.0f, 140.0f};
-    auto& buy = MakeButton(offer, "HeadStart", "", rows.Next(buttonSize.y), buttonSize,
-                           [&screens] { screens.HeadStart(); });
+    auto& buy =
+        MakeButton(offer, "HeadStart", "", rows.Next(buttonSize.y), buttonSize, [&screens] { screens.HeadStart(); });
     buy.recipe = &art::PaidContinueButton(buttonSize);
     MakeText(buy.gameObject(), "HeadStartPrice", "100", {50.0f, 0.0f}, {300.0f, 110.0f}, 66.0f, palette::kPriceGold);
     offer.SetActive(false);
@@ -109,18 +109,19 @@ void BuildPauseOverlay(GameObject& canvas, game::SceneManagement& screens) {
     auto& overlay = MakePanel(canvas, "PauseOverlay", {}, kWholeWindow, palette::kShade);
     auto& card = MakeCard(overlay, "Card", kCardPlace, kCardSize);
     layout::CardRows rows(kCardSize);
-    MakeText(card, "PausedTitle", "PAUSED", rows.Next(layout::kTitleHeight), {rows.ContentWidth(), layout::kTitleHeight},
-             100.0f, palette::kInk);
+    MakeText(card, "PausedTitle", "PAUSED", rows.Next(layout::kTitleHeight),
+             {rows.ContentWidth(), layout::kTitleHeight}, 100.0f, palette::kInk);
     overlay.SetActive(false);
     screens.pauseMenu = &overlay;
 
     // The buttons lie over the card, on its rows, in a group of their own.
     auto& buttons = MakeGroup(canvas, "PauseMenuButtons", kCardPlace);
-    screens.resumeButton = &MakeFacedButton(buttons, "closePauseMenu", "RESUME", rows.Next(170.0f, 40.0f),
-                                            {560.0f, 170.0f}, [&screens] { screens.closePauseMenu(); },
-                                            palette::kGoldButton);
-    MakeFacedButton(buttons, "BackToMainMenu", "MENU", rows.Next(150.0f, 50.0f), {560.0f, 150.0f},
-                    [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
+    screens.resumeButton = &MakeFacedButton(
+        buttons, "closePauseMenu", "RESUME", rows.Next(170.0f, 40.0f), {560.0f, 170.0f},
+        [&screens] { screens.closePauseMenu(); }, palette::kGoldButton);
+    MakeFacedButton(
+        buttons, "BackToMainMenu", "MENU", rows.Next(150.0f, 50.0f), {560.0f, 150.0f},
+        [&screens] { screens.BackToMainMenu(); }, palette::kRedButton);
     // On means muted, drawn as the sound it leaves: lit while the sound plays. The
     // scene shows the sound as it stands when it starts.
     auto& mute = MakeToggle(
@@ -181,8 +182,8 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     const Vec2 statsPlace = top.Next(150.0f);
     screens.highScoreDisplay = &MakeStat(card, "BestLabel", "BEST", "HighScoreDisplay",
                                          statsPlace + Vec2{-width * 0.25f, 0.0f}, width * 0.45f);
-    display.goldHeld = &MakeStat(card, "GoldLabel", "GOLD", "GoldHeldDisplay", statsPlace + Vec2{width * 0.25f, 0.0f},
-                                 width * 0.45f);
+    display.goldHeld =
+        &MakeStat(card, "GoldLabel", "GOLD", "GoldHeldDisplay", statsPlace + Vec2{width * 0.25f, 0.0f}, width * 0.45f);
     MakePicture(card, "GoldHeldCoin", statsPlace + Vec2{width * 0.25f - 100.0f, 45.0f}, {50.0f, 50.0f},
                 art::Coin(50.0f));
     const Vec2 newBestPlace = top.Next(80.0f);
@@ -197,8 +198,8 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     pay.recipe = &art::PaidContinueButton(kPayButtonSize);
     screens.payButton = &pay.gameObject();
     screens.goldButton2 = &art::FreeContinueButton(kPayButtonSize);
-    screens.deathPanelButton_GoldText =
-        &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f}, {380.0f, 130.0f}, 80.0f, palette::kPriceGold);
+    screens.deathPanelButton_GoldText = &MakeText(pay.gameObject(), "ContinuePrice", "100", {60.0f, 0.0f},
+                                                  {380.0f, 130.0f}, 80.0f, palette::kPriceGold);
     screens.unaffordableButton = &art::UnaffordableContinueButton(kPayButtonSize);
     auto& shortOfGold = MakeText(choice, "ShortOfGold", "Needs 100 gold", rows.Next(44.0f, 4.0f), {width, 44.0f}, 38.0f,
                                  Color::Bytes(150, 60, 40));
@@ -207,17 +208,18 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     // The rewarded-advert continue, there while a video is ready; a note says so
     // when none is.
     const Vec2 advertPlace = rows.Next(110.0f, kChoiceGap);
-    auto& advert = MakeFacedButton(choice, "Display_Reward_Video_Continue", "WATCH AN AD", advertPlace,
-                                   {620.0f, 110.0f}, [&adverts] { adverts.Display_Reward_Video_Continue(); },
-                                   Color::Bytes(96, 70, 140));
+    auto& advert = MakeFacedButton(
+        choice, "Display_Reward_Video_Continue", "WATCH AN AD", advertPlace, {620.0f, 110.0f},
+        [&adverts] { adverts.Display_Reward_Video_Continue(); }, Color::Bytes(96, 70, 140));
     advert.gameObject().SetActive(false);
     adverts.continueBtn = &advert.gameObject();
-    auto& noAdvert = MakeText(choice, "NoAdvertNote", "No advert to watch just now", advertPlace, {width, 90.0f},
-                              42.0f, palette::kInk);
+    auto& noAdvert = MakeText(choice, "NoAdvertNote", "No advert to watch just now", advertPlace, {width, 90.0f}, 42.0f,
+                              palette::kInk);
     noAdvert.gameObject().SetActive(false);
     adverts.noAdvertNote = &noAdvert.gameObject();
-    MakeFacedButton(choice, "DoNotContinue", "NO THANKS", rows.Next(110.0f), {480.0f, 110.0f},
-                    [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
+    MakeFacedButton(
+        choice, "DoNotContinue", "NO THANKS", rows.Next(110.0f), {480.0f, 110.0f},
+        [&screens] { screens.DoNotContinue(); }, palette::kRedButton);
     choice.SetActive(false);
     screens.deathPanelButtons = &choice;
 
@@ -244,12 +246,11 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     layout::CardRows endRows(kBottomSize);
     MakeText(endCard, "GoldGainedLabel", "GOLD GAINED", endRows.Next(50.0f, 0.0f), {width, 50.0f}, 44.0f,
              palette::kInk);
-    screens.goldGainedDisplay =
-        &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f, kChoiceGap), {width, 90.0f}, 72.0f,
-                  palette::kPriceGold);
-    MakeFacedButton(endCard, "Retry", "AGAIN", endRows.Next(120.0f, kChoiceGap), {520.0f, 120.0f},
-                    [&screens] { screens.Retry(); },
-                    palette::kGoldButton);
+    screens.goldGainedDisplay = &MakeText(endCard, "GoldGainedDisplay", "+ 0", endRows.Next(90.0f, kChoiceGap),
+                                          {width, 90.0f}, 72.0f, palette::kPriceGold);
+    MakeFacedButton(
+        endCard, "Retry", "AGAIN", endRows.Next(120.0f, kChoiceGap), {520.0f, 120.0f}, [&screens] { screens.Retry(); },
+        palette::kGoldButton);
     // The menu, and beside it the replay of the run just ended, when the game keeps
     // its runs' recordings to show one again.
     const Vec2 lastRow = endRows.Next(110.0f);
@@ -257,15 +258,16 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     const float halfRow = width * 0.25f + 5.0f;
     MakeFacedButton(endCard, "BackToMainMenu", "MENU", replays ? lastRow + Vec2{-halfRow, 0.0f} : lastRow,
                     {replays ? 360.0f : 480.0f, 110.0f}, [&screens] { screens.BackToMainMenu(); });
-    auto& watch = MakeFacedButton(endCard, "WatchLastRun", "WATCH LAST RUN", lastRow + Vec2{halfRow, 0.0f},
-                                  {360.0f, 110.0f}, [&screens] { screens.WatchLastRun(); },
-                                  Color::Bytes(96, 70, 140));
+    auto& watch = MakeFacedButton(
+        endCard, "WatchLastRun", "WATCH LAST RUN", lastRow + Vec2{halfRow, 0.0f}, {360.0f, 110.0f},
+        [&screens] { screens.WatchLastRun(); }, Color::Bytes(96, 70, 140));
     watch.gameObject().SetActive(replays);
     // SHARE under them writes the run to a file to send on; a note between the two
     // cards then says where it went.
     if (replays) {
-        MakeFacedButton(endCard, "ShareLastRun", "SHARE", endRows.Bottom(kShareRowHeight), {360.0f, kShareRowHeight},
-                        [&screens] { screens.ShareLastRun(); }, Color::Bytes(40, 110, 130));
+        MakeFacedButton(
+            endCard, "ShareLastRun", "SHARE", endRows.Bottom(kShareRowHeight), {360.0f, kShareRowHeight},
+            [&screens] { screens.ShareLastRun(); }, Color::Bytes(40, 110, 130));
         auto& note = MakePanel(end, "SharePanel", kSharePlace, kShareSize);
         note.Get<engine::Image>()->blocksTaps = false;
         screens.shareNote = &MakeText(note, "ShareNote", "", {}, kShareSize - Vec2{40.0f, 20.0f}, 40.0f, palette::kInk);
@@ -286,8 +288,8 @@ void CheckSceneManagerWiring(const game::SceneManagement& screens, game::Scene s
                         screens.MissingReferences(scene));
 }
 
-game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner, game::Scene scene) {
+game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController, engine::GameObject& spawner,
+                                game::Scene scene) {
     auto& screens = world.CreateObject("SceneManager").Add<game::SceneManagement>();
     screens.playerController = &playerController;
     screens.spawner = &spawner;

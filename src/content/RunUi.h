@@ -24,8 +24,8 @@ namespace content {
 // Fails with a message naming the missing piece when the wiring is incomplete.
 // The trials scene's death panel instead shows the trial's progress and leads to
 // the next run or the trial's summary, which has its own panel.
-game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController,
-                                engine::GameObject& spawner, game::Scene scene);
+game::SceneManagement& AddRunUi(engine::World& world, engine::GameObject& playerController, engine::GameObject& spawner,
+                                game::Scene scene);
 
 // Fails with a clear message when the scene's SceneManagement misses a reference that
 // its scene needs.

@@ -72,8 +72,7 @@ const ShapeRecipe& Card(Vec2 size) {
         RoundedBox(recipe, {0.0f, -10.0f}, size, 40.0f, Color::Bytes(0, 0, 0, 90));
         RoundedBox(recipe, {}, size, 40.0f, Color::Bytes(104, 62, 30));
         RoundedBox(recipe, {}, {size.x - 28.0f, size.y - 28.0f}, 30.0f, Color::Bytes(236, 214, 168));
-        RoundedBox(recipe, {0.0f, size.y * 0.5f - 60.0f}, {size.x - 60.0f, 8.0f}, 4.0f,
-                   Color::Bytes(196, 160, 110));
+        RoundedBox(recipe, {0.0f, size.y * 0.5f - 60.0f}, {size.x - 60.0f, 8.0f}, 4.0f, Color::Bytes(196, 160, 110));
         // Rivets on the frame's corners.
         const float dx = size.x * 0.5f - 22.0f;
         const float dy = size.y * 0.5f - 22.0f;
@@ -166,8 +165,7 @@ ShapeRecipe BuildCroc() {
     const Color belly = Color::Bytes(150, 190, 90);
     const Color dark = Color::Bytes(40, 90, 40);
     // Upper jaw tilted open, lower jaw below it.
-    croc.Polygon({{-240.0f, -40.0f}, {230.0f, 10.0f}, {250.0f, 60.0f}, {-60.0f, 120.0f}, {-250.0f, 80.0f}},
-                 skin);
+    croc.Polygon({{-240.0f, -40.0f}, {230.0f, 10.0f}, {250.0f, 60.0f}, {-60.0f, 120.0f}, {-250.0f, 80.0f}}, skin);
     croc.Polygon({{-240.0f, -60.0f}, {220.0f, -70.0f}, {230.0f, -110.0f}, {-250.0f, -150.0f}}, skin);
     croc.Polygon({{-200.0f, -60.0f}, {200.0f, -70.0f}, {200.0f, -90.0f}, {-200.0f, -120.0f}}, belly);
     // Teeth along both jaws.
@@ -188,8 +186,7 @@ ShapeRecipe BuildCroc() {
     croc.Circle({220.0f, 46.0f}, 8.0f, dark);
     // Scales along the snout.
     for (int scale = 0; scale < 5; ++scale) {
-        croc.Circle({20.0f + 40.0f * static_cast<float>(scale), 70.0f - 8.0f * static_cast<float>(scale)},
-                    10.0f, dark);
+        croc.Circle({20.0f + 40.0f * static_cast<float>(scale), 70.0f - 8.0f * static_cast<float>(scale)}, 10.0f, dark);
     }
     return croc;
 }
@@ -216,8 +213,7 @@ ShapeRecipe BuildJollyRoger() {
     emblem.Circle({32.0f, 26.0f}, 24.0f, Color::Bytes(30, 24, 20));
     emblem.Polygon({{0.0f, 4.0f}, {-12.0f, -20.0f}, {12.0f, -20.0f}}, Color::Bytes(30, 24, 20));
     for (int tooth = 0; tooth < 4; ++tooth) {
-        emblem.Rect({-27.0f + 18.0f * static_cast<float>(tooth), -62.0f}, {6.0f, 26.0f},
-                    Color::Bytes(30, 24, 20));
+        emblem.Rect({-27.0f + 18.0f * static_cast<float>(tooth), -62.0f}, {6.0f, 26.0f}, Color::Bytes(30, 24, 20));
     }
     // A red bandana.
     emblem.Polygon({{-88.0f, 50.0f}, {88.0f, 50.0f}, {70.0f, 110.0f}, {0.0f, 122.0f}, {-70.0f, 110.0f}},
@@ -378,16 +374,14 @@ const ShapeRecipe& LoadingShip() { return Cached<BuildLoadingShip>(); }
 
 namespace content {
 
-engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, std::string label,
-                                engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick,
-                                engine::Color color) {
+engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
+                                engine::Vec2 size, std::function<void()> onClick, engine::Color color) {
     auto& button = MakeButton(parent, std::move(name), std::move(label), position, size, std::move(onClick), color);
     button.recipe = &art::ButtonFace(size, color);
     return button;
 }
 
-engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position,
-                             engine::Vec2 size) {
+engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject& card = MakeGroup(parent, std::move(name), position);
     auto& image = card.Add<engine::Image>(engine::Color::White(), &art::Card(size));
     image.size = size;
@@ -406,12 +400,13 @@ engine::GameObject& MakeConfirmDialog(engine::GameObject& parent, const ConfirmQ
     MakeText(card, question.noteName, question.note, rows.Next(240.0f), {width, 240.0f}, 40.0f, palette::kInk);
     const engine::Vec2 answers = rows.Bottom(layout::kButtonHeight);
     const engine::Vec2 answerSize{320.0f, layout::kButtonHeight};
-    InRow(MakeFacedButton(card, question.yesName, question.yesLabel, answers + engine::Vec2{-180.0f, 0.0f}, answerSize,
-                          [&panel, onYes = std::move(onYes)] {
-                              onYes();
-                              panel.SetActive(false);
-                          },
-                          palette::kRedButton),
+    InRow(MakeFacedButton(
+              card, question.yesName, question.yesLabel, answers + engine::Vec2{-180.0f, 0.0f}, answerSize,
+              [&panel, onYes = std::move(onYes)] {
+                  onYes();
+                  panel.SetActive(false);
+              },
+              palette::kRedButton),
           kConfirmAnswersRow);
     InRow(MakeFacedButton(card, question.noName, question.noLabel, answers + engine::Vec2{180.0f, 0.0f}, answerSize,
                           [&panel] { panel.SetActive(false); }),

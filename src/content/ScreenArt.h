@@ -67,8 +67,7 @@ const engine::ShapeRecipe& LoadingShip();
 engine::Color Darker(engine::Color color, float factor);
 engine::Color Lighter(engine::Color color, float amount);
 // A box with round corners, centred on `center`.
-void RoundedBox(engine::ShapeRecipe& recipe, engine::Vec2 center, engine::Vec2 size, float radius,
-                engine::Color color);
+void RoundedBox(engine::ShapeRecipe& recipe, engine::Vec2 center, engine::Vec2 size, float radius, engine::Color color);
 
 struct SizeColor {
     engine::Vec2 size;
@@ -80,12 +79,11 @@ struct SizeColor {
 
 // Widgets drawn with these.
 // A button with the rounded face of its colour and a centred label.
-engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, std::string label,
-                                engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick,
+engine::Button& MakeFacedButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
+                                engine::Vec2 size, std::function<void()> onClick,
                                 engine::Color color = palette::kSeaButton);
 // A parchment card that blocks taps to what lies beneath it.
-engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position,
-                             engine::Vec2 size);
+engine::GameObject& MakeCard(engine::GameObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size);
 // A yes-or-no question over the shaded screen, in the one look every confirmation
 // has: its title, what the yes does, and the two answers, the yes in red on the left.
 // Either answer closes it, the yes after its action; the keys that go back answer no.

@@ -9,8 +9,8 @@
 #include "services/AdvertScreen.h"
 #include "services/DailyVoyageBoard.h"
 #include "services/LeaderBoardTable.h"
-#include "services/RatingDialog.h"
 #include "services/LinksScript.h"
+#include "services/RatingDialog.h"
 #include "services/URLStringDownloader.h"
 
 namespace content {
@@ -34,15 +34,17 @@ void BuildAdvertScreen(engine::World& world) {
     MakeText(video, "AdvertSponsor", "ADVERT", {-320.0f, 860.0f}, {200.0f, 70.0f}, 40.0f, Color::Bytes(200, 200, 220));
     MakePicture(video, "AdvertShip", {0.0f, 420.0f}, {520.0f, 450.0f}, art::LoadingShip());
     MakeText(video, "AdvertTitle", "THE SALTY MERMAID TAVERN", {0.0f, 60.0f}, {840.0f, 240.0f}, 84.0f, palette::kGold);
-    MakeText(video, "AdvertLine", "Grog, shanties and a warm fire in every port of the seven seas.",
-             {0.0f, -170.0f}, {840.0f, 160.0f}, 42.0f);
+    MakeText(video, "AdvertLine", "Grog, shanties and a warm fire in every port of the seven seas.", {0.0f, -170.0f},
+             {840.0f, 160.0f}, 42.0f);
     screen.countdownText =
         &MakeText(video, "AdvertCountdown", "Reward in 5", {0.0f, -420.0f}, {900.0f, 110.0f}, 72.0f, palette::kGold);
-    MakeFacedButton(video, "AdvertLearnMore", "LEARN MORE", {0.0f, -620.0f}, {560.0f, 140.0f},
-                    [&screen] { screen.LearnMore(); }, kAdvertRose);
+    MakeFacedButton(
+        video, "AdvertLearnMore", "LEARN MORE", {0.0f, -620.0f}, {560.0f, 140.0f}, [&screen] { screen.LearnMore(); },
+        kAdvertRose);
     // Wide enough that "CLOSE", which follows "SKIP" on it, keeps the same size.
-    auto& close = MakeFacedButton(video, "AdvertClose", "SKIP", {300.0f, 860.0f}, {260.0f, 110.0f},
-                                  [&screen] { screen.CloseAdvert(); }, palette::kRedButton);
+    auto& close = MakeFacedButton(
+        video, "AdvertClose", "SKIP", {300.0f, 860.0f}, {260.0f, 110.0f}, [&screen] { screen.CloseAdvert(); },
+        palette::kRedButton);
     screen.closeLabel = close.gameObject().FindDescendant("Label")->Get<engine::Text>();
     video.SetActive(false);
     screen.screen = &video;
@@ -63,16 +65,36 @@ void BuildCreditsLinks(engine::GameObject& credits) {
         void (game::LinksScript::*open)();
     };
     const LinkButton buttons[] = {
-        {"OpenMarrowickFacebook", "FACEBOOK", {-290.0f, 150.0f}, social, kCreditsSocialRow,
+        {"OpenMarrowickFacebook",
+         "FACEBOOK",
+         {-290.0f, 150.0f},
+         social,
+         kCreditsSocialRow,
          &game::LinksScript::OpenMarrowickFacebook},
-        {"LinkToMarrowickTwitter", "TWITTER", {0.0f, 150.0f}, social, kCreditsSocialRow,
+        {"LinkToMarrowickTwitter",
+         "TWITTER",
+         {0.0f, 150.0f},
+         social,
+         kCreditsSocialRow,
          &game::LinksScript::LinkToMarrowickTwitter},
-        {"LinkToMarrowickInstagram", "INSTAGRAM", {290.0f, 150.0f}, social, kCreditsSocialRow,
+        {"LinkToMarrowickInstagram",
+         "INSTAGRAM",
+         {290.0f, 150.0f},
+         social,
+         kCreditsSocialRow,
          &game::LinksScript::LinkToMarrowickInstagram},
         {"LinkToTunbrell", "TUNBRELL", {-215.0f, -80.0f}, wide, kCreditsMusicRow, &game::LinksScript::LinkToTunbrell},
-        {"LinkToTunbrellLicense", "CC BY 4.0", {215.0f, -80.0f}, wide, kCreditsMusicRow,
+        {"LinkToTunbrellLicense",
+         "CC BY 4.0",
+         {215.0f, -80.0f},
+         wide,
+         kCreditsMusicRow,
          &game::LinksScript::LinkToTunbrellLicense},
-        {"MarrowickPrivacyPolicy", "PRIVACY", {-215.0f, -220.0f}, wide, kCreditsPolicyRow,
+        {"MarrowickPrivacyPolicy",
+         "PRIVACY",
+         {-215.0f, -220.0f},
+         wide,
+         kCreditsPolicyRow,
          &game::LinksScript::MarrowickPrivacyPolicy},
         {"PartnerPolicy", "PARTNERS", {215.0f, -220.0f}, wide, kCreditsPolicyRow, &game::LinksScript::PartnerPolicy},
     };
@@ -102,12 +124,15 @@ void BuildRatingDialog(engine::World& world) {
     MakeText(card, "RatingTitle", "ENJOYING THE FIGHT?", {0.0f, 290.0f}, {800.0f, 100.0f}, 64.0f, palette::kInk);
     MakeText(card, "RatingQuestion", "A few stars from you help\nthe crew keep the seas busy.", {0.0f, 150.0f},
              {800.0f, 150.0f}, 44.0f, palette::kInk);
-    MakeFacedButton(card, "RateNow", "RATE IT", {0.0f, -20.0f}, {560.0f, 140.0f}, [&prompt] { prompt.RateNow(); },
-                    palette::kGoldButton);
-    MakeFacedButton(card, "RateLater", "LATER", {0.0f, -180.0f}, {460.0f, 120.0f}, [&prompt] { prompt.Later(); })
-        .goesBack = true;
-    MakeFacedButton(card, "RateNever", "DON'T ASK AGAIN", {0.0f, -320.0f}, {560.0f, 110.0f},
-                    [&prompt] { prompt.NeverAsk(); }, palette::kRedButton);
+    MakeFacedButton(
+        card, "RateNow", "RATE IT", {0.0f, -20.0f}, {560.0f, 140.0f}, [&prompt] { prompt.RateNow(); },
+        palette::kGoldButton);
+    MakeFacedButton(card, "RateLater", "LATER", {0.0f, -180.0f}, {460.0f, 120.0f}, [&prompt] {
+        prompt.Later();
+    }).goesBack = true;
+    MakeFacedButton(
+        card, "RateNever", "DON'T ASK AGAIN", {0.0f, -320.0f}, {560.0f, 110.0f}, [&prompt] { prompt.NeverAsk(); },
+        palette::kRedButton);
     shade.SetActive(false);
     prompt.dialog = &shade;
 }
@@ -131,8 +156,8 @@ void BuildLeaderBoardTable(engine::GameObject& card, float top) {
         row.date = &MakeText(card, "BoardDate" + number, "", {kDateX, y}, {320.0f, 70.0f}, 42.0f, palette::kInk);
     }
     // The player's own best over the table, so that an empty board's note reads after it.
-    table.bestText = &MakeText(card, "BoardBest", "YOUR BEST EPIC RUN: 0", {0.0f, top + 75.0f}, {820.0f, 70.0f},
-                               46.0f, palette::kGoldButton);
+    table.bestText = &MakeText(card, "BoardBest", "YOUR BEST EPIC RUN: 0", {0.0f, top + 75.0f}, {820.0f, 70.0f}, 46.0f,
+                               palette::kGoldButton);
     table.emptyNote = &MakeText(card, "BoardEmpty", game::LeaderBoardTable::EmptyBoardNote(0),
                                 {0.0f, top - 2.5f * kRowStep}, {820.0f, 150.0f}, 40.0f, palette::kInk);
 }
@@ -146,8 +171,8 @@ void BuildDailyVoyageBoard(engine::GameObject& card) {
     constexpr float kKillsX = 150.0f;
     constexpr float kBestX = 300.0f;
     const Color heading = Color::Bytes(120, 80, 50);
-    board.todayText = &MakeText(card, "DailyToday", "TODAY", {0.0f, 335.0f}, {820.0f, 64.0f}, 46.0f,
-                                palette::kGoldButton);
+    board.todayText =
+        &MakeText(card, "DailyToday", "TODAY", {0.0f, 335.0f}, {820.0f, 64.0f}, 46.0f, palette::kGoldButton);
     board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 260.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
 
     // The columns' headings at one size, the numbers' with room between them.
@@ -169,21 +194,20 @@ void BuildDailyVoyageBoard(engine::GameObject& card) {
         row.kills = &MakeText(card, "DailyKills" + number, "", {kKillsX, y}, {140.0f, 50.0f}, 40.0f, palette::kInk);
         row.best = &MakeText(card, "DailyBest" + number, "", {kBestX, y}, {140.0f, 50.0f}, 40.0f, palette::kInk);
     }
-    board.emptyNote = &MakeText(card, "DailyEmpty", "No daily voyage in the last 30 days.\nDAILY VOYAGE on the menu sets sail.",
-                                {0.0f, 20.0f}, {820.0f, 130.0f}, 40.0f, palette::kInk);
+    board.emptyNote =
+        &MakeText(card, "DailyEmpty", "No daily voyage in the last 30 days.\nDAILY VOYAGE on the menu sets sail.",
+                  {0.0f, 20.0f}, {820.0f, 130.0f}, 40.0f, palette::kInk);
     constexpr float kPageY = -385.0f;
     constexpr Vec2 kArrow{130.0f, 90.0f};
     board.pageText = &MakeText(card, "DailyPage", "1 / 1", {0.0f, kPageY}, {260.0f, 70.0f}, 40.0f, palette::kInk);
-    board.previousPage = &MakeFacedButton(card, "PreviousDailyPage", "<", {-230.0f, kPageY}, kArrow,
-                                          [&board] { board.PreviousDailyPage(); })
-                              .gameObject();
-    board.nextPage = &MakeFacedButton(card, "NextDailyPage", ">", {230.0f, kPageY}, kArrow,
-                                      [&board] { board.NextDailyPage(); })
-                          .gameObject();
+    board.previousPage = &MakeFacedButton(card, "PreviousDailyPage", "<", {-230.0f, kPageY}, kArrow, [&board] {
+                              board.PreviousDailyPage();
+                          }).gameObject();
+    board.nextPage = &MakeFacedButton(card, "NextDailyPage", ">", {230.0f, kPageY}, kArrow, [&board] {
+                          board.NextDailyPage();
+                      }).gameObject();
 }
 
-game::AdScript& AddAdScript(engine::World& world) {
-    return world.CreateObject("AdScript").Add<game::AdScript>();
-}
+game::AdScript& AddAdScript(engine::World& world) { return world.CreateObject("AdScript").Add<game::AdScript>(); }
 
 }  // namespace content

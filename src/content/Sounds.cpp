@@ -21,7 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 class SineTable final {
 public:
     SineTable() {
-        for (int index = 0; index <= kSize; ++index) table_[index] = static_cast<float>(std::sin(2.0 * kPi * index / kSize));
+        for (int index = 0; index <= kSize; ++index)
+            table_[index] = static_cast<float>(std::sin(2.0 * kPi * index / kSize));
     }
     // `phase` in cycles; only its fractional part matters.
     float operator()(double phase) const { return AtCycle(phase - std::floor(phase)); }
@@ -62,7 +63,9 @@ private:
 class LowPass final {
 public:
     explicit LowPass(double cutoffHz) { Cutoff(cutoffHz); }
-    void Cutoff(double cutoffHz) { coefficient_ = static_cast<float>(1.0 - std::exp(-2.0 * kPi * cutoffHz / kSampleRate)); }
+    void Cutoff(double cutoffHz) {
+        coefficient_ = static_cast<float>(1.0 - std::exp(-2.0 * kPi * cutoffHz / kSampleRate));
+    }
     float operator()(float input) {
         state_ += coefficient_ * (input - state_);
         return state_;
@@ -117,7 +120,6 @@ void FadeEnds(std::vector<float>& samples, double seconds) {
         samples[static_cast<std::size_t>(count - 1 - index)] *= gain;
     }
 }
-
 
 // --- the music ---------------------------------------------------------------------
 
@@ -237,14 +239,14 @@ int TotalEighths(const Note* notes, std::size_t count) {
 // The menu: a slow sea song in D minor, three beats to the bar, a squeezebox over an
 // oom-pah-pah of bass and chords. Eight bars.
 constexpr Note kMenuTune[] = {
-    {62, 2}, {65, 2}, {69, 2},           // D  F  A
-    {67, 3}, {65, 1}, {64, 2},           // G. F  E
-    {65, 2}, {62, 2}, {57, 2},           // F  D  A
-    {60, 4}, {64, 2},                    // C-- E
-    {62, 2}, {65, 2}, {69, 2},           // D  F  A
-    {70, 3}, {69, 1}, {67, 2},           // Bb. A G
-    {69, 2}, {65, 2}, {64, 2},           // A  F  E
-    {62, 5}, {0, 1},                     // D----
+    {62, 2}, {65, 2}, {69, 2},  // D  F  A
+    {67, 3}, {65, 1}, {64, 2},  // G. F  E
+    {65, 2}, {62, 2}, {57, 2},  // F  D  A
+    {60, 4}, {64, 2},           // C-- E
+    {62, 2}, {65, 2}, {69, 2},  // D  F  A
+    {70, 3}, {69, 1}, {67, 2},  // Bb. A G
+    {69, 2}, {65, 2}, {64, 2},  // A  F  E
+    {62, 5}, {0, 1},            // D----
 };
 constexpr Note kMenuBass[] = {
     {38, 2}, {0, 4}, {36, 2}, {0, 4}, {38, 2}, {0, 4}, {36, 2}, {0, 4},
@@ -252,12 +254,12 @@ constexpr Note kMenuBass[] = {
 };
 // The chord tones on beats two and three of each bar: Dm C Dm C Dm Gm A Dm.
 constexpr Note kMenuChords[] = {
-    {0, 2}, {57, 2}, {57, 2},  {0, 2}, {55, 2}, {55, 2},  {0, 2}, {57, 2}, {57, 2},  {0, 2}, {55, 2}, {55, 2},
-    {0, 2}, {57, 2}, {57, 2},  {0, 2}, {58, 2}, {58, 2},  {0, 2}, {61, 2}, {61, 2},  {0, 2}, {57, 2}, {57, 2},
+    {0, 2}, {57, 2}, {57, 2}, {0, 2}, {55, 2}, {55, 2}, {0, 2}, {57, 2}, {57, 2}, {0, 2}, {55, 2}, {55, 2},
+    {0, 2}, {57, 2}, {57, 2}, {0, 2}, {58, 2}, {58, 2}, {0, 2}, {61, 2}, {61, 2}, {0, 2}, {57, 2}, {57, 2},
 };
 constexpr Note kMenuChordThirds[] = {
-    {0, 2}, {53, 2}, {53, 2},  {0, 2}, {52, 2}, {52, 2},  {0, 2}, {53, 2}, {53, 2},  {0, 2}, {52, 2}, {52, 2},
-    {0, 2}, {53, 2}, {53, 2},  {0, 2}, {55, 2}, {55, 2},  {0, 2}, {57, 2}, {57, 2},  {0, 2}, {53, 2}, {53, 2},
+    {0, 2}, {53, 2}, {53, 2}, {0, 2}, {52, 2}, {52, 2}, {0, 2}, {53, 2}, {53, 2}, {0, 2}, {52, 2}, {52, 2},
+    {0, 2}, {53, 2}, {53, 2}, {0, 2}, {55, 2}, {55, 2}, {0, 2}, {57, 2}, {57, 2}, {0, 2}, {53, 2}, {53, 2},
 };
 constexpr double kMenuEighthSeconds = 0.22;
 
@@ -278,10 +280,10 @@ constexpr Note kGameBass[] = {
 };
 // Off-beat chord tones: Am G Am E Am G C Am.
 constexpr Note kGameChords[] = {
-    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1},  {0, 1}, {62, 1}, {62, 1}, {0, 1}, {62, 1}, {62, 1},
-    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1},  {0, 1}, {64, 1}, {64, 1}, {0, 1}, {68, 1}, {68, 1},
-    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1},  {0, 1}, {62, 1}, {62, 1}, {0, 1}, {62, 1}, {62, 1},
-    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {67, 1}, {67, 1},  {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1},
+    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1}, {0, 1}, {62, 1}, {62, 1}, {0, 1}, {62, 1}, {62, 1},
+    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1}, {0, 1}, {68, 1}, {68, 1},
+    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1}, {0, 1}, {62, 1}, {62, 1}, {0, 1}, {62, 1}, {62, 1},
+    {0, 1}, {64, 1}, {64, 1}, {0, 1}, {67, 1}, {67, 1}, {0, 1}, {64, 1}, {64, 1}, {0, 1}, {64, 1}, {64, 1},
 };
 constexpr double kGameEighthSeconds = 0.14;
 
@@ -432,7 +434,8 @@ std::vector<float> Coin() {
         envelope *= decay;
         const double step = upper ? high : low;
         const double phase = step * local;
-        samples[static_cast<std::size_t>(index)] = envelope * (sine(phase) + 0.3f * sine(phase * 2.0) + 0.12f * sine(phase * 3.01));
+        samples[static_cast<std::size_t>(index)] =
+            envelope * (sine(phase) + 0.3f * sine(phase * 2.0) + 0.12f * sine(phase * 3.01));
     }
     FadeEnds(samples, 0.002);
     Normalise(samples, 0.75f);
@@ -526,7 +529,7 @@ std::vector<game::Sound> MainMenuSoundTable() {
         bool loop;
     };
     constexpr Entry kEntries[] = {
-        {"AttackHit", 0.8f, false}, {"ParryHit", 0.8f, false}, {"Miss", 0.6f, false},     {"Death", 0.9f, false},
+        {"AttackHit", 0.8f, false}, {"ParryHit", 0.8f, false}, {"Miss", 0.6f, false},      {"Death", 0.9f, false},
         {"Coin", 0.7f, false},      {"Click", 0.6f, false},    {"MenuMusic", 0.45f, true}, {"GameMusic", 0.45f, true},
     };
     std::vector<game::Sound> table;

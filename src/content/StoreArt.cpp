@@ -68,8 +68,7 @@ ShapeRecipe BuildArmoury() {
         scene.Rect({0.0f, y}, {kWallHalfWidth * 2.0f, 0.04f}, Darker(stone, 0.7f));
         const float shift = row % 2 == 0 ? 0.0f : 0.45f;
         for (int brick = -28; brick <= 28; ++brick) {
-            scene.Rect({shift + 0.9f * static_cast<float>(brick), y + 0.25f}, {0.04f, 0.5f},
-                       Darker(stone, 0.7f));
+            scene.Rect({shift + 0.9f * static_cast<float>(brick), y + 0.25f}, {0.04f, 0.5f}, Darker(stone, 0.7f));
         }
     }
     // Crossed spears on the wall either side of the plaque.
@@ -94,14 +93,14 @@ ShapeRecipe BuildShopDog() {
     ShapeRecipe dog;
     const Color fur = Color::Bytes(200, 150, 90);
     const Color dark = Color::Bytes(130, 86, 46);
-    dog.Ellipse({0.12f, 0.3f}, {0.62f, 0.6f}, fur);             // haunch
+    dog.Ellipse({0.12f, 0.3f}, {0.62f, 0.6f}, fur);                    // haunch
     dog.Polygon({{0.3f, 0.42f}, {0.55f, 0.3f}, {0.62f, 0.5f}}, dark);  // tail
-    dog.Ellipse({-0.08f, 0.45f}, {0.36f, 0.6f}, fur);           // chest
-    dog.Rect({-0.16f, 0.12f}, {0.1f, 0.26f}, fur);               // front legs
+    dog.Ellipse({-0.08f, 0.45f}, {0.36f, 0.6f}, fur);                  // chest
+    dog.Rect({-0.16f, 0.12f}, {0.1f, 0.26f}, fur);                     // front legs
     dog.Rect({-0.02f, 0.12f}, {0.1f, 0.26f}, fur);
     dog.Ellipse({-0.16f, 0.02f}, {0.16f, 0.07f}, Color::White());
     dog.Ellipse({-0.02f, 0.02f}, {0.16f, 0.07f}, Color::White());
-    dog.Circle({-0.14f, 0.8f}, 0.2f, fur);                       // head
+    dog.Circle({-0.14f, 0.8f}, 0.2f, fur);                                      // head
     dog.Ellipse({-0.32f, 0.74f}, {0.22f, 0.14f}, Color::Bytes(230, 200, 150));  // muzzle
     dog.Circle({-0.43f, 0.77f}, 0.04f, Color::Bytes(30, 24, 20));               // nose
     dog.Circle({-0.2f, 0.86f}, 0.03f, Color::Bytes(30, 24, 20));                // eye

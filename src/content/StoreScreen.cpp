@@ -27,7 +27,7 @@ constexpr float kFloor = -2.3f;
 constexpr float kItemFeet = kFloor - game::Store::kRackHome.y;  // an item's feet, under its rack
 constexpr float kCharacterScale = 1.7f;
 constexpr float kWeaponScale = 1.8f;
-constexpr float kWeaponHangs = -0.5f;  // the grip under the plaque's middle
+constexpr float kWeaponHangs = -0.5f;    // the grip under the plaque's middle
 constexpr float kUprightWeapon = 25.0f;  // the drawings lean forward; on the wall they hang straight
 
 namespace order {
@@ -71,7 +71,8 @@ GameObject& BuildCharacterRack(GameObject& scenery) {
     GameObject& rack = Child(scenery, "CharacterRack", game::Store::kRackHome);
     for (const game::CatalogueCharacter& character : game::Catalogue::characters) {
         const int number = character.number;
-        GameObject& item = Child(rack, character.name, {game::Store::kItemSpacing * static_cast<float>(number), kItemFeet});
+        GameObject& item =
+            Child(rack, character.name, {game::Store::kItemSpacing * static_cast<float>(number), kItemFeet});
         item.localScale = {kCharacterScale, kCharacterScale};
         item.Add<engine::Sprite>(&content::CharacterDrawing(number), order::kItem);
         // Every pirate on the rack shows off the starting sword; locked ones are
@@ -85,7 +86,8 @@ GameObject& BuildCharacterRack(GameObject& scenery) {
 GameObject& BuildWeaponRack(GameObject& scenery) {
     GameObject& rack = Child(scenery, "WeaponRack", game::Store::kRackHome);
     for (const game::CatalogueWeapon& weapon : game::Catalogue::weapons) {
-        GameObject& item = Child(rack, weapon.name, {game::Store::kItemSpacing * static_cast<float>(weapon.number), 0.0f});
+        GameObject& item =
+            Child(rack, weapon.name, {game::Store::kItemSpacing * static_cast<float>(weapon.number), 0.0f});
         item.Add<engine::Sprite>(&art::WeaponPlaque(), order::kItem);
         GameObject& drawing = Child(item, "Weapon", {0.0f, kWeaponHangs});
         drawing.localScale = {kWeaponScale, kWeaponScale};
@@ -216,39 +218,40 @@ constexpr Vec2 kNameBox{196.0f, 34.0f};
 // equipped at that moment. Owned pirates can be chosen; the others show as
 // silhouettes and cannot.
 engine::Template CrewGrid(game::Store& store, std::function<void()> close) {
-    return {"CharacterSelection", [&store, close](GameObject& root) {
-                auto& grid = root.Add<game::CharacterSelection>();
-                for (std::size_t slot = 0; slot < game::CharacterSelection::kSlots.size(); ++slot) {
-                    const Vec2 at = game::CharacterSelection::kSlots[slot];
-                    const int number = static_cast<int>(slot);
-                    if (!game::Catalogue::IsCharacter(number)) {
-                        GameObject& empty = MakeGroup(root, "MoreCrewSoon", at);
-                        auto& cell = empty.Add<engine::Image>(Color{1.0f, 1.0f, 1.0f, 0.45f}, &art::GridCell(kCellSize));
-                        cell.size = kCellSize;
-                        MakeText(empty, "Label", "MORE CREW\nSOON", {0.0f, 0.0f}, {kNameBox.x, 120.0f}, 34.0f,
-                                 palette::kInk);
-                        continue;
-                    }
-                    const bool owned = store.CharacterOwned(number);
-                    const auto& character = game::Catalogue::characters[slot];
-                    engine::Button& button = MakeButton(root, "SelectChar_1(" + std::to_string(number) + ")", "", at,
-                                                        kCellSize, [&grid, number, close] {
-                                                            grid.SelectChar_1(number);
-                                                            close();
-                                                        });
-                    button.recipe = &art::GridCell(kCellSize);
-                    button.interactable = owned;
-                    MakeWorldPicture(button.gameObject(), "Figure", {0.0f, kFigureFeet}, kFigurePixelsPerUnit,
-                                     content::CharacterDrawing(number), owned ? Color::White() : Color::Black());
-                    MakeText(button.gameObject(), "Label", owned ? character.name : game::Catalogue::kLockedName,
-                             kNamePlace, kNameBox, 24.0f, palette::kInk);
+    return {
+        "CharacterSelection", [&store, close](GameObject& root) {
+            auto& grid = root.Add<game::CharacterSelection>();
+            for (std::size_t slot = 0; slot < game::CharacterSelection::kSlots.size(); ++slot) {
+                const Vec2 at = game::CharacterSelection::kSlots[slot];
+                const int number = static_cast<int>(slot);
+                if (!game::Catalogue::IsCharacter(number)) {
+                    GameObject& empty = MakeGroup(root, "MoreCrewSoon", at);
+                    auto& cell = empty.Add<engine::Image>(Color{1.0f, 1.0f, 1.0f, 0.45f}, &art::GridCell(kCellSize));
+                    cell.size = kCellSize;
+                    MakeText(empty, "Label", "MORE CREW\nSOON", {0.0f, 0.0f}, {kNameBox.x, 120.0f}, 34.0f,
+                             palette::kInk);
+                    continue;
                 }
-                GameObject& marker = MakeGroup(root, "selectionIndicator");
-                auto& frame = marker.Add<engine::Image>(Color::White(), &art::SelectionFrame(kCellSize));
-                frame.size = kCellSize;
-                frame.blocksTaps = false;
-                grid.selectionIndicator = &marker;
-            }};
+                const bool owned = store.CharacterOwned(number);
+                const auto& character = game::Catalogue::characters[slot];
+                engine::Button& button = MakeButton(root, "SelectChar_1(" + std::to_string(number) + ")", "", at,
+                                                    kCellSize, [&grid, number, close] {
+                                                        grid.SelectChar_1(number);
+                                                        close();
+                                                    });
+                button.recipe = &art::GridCell(kCellSize);
+                button.interactable = owned;
+                MakeWorldPicture(button.gameObject(), "Figure", {0.0f, kFigureFeet}, kFigurePixelsPerUnit,
+                                 content::CharacterDrawing(number), owned ? Color::White() : Color::Black());
+                MakeText(button.gameObject(), "Label", owned ? character.name : game::Catalogue::kLockedName,
+                         kNamePlace, kNameBox, 24.0f, palette::kInk);
+            }
+            GameObject& marker = MakeGroup(root, "selectionIndicator");
+            auto& frame = marker.Add<engine::Image>(Color::White(), &art::SelectionFrame(kCellSize));
+            frame.size = kCellSize;
+            frame.blocksTaps = false;
+            grid.selectionIndicator = &marker;
+        }};
 }
 
 void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& store) {
@@ -266,19 +269,20 @@ void BuildCrewPanel(GameObject& controls, GameObject& overlays, game::Store& sto
         store.SetCharacterTexts();
     };
     auto grid = std::make_shared<engine::Template>(CrewGrid(store, close));
-    MakeFacedButton(card, "CloseCrew", "BACK", {0.0f, -560.0f}, {420.0f, 120.0f}, close, palette::kRedButton)
-        .goesBack = true;
-    MakeFacedButton(controls, "OpenCrew", "CREW", {290.0f, 860.0f}, {260.0f, 110.0f}, [&world, &panel, &gridHolder, grid] {
-        if (panel.activeSelf()) return;
-        panel.SetActive(true);
-        world.Instantiate(*grid, &gridHolder);
-    });
+    MakeFacedButton(card, "CloseCrew", "BACK", {0.0f, -560.0f}, {420.0f, 120.0f}, close, palette::kRedButton).goesBack =
+        true;
+    MakeFacedButton(controls, "OpenCrew", "CREW", {290.0f, 860.0f}, {260.0f, 110.0f},
+                    [&world, &panel, &gridHolder, grid] {
+                        if (panel.activeSelf()) return;
+                        panel.SetActive(true);
+                        world.Instantiate(*grid, &gridHolder);
+                    });
 }
 }  // namespace
 
 engine::Slider& MakeRackArrows(GameObject& controls, float arrowX, float arrowY, Vec2 arrowSize,
-                               std::function<void()> goLeft, std::function<void()> goRight,
-                               const char* indicatorName, float indicatorY, int pages) {
+                               std::function<void()> goLeft, std::function<void()> goRight, const char* indicatorName,
+                               float indicatorY, int pages) {
     engine::Button& left = MakeButton(controls, "GoLeftOnRack", "", {-arrowX, arrowY}, arrowSize, std::move(goLeft));
     left.recipe = &art::ArrowButton(arrowSize, false);
     engine::Button& right = MakeButton(controls, "GoRightOnRack", "", {arrowX, arrowY}, arrowSize, std::move(goRight));
@@ -329,15 +333,16 @@ StoreScreenParts BuildStoreScreen(engine::World& world, GameObject& canvas, Game
 }
 
 void BuildResetPurchases(GameObject& optionsCard, float buttonY, GameObject& overlays, game::Store& store) {
-    GameObject& confirm = MakeConfirmDialog(
-        overlays,
-        {"ResetPurchasesPanel", "ResetTitle", "WIPE PURCHASES?", "ResetNote",
-         "Every pirate and weapon you\nbought goes back to the store,\nand the tasks start over.\n"
-         "Your gold and high scores stay.",
-         "ResetCharacterPurchases", "WIPE", "CloseResetPurchases", "KEEP"},
-        [&store] { store.ResetCharacterPurchases(); });
-    MakeFacedButton(optionsCard, "OpenResetPurchases", "WIPE PURCHASES", {0.0f, buttonY}, {640.0f, 120.0f},
-                    [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
+    GameObject& confirm =
+        MakeConfirmDialog(overlays,
+                          {"ResetPurchasesPanel", "ResetTitle", "WIPE PURCHASES?", "ResetNote",
+                           "Every pirate and weapon you\nbought goes back to the store,\nand the tasks start over.\n"
+                           "Your gold and high scores stay.",
+                           "ResetCharacterPurchases", "WIPE", "CloseResetPurchases", "KEEP"},
+                          [&store] { store.ResetCharacterPurchases(); });
+    MakeFacedButton(
+        optionsCard, "OpenResetPurchases", "WIPE PURCHASES", {0.0f, buttonY}, {640.0f, 120.0f},
+        [&confirm] { confirm.SetActive(true); }, palette::kRedButton);
 }
 
 }  // namespace content

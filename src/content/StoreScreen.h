@@ -33,8 +33,8 @@ StoreScreenParts BuildStoreScreen(engine::World& world, engine::GameObject& canv
 // side of the middle at `arrowY`, and the page indicator named `indicatorName` at
 // `indicatorY`, counting `pages` steps (the first already shows one step of the bar).
 engine::Slider& MakeRackArrows(engine::GameObject& controls, float arrowX, float arrowY, engine::Vec2 arrowSize,
-                               std::function<void()> goLeft, std::function<void()> goRight,
-                               const char* indicatorName, float indicatorY, int pages);
+                               std::function<void()> goLeft, std::function<void()> goRight, const char* indicatorName,
+                               float indicatorY, int pages);
 
 // The confirmation before the store's purchases are wiped, on `overlays`, and the
 // options-panel button at `position` on `optionsCard` that asks for it.

@@ -71,10 +71,10 @@ LessonCard BuildLessonCard(GameObject& canvas, const char* title) {
     lesson.firstIcon = &MarkerIcon(card, "FirstMarker", icons);
     lesson.secondIcon = &MarkerIcon(card, "SecondMarker", icons);
     lesson.line = &MakeText(card, "TutorialLesson", "", rows.Next(70.0f, kGap), {width, 70.0f}, 42.0f, palette::kInk);
-    lesson.markerNote = &MakeText(card, "MarkerNote", "The same icons hang over the enemy.", rows.Next(46.0f, kGap), {width, 46.0f}, 32.0f,
-             Color::Bytes(120, 80, 50));
-    lesson.prompt = &MakeText(card, "TutorialPrompt", "", rows.Next(130.0f, kGap), {width, 130.0f}, 40.0f,
-                              palette::kRedButton);
+    lesson.markerNote = &MakeText(card, "MarkerNote", "The same icons hang over the enemy.", rows.Next(46.0f, kGap),
+                                  {width, 46.0f}, 32.0f, Color::Bytes(120, 80, 50));
+    lesson.prompt =
+        &MakeText(card, "TutorialPrompt", "", rows.Next(130.0f, kGap), {width, 130.0f}, 40.0f, palette::kRedButton);
     lesson.card = &card;
     return lesson;
 }
@@ -90,8 +90,9 @@ GameObject& BuildEndChoice(GameObject& canvas, game::SceneManagement& screens, E
                            ? "Four more foes need two moves each.\nLearn them, or head straight to sea."
                            : "Markers show each foe's moves\nuntil you have beaten a few.";
     MakeText(card, "EndNote", note, {0.0f, top - 260.0f}, {840.0f, 130.0f}, 40.0f, palette::kInk);
-    MakeFacedButton(card, "Play", "PLAY", {0.0f, top - 470.0f}, {600.0f, 190.0f}, [&screens] { screens.Play(); },
-                    palette::kGoldButton);
+    MakeFacedButton(
+        card, "Play", "PLAY", {0.0f, top - 470.0f}, {600.0f, 190.0f}, [&screens] { screens.Play(); },
+        palette::kGoldButton);
     if (twoWays) {
         MakeFacedButton(card, "OpenTutorial2", "MORE ENEMIES", {0.0f, -230.0f}, {600.0f, 150.0f},
                         [&screens] { screens.OpenTutorial2(); });
@@ -119,8 +120,9 @@ void BuildTutorial(engine::World& world, const char* title, std::vector<Lesson> 
     GameObject& choice = BuildEndChoice(overlays, screens, ending);
     // Above the end choice too: the way back to the menu is there at every step.
     GameObject& leave = MakeCanvas(world, "TutorialMenuCanvas", 20);
-    MakeFacedButton(leave, "BackToMainMenu2", "MENU", {400.0f, 880.0f}, {240.0f, 90.0f},
-                    [&screens] { screens.BackToMainMenu2(); }, palette::kRedButton)
+    MakeFacedButton(
+        leave, "BackToMainMenu2", "MENU", {400.0f, 880.0f}, {240.0f, 90.0f}, [&screens] { screens.BackToMainMenu2(); },
+        palette::kRedButton)
         .goesBack = true;
 
     auto& guide = world.CreateObject("TutorialGuide").Add<game::TutorialGuide>();

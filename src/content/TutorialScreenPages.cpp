@@ -173,9 +173,9 @@ void BuildSideCovers(GameObject& screen) {
     constexpr float kCoverWidth = 3000.0f;
     const float inner = kPageSize.x * 0.5f + 20.0f;  // short of the next page's edge
     for (const float side : {-1.0f, 1.0f}) {
-        GameObject& cover = MakePanel(screen, side < 0.0f ? "CoverLeft" : "CoverRight",
-                                      {side * (inner + kCoverWidth * 0.5f), 0.0f}, {kCoverWidth, kWholeWindow.y},
-                                      kScreenColor);
+        GameObject& cover =
+            MakePanel(screen, side < 0.0f ? "CoverLeft" : "CoverRight", {side * (inner + kCoverWidth * 0.5f), 0.0f},
+                      {kCoverWidth, kWholeWindow.y}, kScreenColor);
         cover.Get<engine::Image>()->blocksTaps = false;
     }
 }
@@ -191,7 +191,8 @@ void ShowTutorialKeys(GameObject& pages, const engine::KeyNames& names) {
     write("KeyZLetter", names.ParryKey());
     // The page's own text, with the chosen keys where it names X and Z.
     std::string text = kPages[0].text;
-    for (const auto& [key, name] : {std::pair{"Press X ", &names.AttackKey()}, std::pair{"Press Z ", &names.ParryKey()}}) {
+    for (const auto& [key, name] :
+         {std::pair{"Press X ", &names.AttackKey()}, std::pair{"Press Z ", &names.ParryKey()}}) {
         if (const std::size_t at = text.find(key); at != std::string::npos) {
             text.replace(at, std::char_traits<char>::length(key), "Press " + *name + " ");
         }
@@ -229,14 +230,14 @@ TutorialScreenParts BuildTutorialPages(GameObject& canvas) {
     constexpr float kColumn = 225.0f;
     constexpr Vec2 kScoreBox{380.0f, 56.0f};
     TutorialScreenParts parts{&screen, &controls, nullptr, nullptr, nullptr};
-    parts.highScore = &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, kScoreBox, 42.0f,
-                                palette::kGold);
-    parts.epicScore = &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, kScoreBox, 42.0f,
-                                palette::kGold);
+    parts.highScore =
+        &MakeText(controls, "TutHighScore", "HIGH SCORE 0", {-kColumn, -560.0f}, kScoreBox, 42.0f, palette::kGold);
+    parts.epicScore =
+        &MakeText(controls, "TutEpicScore", "EPIC SCORE 0", {kColumn, -560.0f}, kScoreBox, 42.0f, palette::kGold);
     parts.highScore->sizeRow = kTutorialScoresRow;
     parts.epicScore->sizeRow = kTutorialScoresRow;
-    MakeText(controls, "EpicNote", kEpicRunMeaning, {0.0f, -614.0f},
-             {860.0f, 40.0f}, 30.0f, Color::Bytes(200, 190, 160));
+    MakeText(controls, "EpicNote", kEpicRunMeaning, {0.0f, -614.0f}, {860.0f, 40.0f}, 30.0f,
+             Color::Bytes(200, 190, 160));
     parts.trainingRow = &MakeGroup(controls, "TrainingRow", {0.0f, -694.0f});
     controls.SetActive(false);
     ShowTutorialKeys(screen, canvas.world().input().keyNames());

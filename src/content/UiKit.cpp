@@ -46,8 +46,8 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
     button.size = size;
     button.color = color;
     if (!label.empty()) {
-        MakeText(object, "Label", std::move(label), {},
-                 {size.x - 2.0f * layout::kLabelInset, size.y * 0.8f}, size.y * layout::kTextOnButton);
+        MakeText(object, "Label", std::move(label), {}, {size.x - 2.0f * layout::kLabelInset, size.y * 0.8f},
+                 size.y * layout::kTextOnButton);
     }
     return button;
 }

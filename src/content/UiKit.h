@@ -69,14 +69,14 @@ inline constexpr engine::Vec2 kWholeWindow{16000.0f, 16000.0f};
 namespace layout {
 inline constexpr engine::Vec2 kScreen = kReferenceScreen;
 inline constexpr float kScreenMargin = 40.0f;  // nothing drawn closer to the screen's edge
-inline constexpr float kCardInset = 60.0f;      // card content keeps this far from its sides
-inline constexpr float kCardRuleDrop = 60.0f;   // the rule under a card's top edge
+inline constexpr float kCardInset = 60.0f;     // card content keeps this far from its sides
+inline constexpr float kCardRuleDrop = 60.0f;  // the rule under a card's top edge
 inline constexpr float kRowGap = 24.0f;
 inline constexpr float kTitleHeight = 110.0f;
 inline constexpr float kTitleFont = 84.0f;
 inline constexpr float kButtonHeight = 140.0f;
-inline constexpr float kTextOnButton = 0.42f;   // a label's font size over its button's height
-inline constexpr float kLabelInset = 40.0f;     // a label keeps this far inside its button's sides
+inline constexpr float kTextOnButton = 0.42f;  // a label's font size over its button's height
+inline constexpr float kLabelInset = 40.0f;    // a label keeps this far inside its button's sides
 
 // Rows down a card of `size`, from just under its rule: each call gives the centre
 // of the next row of `height` and moves on by it and a gap.
@@ -114,8 +114,7 @@ engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string
 
 // A button object named `name` (the operation it invokes) with a centred label.
 engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label, engine::Vec2 position,
-                           engine::Vec2 size, std::function<void()> onClick,
-                           engine::Color color = palette::kSeaButton);
+                           engine::Vec2 size, std::function<void()> onClick, engine::Color color = palette::kSeaButton);
 
 // The button's label is drawn at the one size of `row` (returns the button).
 engine::Button& InRow(engine::Button& button, TextRow row);

@@ -38,8 +38,8 @@ struct EnemyKind {
     double windUpSeconds;
     // The dying blink, after which the enemy switches itself off.
     Blink dyingBlink;
-    bool colliderOffWhenDead;   // `Dead` switches the collider off
-    bool spriteShownAtEnable;   // a copy switched off mid-blink comes back visible
+    bool colliderOffWhenDead;  // `Dead` switches the collider off
+    bool spriteShownAtEnable;  // a copy switched off mid-blink comes back visible
 };
 
 // An enemy: walks in from the right, fades in out of a black silhouette, lights its

@@ -69,9 +69,7 @@ void ShowText(engine::Text* display, bool shown) {
 }
 }  // namespace
 
-float SceneManagement::LoadingFraction(float progress) {
-    return std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f);
-}
+float SceneManagement::LoadingFraction(float progress) { return std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f); }
 
 PlayerSide& SceneManagement::Controller() const { return *playerController->Get<PlayerSide>(); }
 
@@ -184,9 +182,9 @@ void SceneManagement::EndDailyRun() {
     const DailyVoyage::Finished finished =
         DailyVoyage::RecordFinished(Store(), state.dailyVoyageDay, state.score, kills);
     const std::string day = DailyVoyage::DayText(state.dailyVoyageDay);
-    Write(dailyVoyageResult, finished.official ? "OFFICIAL VOYAGE OF " + day
-                                               : "PRACTICE - THE DAY'S OFFICIAL: " +
-                                                     std::to_string(finished.record.score));
+    Write(dailyVoyageResult, finished.official
+                                 ? "OFFICIAL VOYAGE OF " + day
+                                 : "PRACTICE - THE DAY'S OFFICIAL: " + std::to_string(finished.record.score));
     ShowText(dailyVoyageResult, true);
 }
 
@@ -393,9 +391,7 @@ void SceneManagement::Give100Gold() {
     Store().Write(StoredKeys::kGold, state.gold);
 }
 
-void SceneManagement::BackupControllerToggle() {
-    State().useBackupController = backupControllerToggle->isOn();
-}
+void SceneManagement::BackupControllerToggle() { State().useBackupController = backupControllerToggle->isOn(); }
 
 // --- pause, countdown and head start -------------------------------------------------------
 
@@ -713,7 +709,8 @@ std::vector<const char*> SceneManagement::MissingReferences(Scene scene) const {
         case Scene::Game:
         case Scene::Trials:
             need(playerController, "playerController");
-            if (playerController != nullptr) need(playerController->Get<PlayerSide>(), "playerController's player controller");
+            if (playerController != nullptr)
+                need(playerController->Get<PlayerSide>(), "playerController's player controller");
             need(pauseMenu, "pauseMenu");
             need(pauseMenuButtons, "pauseMenuButtons");
             need(deathPanel, "deathPanel");
@@ -748,8 +745,7 @@ std::vector<const char*> SceneManagement::MissingReferences(Scene scene) const {
             if (croc != nullptr) need(croc->Get<engine::Animator>(), "croc's Animator");
             need(goldButton2, "goldButton2");
             break;
-        default:
-            break;
+        default: break;
     }
     return missing;
 }

@@ -178,8 +178,8 @@ public:
     engine::Sequence TutorialAsync();
     engine::Sequence Tutorial2Async();
     engine::Sequence PlayTrialsModeAsync();
-    engine::Sequence Unpause();       // "3", "2", "1", "GO" on real time
-    engine::Sequence Headstart();     // the head-start offer, on game time
+    engine::Sequence Unpause();         // "3", "2", "1", "GO" on real time
+    engine::Sequence Headstart();       // the head-start offer, on game time
     engine::Sequence ShowDeathPanel();  // on real time
     engine::Sequence PayGoldToCont();   // "3", "2", "1", "Go" on real time
 

@@ -64,9 +64,8 @@ std::vector<std::string> Log::Capture::Lines() const {
 
 bool Log::Capture::Contains(std::string_view fragment) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [fragment](const std::string& line) {
-        return line.find(fragment) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [fragment](const std::string& line) { return line.find(fragment) != std::string::npos; });
 }
 
 void Log::Capture::Append(std::string_view text) {

@@ -44,10 +44,9 @@ void LocalMobileServices::ReportScore(std::string_view leaderboard, std::int64_t
     std::vector<LeaderboardEntry> board = LoadScores(leaderboard);
     const LeaderboardEntry entry{ToStored(score), minutesNow_()};
     // After every report at least as good: ties keep the earlier report first.
-    const auto place = std::upper_bound(board.begin(), board.end(), entry,
-                                        [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
-                                            return a.score > b.score;
-                                        });
+    const auto place =
+        std::upper_bound(board.begin(), board.end(), entry,
+                         [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
     board.insert(place, entry);
     if (board.size() > static_cast<std::size_t>(kBoardSize)) board.resize(kBoardSize);
     for (std::size_t rank = 0; rank < board.size(); ++rank) {
@@ -61,8 +60,8 @@ std::vector<LeaderboardEntry> LocalMobileServices::LoadScores(std::string_view l
     const int count = std::clamp(store_.Read(BoardCountKey(leaderboard)), 0, kBoardSize);
     std::vector<LeaderboardEntry> board;
     for (int rank = 0; rank < count; ++rank) {
-        board.push_back({store_.Read(BoardKey(leaderboard, rank, "score")),
-                         store_.Read(BoardKey(leaderboard, rank, "minutes"))});
+        board.push_back(
+            {store_.Read(BoardKey(leaderboard, rank, "score")), store_.Read(BoardKey(leaderboard, rank, "minutes"))});
     }
     // A store edited by hand still gives a board in order.
     std::stable_sort(board.begin(), board.end(),
@@ -100,9 +99,7 @@ void LocalMobileServices::AnswerRatingPrompt(RatingAnswer answer) {
             // There is no app store on a desktop to send the player to.
             Log::Line("rating prompt: the player would rate the game now");
             break;
-        case RatingAnswer::Later:
-            journal_.emplace_back("rating: later");
-            break;
+        case RatingAnswer::Later: journal_.emplace_back("rating: later"); break;
         case RatingAnswer::Never:
             journal_.emplace_back("rating: never");
             store_.Write(kRatingAnswerKey, kNever);
@@ -110,6 +107,8 @@ void LocalMobileServices::AnswerRatingPrompt(RatingAnswer answer) {
     }
 }
 
-void LocalMobileServices::SetRatingRequestsDisabled(bool disabled) { store_.Write(kRatingAnswerKey, disabled ? kNever : 0); }
+void LocalMobileServices::SetRatingRequestsDisabled(bool disabled) {
+    store_.Write(kRatingAnswerKey, disabled ? kNever : 0);
+}
 
 }  // namespace platform

@@ -41,8 +41,7 @@ std::uint64_t Random::Fingerprint() const {
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     // The span of any int range fits in 32 unsigned bits.
-    const std::uint32_t span =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Multiply-and-shift maps 32 random bits onto [0, span); the few low products that
     // would favour some results are drawn again (Lemire's method), so every result is
     // equally likely and the common case costs no division.

@@ -14,9 +14,8 @@ constexpr std::array<std::string_view, 3> kLoopbackHosts{"127.0.0.1", "localhost
 bool IsLoopback(std::string_view host) {
     return std::any_of(kLoopbackHosts.begin(), kLoopbackHosts.end(), [host](std::string_view loopback) {
         return host.size() == loopback.size() &&
-               std::equal(host.begin(), host.end(), loopback.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               });
+               std::equal(host.begin(), host.end(), loopback.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     });
 }
 }  // namespace
@@ -44,8 +43,7 @@ std::string AddressRefusal(std::string_view address, const std::optional<WebAddr
     if (parts->credentials) return quoted + " has a user name or password before its host";
     if (parts->scheme == "https") return {};
     if (parts->scheme == "http" && IsLoopback(parts->host)) return {};
-    return quoted + " is not an https address (plain http goes to this machine only, not to \"" + parts->host +
-           "\")";
+    return quoted + " is not an https address (plain http goes to this machine only, not to \"" + parts->host + "\")";
 }
 
 }  // namespace platform

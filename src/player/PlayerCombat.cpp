@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "combat/CombatContact.h"
 #include "enemies/Enemy1.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "combat/CombatContact.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraShake.h"
 #include "state/GameManager.h"
@@ -49,9 +49,7 @@ void PlayerCombat::Resolve(PlayerAction action, engine::GameObject& target, engi
     Outcome outcome = kind->outcomes.Of(action, blocked);
     if (outcome == Outcome::Exhaust && style_.exhaustionStaggersAgain) outcome = Outcome::Stagger;
     switch (outcome) {
-        case Outcome::Daze:
-            StartSequence("Dazed", Dazed());
-            break;
+        case Outcome::Daze: StartSequence("Dazed", Dazed()); break;
         case Outcome::Exhaust:
             FireOnAll("Missed");
             StartSequence("Exhausted", Exhausted());
@@ -64,9 +62,7 @@ void PlayerCombat::Resolve(PlayerAction action, engine::GameObject& target, engi
             staggerable->StaggerFlag() = true;
             if (handling == nullptr || !handling->staggerSetsFlagOnly) StartSequence("Blocked", staggerable->Blocked());
             break;
-        case Outcome::Kill:
-            Kill(*kind, target, camera);
-            break;
+        case Outcome::Kill: Kill(*kind, target, camera); break;
     }
 }
 

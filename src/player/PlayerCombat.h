@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "combat/EnemyKinds.h"
-#include "platform/engine/Sequence.h"
 #include "combat/PlayerSide.h"
+#include "platform/engine/Sequence.h"
 
 namespace engine {
 class GameObject;

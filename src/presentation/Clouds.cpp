@@ -1,6 +1,5 @@
 #include "presentation/Clouds.h"
 
-
 #include "platform/engine/GameObject.h"
 #include "platform/engine/OwnAxisMove.h"
 #include "platform/engine/World.h"

@@ -62,7 +62,8 @@ engine::Sequence RunFeedback::Hurt() {
     const bool calm = ReducedMotion();
     engine::GameObject* lostHeart = nullptr;
     if (calm && controller != nullptr && controller->health >= 0 && controller->health < kHearts) {
-        if (engine::Image* heart = hearts[static_cast<std::size_t>(controller->health)]) lostHeart = &heart->gameObject();
+        if (engine::Image* heart = hearts[static_cast<std::size_t>(controller->health)])
+            lostHeart = &heart->gameObject();
     }
     const engine::Vec2 heartScale = lostHeart != nullptr ? lostHeart->localScale : engine::Vec2{};
     if (lostHeart != nullptr) lostHeart->localScale = heartScale * kHeartPulse;

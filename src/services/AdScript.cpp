@@ -10,8 +10,8 @@
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "presentation/AudioManager.h"
-#include "state/Saturating.h"
 #include "state/GameManager.h"
+#include "state/Saturating.h"
 #include "state/StoredKeys.h"
 #include "store/Store.h"
 

@@ -43,8 +43,7 @@ public:
     void HandleRewardedVideoStarted(platform::RewardedVideoService& sender, const platform::AdEventArgs& args);
     void HandleRewardedVideoRewarded(platform::RewardedVideoService& sender, const platform::AdEventArgs& args);
     void HandleRewardedVideoClosed(platform::RewardedVideoService& sender, const platform::AdEventArgs& args);
-    void HandleRewardedVideoLeftApplication(platform::RewardedVideoService& sender,
-                                            const platform::AdEventArgs& args);
+    void HandleRewardedVideoLeftApplication(platform::RewardedVideoService& sender, const platform::AdEventArgs& args);
 
 protected:
     // First frame: finds the scene's SceneManagement, subscribes to the service and

@@ -28,7 +28,8 @@ void AdvertScreen::OnFrame() {
     if (instance != this) return;
     platform::LocalRewardedVideoService* network = Network();
     if (network == nullptr) return;
-    const platform::LocalRewardedVideoService::Status status = network->CurrentStatus(platform::LocalRewardedVideoService::Extras::Left);
+    const platform::LocalRewardedVideoService::Status status =
+        network->CurrentStatus(platform::LocalRewardedVideoService::Extras::Left);
     screen->SetActive(status.showing);
     if (!status.showing) return;
     if (status.rewarded) {

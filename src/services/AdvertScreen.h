@@ -19,9 +19,9 @@ namespace game {
 // menu removes itself.
 class AdvertScreen final : public engine::Behaviour {
 public:
-    engine::GameObject* screen = nullptr;     // set by the scene: shown while a video runs
-    engine::Text* countdownText = nullptr;    // set by the scene
-    engine::Text* closeLabel = nullptr;       // set by the scene
+    engine::GameObject* screen = nullptr;   // set by the scene: shown while a video runs
+    engine::Text* countdownText = nullptr;  // set by the scene
+    engine::Text* closeLabel = nullptr;     // set by the scene
 
     // The screen's buttons.
     void CloseAdvert();

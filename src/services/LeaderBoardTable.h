@@ -24,8 +24,8 @@ public:
         engine::Text* score = nullptr;
         engine::Text* date = nullptr;
     };
-    std::array<Row, kRows> rows{};          // set by the scene
-    engine::Text* bestText = nullptr;       // set by the scene
+    std::array<Row, kRows> rows{};     // set by the scene
+    engine::Text* bestText = nullptr;  // set by the scene
     // Set by the scene: shown in the table's place while nothing is reported, worded
     // for a player with or without an epic best of their own.
     engine::Text* emptyNote = nullptr;

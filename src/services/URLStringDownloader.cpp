@@ -93,7 +93,8 @@ void Wrap(const Line& paragraph, std::size_t columns, std::vector<Line>& lines) 
     while (at < paragraph.size()) {
         std::size_t end = at;
         while (end < paragraph.size() && paragraph[end] != ' ') ++end;
-        Line word(paragraph.begin() + static_cast<std::ptrdiff_t>(at), paragraph.begin() + static_cast<std::ptrdiff_t>(end));
+        Line word(paragraph.begin() + static_cast<std::ptrdiff_t>(at),
+                  paragraph.begin() + static_cast<std::ptrdiff_t>(end));
         at = end;
         while (at < paragraph.size() && paragraph[at] == ' ') ++at;
         while (!word.empty()) {

@@ -18,9 +18,9 @@ namespace game {
 // and when none does, the display keeps the text the scene gave it.
 class URLStringDownloader final : public engine::Behaviour {
 public:
-    std::string webText;               // the last text shown from the download
-    engine::Text* guiText = nullptr;   // the display on this object
-    platform::HttpLimits limits;       // what one fetch may cost
+    std::string webText;              // the last text shown from the download
+    engine::Text* guiText = nullptr;  // the display on this object
+    platform::HttpLimits limits;      // what one fetch may cost
 
     // Sends the request, waits frame by frame for its end, then shows the text.
     engine::Sequence GetTextFromWebsite();

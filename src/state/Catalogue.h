@@ -59,7 +59,7 @@ public:
     static constexpr int kCharacterCount = 8;
     static constexpr int kWeaponCount = 19;
     static constexpr int kStartingItem = 0;
-    static constexpr int kBananaWeapon = 14;    // buying it completes the monkey's task
+    static constexpr int kBananaWeapon = 14;  // buying it completes the monkey's task
     static constexpr int kMonkeyCharacter = 2;
 
     // clang-format off

@@ -25,7 +25,7 @@ int EquippedNumber(int stored, int count, const char* key, bool report) {
     if (stored >= 0 && stored < count) return stored;
     if (report)
         platform::Log::Line(std::string("Stored \"") + key + "\" is " + std::to_string(stored) +
-                        ", which is not in the catalogue; using 0");
+                            ", which is not in the catalogue; using 0");
     return Catalogue::kStartingItem;
 }
 

@@ -20,9 +20,15 @@ public:
     // The marker's places for numbers 0 to 8, row by row from the top left, in the
     // grid's reference pixels.
     static constexpr std::array<engine::Vec2, 9> kSlots{{
-        {-270.0f, 345.0f}, {0.0f, 345.0f}, {270.0f, 345.0f},
-        {-270.0f, 40.0f}, {0.0f, 40.0f}, {270.0f, 40.0f},
-        {-270.0f, -265.0f}, {0.0f, -265.0f}, {270.0f, -265.0f},
+        {-270.0f, 345.0f},
+        {0.0f, 345.0f},
+        {270.0f, 345.0f},
+        {-270.0f, 40.0f},
+        {0.0f, 40.0f},
+        {270.0f, 40.0f},
+        {-270.0f, -265.0f},
+        {0.0f, -265.0f},
+        {270.0f, -265.0f},
     }};
 
     engine::GameObject* selectionIndicator = nullptr;  // set by the scene

@@ -157,7 +157,8 @@ void Store::LoadOwnedFlags() {
     const auto& saved = Saved();
     for (const int screen : {kCharacterScreen, kWeaponScreen}) {
         const ItemRack items = RackOf(screen);
-        for (int number = 1; number < items.count; ++number) items.ownedFlags[number] = saved.Read(items.ownedKey(number));
+        for (int number = 1; number < items.count; ++number)
+            items.ownedFlags[number] = saved.Read(items.ownedKey(number));
         // A wide window shows the neighbours of the item in the middle too: each is
         // tinted as its flag says, not only the one the refresh tints.
         for (int number = 1; number < items.count; ++number) {

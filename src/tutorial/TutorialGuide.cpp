@@ -26,7 +26,6 @@ constexpr double kPulsesPerSecond = 1.6;
 constexpr float kIconsApart = 75.0f;
 constexpr double kPi = 3.14159265358979323846;
 
-
 // An icon sits with its backing in a slot of its own, which moves and hides as one.
 engine::GameObject& IconSlot(engine::Image& icon) {
     engine::GameObject& self = icon.gameObject();
@@ -200,9 +199,7 @@ void TutorialGuide::ShowPrompt() {
     const std::optional<Move> expected = Expected();
     std::string prompt;
     switch (phase_) {
-        case Phase::Approaching:
-            prompt = "Here comes the " + name + ".\nWait until it stands in front of you.";
-            break;
+        case Phase::Approaching: prompt = "Here comes the " + name + ".\nWait until it stands in front of you."; break;
         case Phase::Answering:
             if (onSecondMove_) {
                 // Asked for only once the first move's recovery is over and a tap would count.
@@ -219,15 +216,12 @@ void TutorialGuide::ShowPrompt() {
                 prompt = "Too soon! Missing tires you out.\nWait until it stands in front of you.";
             } else {
                 const Move wrong = *expected == Move::Attack ? Move::Parry : Move::Attack;
-                prompt = std::string(wrong == Move::Attack ? "An " : "A ") + MoveWord(wrong) + " can't beat it: you're dazed.\nWait for it to pass, then " +
-                         MoveWord(*expected) + ".";
+                prompt = std::string(wrong == Move::Attack ? "An " : "A ") + MoveWord(wrong) +
+                         " can't beat it: you're dazed.\nWait for it to pass, then " + MoveWord(*expected) + ".";
             }
             break;
-        case Phase::Praising:
-            prompt = "Well done!";
-            break;
-        case Phase::Choosing:
-            break;
+        case Phase::Praising: prompt = "Well done!"; break;
+        case Phase::Choosing: break;
     }
     promptText->text = prompt;
 }

@@ -68,7 +68,7 @@ public:
     engine::GameObject* playerController = nullptr;
     engine::Text* lessonText = nullptr;  // the kind's one line
     engine::Text* promptText = nullptr;  // what to do now
-    engine::Image* firstIcon = nullptr;   // the marker icons of the kind's moves
+    engine::Image* firstIcon = nullptr;  // the marker icons of the kind's moves
     engine::Image* secondIcon = nullptr;
     const engine::ShapeRecipe* attackIcon = nullptr;
     const engine::ShapeRecipe* parryIcon = nullptr;
@@ -112,8 +112,8 @@ private:
     engine::GameObject* enemy_ = nullptr;
     Moves moves_;
     bool onSecondMove_ = false;
-    bool tooSoon_ = false;       // the daze being explained came from a swing at nothing
-    bool recovered_ = false;     // a stagger ran out before the second move
+    bool tooSoon_ = false;    // the daze being explained came from a swing at nothing
+    bool recovered_ = false;  // a stagger ran out before the second move
     bool wasDazed_ = false;
     bool wasBlocked_ = false;
     int scoreAtStart_ = 0;

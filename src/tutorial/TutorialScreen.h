@@ -31,8 +31,8 @@ private:
     float overTime = 0.05f;  // seconds of real time a slide takes
 
 public:
-    engine::Slider* sliderT = nullptr;  // its value is the page number; set by the scene
-    engine::Button* leftArrow = nullptr;   // set by the scene
+    engine::Slider* sliderT = nullptr;    // its value is the page number; set by the scene
+    engine::Button* leftArrow = nullptr;  // set by the scene
     engine::Button* rightArrow = nullptr;
 
     void GoRightOnRack();

@@ -20,9 +20,9 @@
 #include "platform/adverts/AdvertEventThread.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/console/Console.h"
+#include "platform/engine/Time.h"
 #include "platform/http/HttpClient.h"
 #include "platform/links/LinkOpener.h"
-#include "platform/engine/Time.h"
 #include "platform/store/MemoryStore.h"
 #include "support/ThreadGate.h"
 
@@ -72,10 +72,9 @@ std::string RecordAWindowsSession(testsupport::ThreadGate& gate, bool& watchdogO
     platform::LoggingLinkOpener links;
     platform::OfflineHttpClient http;
     // The session as main wires a window's, but for the thread's gate.
-    const app::Surroundings surroundings{&settings, &links, &http, [&gate] {
-                                             return std::make_unique<platform::AdvertEventThread>(
-                                                 [&gate] { gate.Wait(); });
-                                         }};
+    const app::Surroundings surroundings{
+        &settings, &links, &http,
+        [&gate] { return std::make_unique<platform::AdvertEventThread>([&gate] { gate.Wait(); }); }};
     app::SessionServices services(store, kSeed, surroundings);
     EXPECT_TRUE(services.adverts().RaisesOnItsOwnThread());
     // Were a frame to wait for the held thread, it would be let go after this long and

@@ -68,8 +68,8 @@ TEST_P(ReplayGoingToTheWatchedFrame, StopsWithinAFewHundredFrames) {
     EXPECT_TRUE(outcome.stopped);
     EXPECT_TRUE(outcome.closed);
     std::string frames;
-    ASSERT_TRUE(console::FindTopLevelField(outcome.resultLine.substr(outcome.resultLine.find(":{") + 1), "frames",
-                                           frames))
+    ASSERT_TRUE(
+        console::FindTopLevelField(outcome.resultLine.substr(outcome.resultLine.find(":{") + 1), "frames", frames))
         << outcome.resultLine;
     EXPECT_LT(std::stoull(frames), 1000u) << outcome.resultLine;
 }

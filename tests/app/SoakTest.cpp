@@ -59,7 +59,8 @@ std::string BrokenInvariant(engine::World& world) {
     if (state.gold < 0) return "gold " + std::to_string(state.gold);
     int kills = 0;
     for (const game::EnemyKindRow& kind : game::EnemyKinds::All()) kills += state.*kind.counters.kind;
-    if (state.score != kills) return "score " + std::to_string(state.score) + " but " + std::to_string(kills) + " kills";
+    if (state.score != kills)
+        return "score " + std::to_string(state.score) + " but " + std::to_string(kills) + " kills";
     const double timeScale = world.timeScale();
     if (timeScale != 0.0 && timeScale != 1.0) return "time scale " + std::to_string(timeScale);
 
@@ -126,8 +127,8 @@ TEST_P(Soak, EveryFrameOfSeededRunsKeepsTheInvariants) {
         kills += game::GameManager::Instance->score;
         ended += player.RunOver() ? 1 : 0;
     }
-    std::printf("soak %s: %d runs, %lld frames, %lld kills, %d runs ended in death\n", skill.name, runs, frames,
-                kills, ended);
+    std::printf("soak %s: %d runs, %lld frames, %lld kills, %d runs ended in death\n", skill.name, runs, frames, kills,
+                ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, Soak, ::testing::ValuesIn(kSkills),

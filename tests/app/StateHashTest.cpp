@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/StateHash.h"
-#include "enemies/Enemy.h"
 #include "combat/EnemyKinds.h"
+#include "enemies/Enemy.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/engine/GameObject.h"
@@ -142,79 +142,84 @@ void AWhileUnderTheController(RunUnderWay& run) { run.Controller().StartSequence
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, StateHashCovers,
-    testing::Values(
-        CoveredRow{"timeScale", [](RunUnderWay& run) { run.scene.world.SetTimeScale(0.5); }},
-        CoveredRow{"tutorialMarkersenabled", ChangeGameManager<&GameManager::tutorialMarkersenabled>},
-        CoveredRow{"enemiesKilled", ChangeGameManager<&GameManager::enemiesKilled>},
-        CoveredRow{"basic_Killed", ChangeGameManager<&GameManager::basic_Killed>},
-        CoveredRow{"shield_Killed", ChangeGameManager<&GameManager::shield_Killed>},
-        CoveredRow{"projectile_1_Killed", ChangeGameManager<&GameManager::projectile_1_Killed>},
-        CoveredRow{"projectile_2_Killed", ChangeGameManager<&GameManager::projectile_2_Killed>},
-        CoveredRow{"meat_Killed", ChangeGameManager<&GameManager::meat_Killed>},
-        CoveredRow{"shark_Killed", ChangeGameManager<&GameManager::shark_Killed>},
-        CoveredRow{"playerAlive", ChangeGameManager<&GameManager::playerAlive>},
-        CoveredRow{"active_Char_Num", ChangeGameManager<&GameManager::active_Char_Num>},
-        CoveredRow{"active_Weap_Num", ChangeGameManager<&GameManager::active_Weap_Num>},
-        CoveredRow{"newBestScore", ChangeGameManager<&GameManager::newBestScore>},
-        CoveredRow{"startGold", ChangeGameManager<&GameManager::startGold>},
-        CoveredRow{"gold", ChangeGameManager<&GameManager::gold>},
-        CoveredRow{"goldChance", ChangeGameManager<&GameManager::goldChance>},
-        CoveredRow{"goldGained", ChangeGameManager<&GameManager::goldGained>},
-        CoveredRow{"gamePaused", ChangeGameManager<&GameManager::gamePaused>},
-        CoveredRow{"baseMovementSpeed", ChangeGameManager<&GameManager::baseMovementSpeed>},
-        CoveredRow{"fatigue", ChangeGameManager<&GameManager::fatigue>},
-        CoveredRow{"score", ChangeGameManager<&GameManager::score>},
-        CoveredRow{"highScore", ChangeGameManager<&GameManager::highScore>},
-        CoveredRow{"epic_highScore", ChangeGameManager<&GameManager::epic_highScore>},
-        CoveredRow{"epic_run", ChangeGameManager<&GameManager::epic_run>},
-        CoveredRow{"speedModifier", ChangeGameManager<&GameManager::speedModifier>},
-        CoveredRow{"gamesPlayed", ChangeGameManager<&GameManager::gamesPlayed>},
-        CoveredRow{"totalsquidkilled", ChangeGameManager<&GameManager::totalsquidkilled>},
-        CoveredRow{"totalskeletonkilled", ChangeGameManager<&GameManager::totalskeletonkilled>},
-        CoveredRow{"totalshieldkilled", ChangeGameManager<&GameManager::totalshieldkilled>},
-        CoveredRow{"totalghoulkilled", ChangeGameManager<&GameManager::totalghoulkilled>},
-        CoveredRow{"personalAds", ChangeGameManager<&GameManager::personalAds>},
-        CoveredRow{"consentAsked", ChangeGameManager<&GameManager::consentAsked>},
-        CoveredRow{"active_Trials_Run", ChangeGameManager<&GameManager::active_Trials_Run>},
-        CoveredRow{"firstScore", ChangeGameManager<&GameManager::firstScore>},
-        CoveredRow{"secondScore", ChangeGameManager<&GameManager::secondScore>},
-        CoveredRow{"thirdScore", ChangeGameManager<&GameManager::thirdScore>},
-        CoveredRow{"enemyKind",
-                   [](RunUnderWay& run) {
-                       const auto kinds = game::EnemyKinds::All();
-                       const auto* kind = game::EnemyKinds::ForTag(run.enemy->tag);
-                       run.enemy->tag = std::string(kinds[(kind - kinds.data() + 1) % kinds.size()].tag);
-                   }},
-        CoveredRow{"enemyPlaceX", [](RunUnderWay& run) { run.MoveEnemy({0.5f, 0.0f}); }},
-        CoveredRow{"enemyPlaceY", [](RunUnderWay& run) { run.MoveEnemy({0.0f, 0.5f}); }},
-        CoveredRow{"enemyMoveSpeed", ChangeEnemy<&Enemy::moveSpeed>},
-        CoveredRow{"enemyHasAttacked", ChangeEnemy<&Enemy::hasAttacked>},
-        CoveredRow{"enemyInRange", ChangeEnemy<&Enemy::inRange>},
-        CoveredRow{"enemyStaggered", ChangeEnemy<&Enemy::blocked>},
-        CoveredRow{"enemyDying", ChangeEnemy<&Enemy::dead>},
-        CoveredRow{"playerHealth", ChangeController<&PlayerController::health>},
-        CoveredRow{"playerContinues", ChangeController<&PlayerController::continues>},
-        CoveredRow{"playerGameEnded", ChangeController<&PlayerController::gameEnded>},
-        // The recovery after an attack: the player cannot act, and is not dazed.
-        CoveredRow{"playerCanAct",
-                   [](RunUnderWay& run) { run.Controller().StartSequence(run.Controller().AttackDelay()); },
-                   AWhileUnderTheController},
-        // Dazed while paused, when the player could not act anyway.
-        CoveredRow{"playerDazed",
-                   [](RunUnderWay& run) {
-                       ChangeGameManager<&GameManager::gamePaused>(run);
-                       run.Controller().StartSequence(run.Controller().Dazed());
-                   },
-                   [](RunUnderWay& run) {
-                       ChangeGameManager<&GameManager::gamePaused>(run);
-                       AWhileUnderTheController(run);
-                   }},
-        CoveredRow{"spawnerTime", ChangeSpawner<&Spawner::time>},
-        CoveredRow{"spawnerSpawnTime", ChangeSpawner<&Spawner::spawnTime>},
-        CoveredRow{"spawnerHasStarted", ChangeSpawner<&Spawner::hasStarted>},
-        CoveredRow{"spawnerHasSpawned", ChangeSpawner<&Spawner::hasSpawned>},
-        CoveredRow{"runningSequences", AWhileUnderTheController},
-        CoveredRow{"gameRandomStream", [](RunUnderWay&) { platform::Services::GameRandom().Next(); }}),
+    testing::Values(CoveredRow{"timeScale", [](RunUnderWay& run) { run.scene.world.SetTimeScale(0.5); }},
+                    CoveredRow{"tutorialMarkersenabled", ChangeGameManager<&GameManager::tutorialMarkersenabled>},
+                    CoveredRow{"enemiesKilled", ChangeGameManager<&GameManager::enemiesKilled>},
+                    CoveredRow{"basic_Killed", ChangeGameManager<&GameManager::basic_Killed>},
+                    CoveredRow{"shield_Killed", ChangeGameManager<&GameManager::shield_Killed>},
+                    CoveredRow{"projectile_1_Killed", ChangeGameManager<&GameManager::projectile_1_Killed>},
+                    CoveredRow{"projectile_2_Killed", ChangeGameManager<&GameManager::projectile_2_Killed>},
+                    CoveredRow{"meat_Killed", ChangeGameManager<&GameManager::meat_Killed>},
+                    CoveredRow{"shark_Killed", ChangeGameManager<&GameManager::shark_Killed>},
+                    CoveredRow{"playerAlive", ChangeGameManager<&GameManager::playerAlive>},
+                    CoveredRow{"active_Char_Num", ChangeGameManager<&GameManager::active_Char_Num>},
+                    CoveredRow{"active_Weap_Num", ChangeGameManager<&GameManager::active_Weap_Num>},
+                    CoveredRow{"newBestScore", ChangeGameManager<&GameManager::newBestScore>},
+                    CoveredRow{"startGold", ChangeGameManager<&GameManager::startGold>},
+                    CoveredRow{"gold", ChangeGameManager<&GameManager::gold>},
+                    CoveredRow{"goldChance", ChangeGameManager<&GameManager::goldChance>},
+                    CoveredRow{"goldGained", ChangeGameManager<&GameManager::goldGained>},
+                    CoveredRow{"gamePaused", ChangeGameManager<&GameManager::gamePaused>},
+                    CoveredRow{"baseMovementSpeed", ChangeGameManager<&GameManager::baseMovementSpeed>},
+                    CoveredRow{"fatigue", ChangeGameManager<&GameManager::fatigue>},
+                    CoveredRow{"score", ChangeGameManager<&GameManager::score>},
+                    CoveredRow{"highScore", ChangeGameManager<&GameManager::highScore>},
+                    CoveredRow{"epic_highScore", ChangeGameManager<&GameManager::epic_highScore>},
+                    CoveredRow{"epic_run", ChangeGameManager<&GameManager::epic_run>},
+                    CoveredRow{"speedModifier", ChangeGameManager<&GameManager::speedModifier>},
+                    CoveredRow{"gamesPlayed", ChangeGameManager<&GameManager::gamesPlayed>},
+                    CoveredRow{"totalsquidkilled", ChangeGameManager<&GameManager::totalsquidkilled>},
+                    CoveredRow{"totalskeletonkilled", ChangeGameManager<&GameManager::totalskeletonkilled>},
+                    CoveredRow{"totalshieldkilled", ChangeGameManager<&GameManager::totalshieldkilled>},
+                    CoveredRow{"totalghoulkilled", ChangeGameManager<&GameManager::totalghoulkilled>},
+                    CoveredRow{"personalAds", ChangeGameManager<&GameManager::personalAds>},
+                    CoveredRow{"consentAsked", ChangeGameManager<&GameManager::consentAsked>},
+                    CoveredRow{"active_Trials_Run", ChangeGameManager<&GameManager::active_Trials_Run>},
+                    CoveredRow{"firstScore", ChangeGameManager<&GameManager::firstScore>},
+                    CoveredRow{"secondScore", ChangeGameManager<&GameManager::secondScore>},
+                    CoveredRow{"thirdScore", ChangeGameManager<&GameManager::thirdScore>},
+                    CoveredRow{"enemyKind",
+                               [](RunUnderWay& run) {
+                                   const auto kinds = game::EnemyKinds::All();
+                                   const auto* kind = game::EnemyKinds::ForTag(run.enemy->tag);
+                                   run.enemy->tag = std::string(kinds[(kind - kinds.data() + 1) % kinds.size()].tag);
+                               }},
+                    CoveredRow{"enemyPlaceX",
+                               [](RunUnderWay& run) {
+                                   run.MoveEnemy({0.5f, 0.0f});
+                               }},
+                    CoveredRow{"enemyPlaceY",
+                               [](RunUnderWay& run) {
+                                   run.MoveEnemy({0.0f, 0.5f});
+                               }},
+                    CoveredRow{"enemyMoveSpeed", ChangeEnemy<&Enemy::moveSpeed>},
+                    CoveredRow{"enemyHasAttacked", ChangeEnemy<&Enemy::hasAttacked>},
+                    CoveredRow{"enemyInRange", ChangeEnemy<&Enemy::inRange>},
+                    CoveredRow{"enemyStaggered", ChangeEnemy<&Enemy::blocked>},
+                    CoveredRow{"enemyDying", ChangeEnemy<&Enemy::dead>},
+                    CoveredRow{"playerHealth", ChangeController<&PlayerController::health>},
+                    CoveredRow{"playerContinues", ChangeController<&PlayerController::continues>},
+                    CoveredRow{"playerGameEnded", ChangeController<&PlayerController::gameEnded>},
+                    // The recovery after an attack: the player cannot act, and is not dazed.
+                    CoveredRow{"playerCanAct",
+                               [](RunUnderWay& run) { run.Controller().StartSequence(run.Controller().AttackDelay()); },
+                               AWhileUnderTheController},
+                    // Dazed while paused, when the player could not act anyway.
+                    CoveredRow{"playerDazed",
+                               [](RunUnderWay& run) {
+                                   ChangeGameManager<&GameManager::gamePaused>(run);
+                                   run.Controller().StartSequence(run.Controller().Dazed());
+                               },
+                               [](RunUnderWay& run) {
+                                   ChangeGameManager<&GameManager::gamePaused>(run);
+                                   AWhileUnderTheController(run);
+                               }},
+                    CoveredRow{"spawnerTime", ChangeSpawner<&Spawner::time>},
+                    CoveredRow{"spawnerSpawnTime", ChangeSpawner<&Spawner::spawnTime>},
+                    CoveredRow{"spawnerHasStarted", ChangeSpawner<&Spawner::hasStarted>},
+                    CoveredRow{"spawnerHasSpawned", ChangeSpawner<&Spawner::hasSpawned>},
+                    CoveredRow{"runningSequences", AWhileUnderTheController},
+                    CoveredRow{"gameRandomStream", [](RunUnderWay&) { platform::Services::GameRandom().Next(); }}),
     testsupport::RowName{});
 
 }  // namespace

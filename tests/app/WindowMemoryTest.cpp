@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/WindowMemory.h"
-#include "support/TemporaryDirectory.h"
 #include "platform/engine/Input.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 

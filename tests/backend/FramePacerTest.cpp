@@ -16,11 +16,11 @@ constexpr Nanoseconds kSpinStep = 2 * kMicrosecond;
 // What a frame of the loop below costs and how its present behaves.
 struct Machine {
     std::vector<Nanoseconds> work{2 * kMillisecond};  // each frame's work before its present, in turn
-    Nanoseconds put = 0;                   // handing a drawn frame to the display
-    Nanoseconds blank = 0;                 // a present waits for the next multiple of this (0: none)
-    int queuedPresents = 0;                // presents the driver lets through before the blank holds them
-    std::vector<bool> presented{true};     // whether each frame shows something new, in turn
-    std::vector<Nanoseconds> sleepsLate{0};  // how much later than asked each sleep ends, in turn
+    Nanoseconds put = 0;                              // handing a drawn frame to the display
+    Nanoseconds blank = 0;                            // a present waits for the next multiple of this (0: none)
+    int queuedPresents = 0;                           // presents the driver lets through before the blank holds them
+    std::vector<bool> presented{true};                // whether each frame shows something new, in turn
+    std::vector<Nanoseconds> sleepsLate{0};           // how much later than asked each sleep ends, in turn
 };
 
 // A game loop on a fake clock, as the SDL backend drives the pacer: work, then (when
@@ -39,15 +39,16 @@ struct Loop {
 
     Loop(double rate, bool vsyncClaimed, Machine costs)
         : machine(std::move(costs)),
-          pacer(rate, vsyncClaimed, [this] { return clock; },
-                [this](Nanoseconds when) {
-                    ASSERT_GE(when, clock) << "never asked to sleep into the past";
-                    clock = when + machine.sleepsLate[sleeps++ % machine.sleepsLate.size()];
-                },
-                [this] {
-                    clock += kSpinStep;
-                    spinning += kSpinStep;
-                }) {}
+          pacer(
+              rate, vsyncClaimed, [this] { return clock; },
+              [this](Nanoseconds when) {
+                  ASSERT_GE(when, clock) << "never asked to sleep into the past";
+                  clock = when + machine.sleepsLate[sleeps++ % machine.sleepsLate.size()];
+              },
+              [this] {
+                  clock += kSpinStep;
+                  spinning += kSpinStep;
+              }) {}
 
     void Run(int frames) {
         for (int count = 0; count < frames; ++count, ++frame) RunFrame(machine.work[frame % machine.work.size()]);
@@ -99,16 +100,27 @@ TEST(FramePacer, PresentsComeAPeriodApartWhateverTheScreenClaimsAndTheFramesCost
     const Nanoseconds ms = kMillisecond;
     const Row rows[] = {
         {"no vsync, cheap frames", 60.0, false, {}, false, kSpinStep},
-        {"drawing that costs one to eight milliseconds", 60.0, false,
-         {.work = {ms + ms / 2, 5 * ms, ms + ms / 2, 8 * ms, 2 * ms}, .put = ms / 2}, false, kSpinStep},
-        {"sleeps that end half a millisecond late", 60.0, false,
-         {.work = {ms, 7 * ms}, .put = ms / 2, .sleepsLate = {ms / 2}}, false, kSpinStep},
+        {"drawing that costs one to eight milliseconds",
+         60.0,
+         false,
+         {.work = {ms + ms / 2, 5 * ms, ms + ms / 2, 8 * ms, 2 * ms}, .put = ms / 2},
+         false,
+         kSpinStep},
+        {"sleeps that end half a millisecond late",
+         60.0,
+         false,
+         {.work = {ms, 7 * ms}, .put = ms / 2, .sleepsLate = {ms / 2}},
+         false,
+         kSpinStep},
         {"claimed vsync that does not wait", 60.0, true, {.put = ms / 10}, false, kSpinStep},
-        {"a claim that frames seldom two in a row can test", 60.0, true,
-         {.put = ms / 10, .presented = {true, false}}, false, kSpinStep},
+        {"a claim that frames seldom two in a row can test",
+         60.0,
+         true,
+         {.put = ms / 10, .presented = {true, false}},
+         false,
+         kSpinStep},
         {"a real vertical blank", 60.0, true, {.blank = 16'666'667}, true, 1},
-        {"a real blank behind two queued presents", 60.0, true, {.blank = 16'666'667, .queuedPresents = 2}, true,
-         1},
+        {"a real blank behind two queued presents", 60.0, true, {.blank = 16'666'667, .queuedPresents = 2}, true, 1},
         {"a stand-in blank every 16 ms", 60.0, true, {.blank = 16 * ms}, false, kSpinStep},
         {"a blank at twice the rate", 60.0, true, {.blank = 8'333'333}, false, kSpinStep},
         {"thirty a second", 30.0, false, {.work = {5 * ms, 12 * ms}}, false, kSpinStep},

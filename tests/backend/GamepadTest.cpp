@@ -68,10 +68,15 @@ TEST(Gamepad, ItsButtonsArriveAsTheKeysDo) {
         std::vector<engine::Key> moreKeys = {};  // beside the key's own
     };
     const Row rows[] = {
-        {"the bottom face button attacks (and presses a lit button)", PadButton(SDL_CONTROLLER_BUTTON_A),
-         Key(SDLK_x, SDL_SCANCODE_X), {PadCommand::Press}},
-        {"the right face button parries, and is the menus' way back", PadButton(SDL_CONTROLLER_BUTTON_B),
-         Key(SDLK_z, SDL_SCANCODE_Z), {}, {engine::Key::GamepadB}},
+        {"the bottom face button attacks (and presses a lit button)",
+         PadButton(SDL_CONTROLLER_BUTTON_A),
+         Key(SDLK_x, SDL_SCANCODE_X),
+         {PadCommand::Press}},
+        {"the right face button parries, and is the menus' way back",
+         PadButton(SDL_CONTROLLER_BUTTON_B),
+         Key(SDLK_z, SDL_SCANCODE_Z),
+         {},
+         {engine::Key::GamepadB}},
         {"Start pauses", PadButton(SDL_CONTROLLER_BUTTON_START), Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), {}},
         {"the pad's up moves the highlight", PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP), std::nullopt, {PadCommand::Up}},
         {"the pad's down too", PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN), std::nullopt, {PadCommand::Down}},

@@ -32,9 +32,9 @@ struct Window {
     int height;
 };
 const Window kWindows[] = {
-    {"a phone's 9:16", 540, 960},       {"a tall phone's 9:20", 1080, 2400}, {"a laptop's 16:9", 1280, 720},
-    {"square", 800, 800},               {"ultra-wide 32:9", 3840, 1080},     {"one pixel off 9:16", 541, 960},
-    {"a thin strip", 2000, 300},        {"a narrow column", 300, 2000},
+    {"a phone's 9:16", 540, 960}, {"a tall phone's 9:20", 1080, 2400}, {"a laptop's 16:9", 1280, 720},
+    {"square", 800, 800},         {"ultra-wide 32:9", 3840, 1080},     {"one pixel off 9:16", 541, 960},
+    {"a thin strip", 2000, 300},  {"a narrow column", 300, 2000},
 };
 
 // In any window the field keeps its 9:16 shape, fills the window one way, and sits
@@ -56,8 +56,7 @@ TEST(Letterbox, TheFieldKeepsItsShapeAndItsEdgesInAnyWindow) {
         testsupport::EnterGameScene(world, services.store());
         const engine::Camera* camera = world.MainCamera();
         ASSERT_NE(camera, nullptr);
-        const float halfWidth =
-            camera->halfHeight * static_cast<float>(field.width) / static_cast<float>(field.height);
+        const float halfWidth = camera->halfHeight * static_cast<float>(field.width) / static_cast<float>(field.height);
         const float eye = camera->gameObject().Position().x;
         EXPECT_LT(game::Enemy::kLeftEdge, eye - halfWidth) << "enemies leave beyond the left edge";
         EXPECT_GT(content::kSpawnPoint.x, eye + halfWidth) << "enemies appear beyond the right edge";

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,10 +15,8 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "support/ScopedEnvironment.h"
 #include "platform/Log.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -31,6 +30,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ struct Rgba {
 };
 
 Rgba PixelAt(const backend::RgbaImage& image, int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                            static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
     return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
 }
 
@@ -209,8 +209,8 @@ TEST_F(SdlBackendTest, DrawsTheWorldTheRightWayUpAndScreenshotsWhatWasShown) {
 TEST_F(SdlBackendTest, TrianglesBlendByTheirAlpha) {
     const engine::Color halfRed{1.0f, 0.0f, 0.0f, 0.5f};
     const engine::Vertex quad[] = {
-        {{0.0f, 0.0f}, halfRed},  {{100.0f, 0.0f}, halfRed},   {{100.0f, 100.0f}, halfRed},
-        {{0.0f, 0.0f}, halfRed},  {{100.0f, 100.0f}, halfRed}, {{0.0f, 100.0f}, halfRed},
+        {{0.0f, 0.0f}, halfRed}, {{100.0f, 0.0f}, halfRed},   {{100.0f, 100.0f}, halfRed},
+        {{0.0f, 0.0f}, halfRed}, {{100.0f, 100.0f}, halfRed}, {{0.0f, 100.0f}, halfRed},
     };
     engine::Renderer& renderer = *sdl_->renderer();
     renderer.BeginFrame(engine::Color::Bytes(0, 0, 255));
@@ -227,9 +227,8 @@ TEST_F(SdlBackendTest, TextLinesUpWithItsBoxAsAligned) {
         const char* name;
         engine::TextAlign align;
     };
-    const Case cases[] = {{"left", engine::TextAlign::Left},
-                          {"centre", engine::TextAlign::Center},
-                          {"right", engine::TextAlign::Right}};
+    const Case cases[] = {
+        {"left", engine::TextAlign::Left}, {"centre", engine::TextAlign::Center}, {"right", engine::TextAlign::Right}};
     const engine::Vec2 center{240.0f, 300.0f};
     const engine::Vec2 box{400.0f, 80.0f};
     for (const Case& testCase : cases) {
@@ -247,22 +246,16 @@ TEST_F(SdlBackendTest, TextLinesUpWithItsBoxAsAligned) {
         const double boxLeft = center.x - box.x / 2;
         const double boxRight = center.x + box.x / 2;
         switch (testCase.align) {
-            case engine::TextAlign::Left:
-                EXPECT_NEAR(glyphs.left, boxLeft, 6.0);
-                break;
-            case engine::TextAlign::Center:
-                EXPECT_NEAR((glyphs.left + glyphs.right) / 2.0, center.x, 3.0);
-                break;
-            case engine::TextAlign::Right:
-                EXPECT_NEAR(glyphs.right, boxRight, 6.0);
-                break;
+            case engine::TextAlign::Left: EXPECT_NEAR(glyphs.left, boxLeft, 6.0); break;
+            case engine::TextAlign::Center: EXPECT_NEAR((glyphs.left + glyphs.right) / 2.0, center.x, 3.0); break;
+            case engine::TextAlign::Right: EXPECT_NEAR(glyphs.right, boxRight, 6.0); break;
         }
     }
 }
 
 TEST_F(SdlBackendTest, LongTextWrapsAtSpacesToFitItsBox) {
-    const engine::TextDraw oneLine{"GOLD", {240.0f, 400.0f}, {300.0f, 300.0f}, 40.0f, engine::Color::White(),
-                                   engine::TextAlign::Center, false};
+    const engine::TextDraw oneLine{
+        "GOLD", {240.0f, 400.0f}, {300.0f, 300.0f}, 40.0f, engine::Color::White(), engine::TextAlign::Center, false};
     engine::TextDraw wrapped = oneLine;
     wrapped.text = "GOLD GOLD GOLD GOLD GOLD";
     const Extent single = BrightExtent(DrawTextFrame(oneLine));
@@ -276,9 +269,14 @@ TEST_F(SdlBackendTest, OutlineDrawsADarkRimAroundTheGlyphs) {
     const engine::Color grey = engine::Color::Bytes(128, 128, 128);
     for (const bool outline : {false, true}) {
         SCOPED_TRACE(outline ? "outlined" : "plain");
-        const backend::RgbaImage frame = DrawTextFrame(
-            {"O", {100.0f, 100.0f}, {200.0f, 200.0f}, 80.0f, engine::Color::White(), engine::TextAlign::Center, outline},
-            grey);
+        const backend::RgbaImage frame = DrawTextFrame({"O",
+                                                        {100.0f, 100.0f},
+                                                        {200.0f, 200.0f},
+                                                        80.0f,
+                                                        engine::Color::White(),
+                                                        engine::TextAlign::Center,
+                                                        outline},
+                                                       grey);
         int darkPixels = 0;
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 200; ++x) darkPixels += PixelAt(frame, x, y).r < 60 ? 1 : 0;
@@ -321,10 +319,20 @@ TEST_F(SdlBackendTest, SteadyFramesMakeNoNewTextTextures) {
     engine::Renderer& renderer = *sdl_->renderer();
     auto drawFrame = [&renderer](float fade, engine::Color tint) {
         renderer.BeginFrame(engine::Color::Black());
-        renderer.DrawText({"Score 120", {240.0f, 100.0f}, {400.0f, 80.0f}, 48.0f, tint.WithAlpha(fade),
-                           engine::TextAlign::Left, true});
-        renderer.DrawText({"Pirata ¡olé!", {240.0f, 300.0f}, {400.0f, 80.0f}, 32.4f, engine::Color::White(),
-                           engine::TextAlign::Center, false});
+        renderer.DrawText({"Score 120",
+                           {240.0f, 100.0f},
+                           {400.0f, 80.0f},
+                           48.0f,
+                           tint.WithAlpha(fade),
+                           engine::TextAlign::Left,
+                           true});
+        renderer.DrawText({"Pirata ¡olé!",
+                           {240.0f, 300.0f},
+                           {400.0f, 80.0f},
+                           32.4f,
+                           engine::Color::White(),
+                           engine::TextAlign::Center,
+                           false});
         renderer.EndFrame();
     };
     drawFrame(1.0f, engine::Color::White());
@@ -381,7 +389,10 @@ TEST_F(SdlBackendTest, EventsBecomeKeysAndTaps) {
         {"Backspace", keyDown(SDL_SCANCODE_BACKSPACE, 0), engine::Key::Backspace, {}},
         {"a held key's repeat is not a press", keyDown(SDL_SCANCODE_X, 1, SDLK_x), {}, {}},
         {"right Alt is not left Alt", keyDown(SDL_SCANCODE_RALT, 0), {}, {}},
-        {"a left click taps the middle of its pixel", mouseDown(SDL_BUTTON_LEFT, 10, 20, 0), {}, engine::Vec2{10.5f, 20.5f}},
+        {"a left click taps the middle of its pixel",
+         mouseDown(SDL_BUTTON_LEFT, 10, 20, 0),
+         {},
+         engine::Vec2{10.5f, 20.5f}},
         {"a right click is no tap", mouseDown(SDL_BUTTON_RIGHT, 10, 20, 0), {}, {}},
         {"the click made up from a touch is skipped", mouseDown(SDL_BUTTON_LEFT, 10, 20, SDL_TOUCH_MOUSEID), {}, {}},
         {"a touch taps where it lands", finger, {}, engine::Vec2{240.0f, 213.5f}},
@@ -561,8 +572,8 @@ TEST(SdlBackendSound, ClipsAreConvertedOncePerPitch) {
         std::size_t conversions;  // held after this play
     };
     const Play plays[] = {
-        {&clang, 1.0f, 1}, {&clang, 1.0f, 1}, {&clang, 1.001f, 1}, {&clang, 1.5f, 2}, {&thud, 1.0f, 3},
-        {&clang, 1.5f, 3},
+        {&clang, 1.0f, 1}, {&clang, 1.0f, 1}, {&clang, 1.001f, 1},
+        {&clang, 1.5f, 2}, {&thud, 1.0f, 3},  {&clang, 1.5f, 3},
     };
     for (const Play& play : plays) {
         audio->Play(channel, *play.clip, 1.0f, play.pitch, false);

@@ -158,8 +158,8 @@ TEST(SoftwareRasterTest, BlendsEachChannelOnItsOwnInAnyLayout) {
                                       static_cast<std::uint32_t>(under[1]) << layout.green |
                                       static_cast<std::uint32_t>(under[2]) << layout.blue |
                                       static_cast<std::uint32_t>(under[3]) << spareShift;
-                backend::PixelTarget target{&pixel, 1, 1, 1, layout.red, layout.green, layout.blue, layout.alpha,
-                                            layout.alphaMask};
+                backend::PixelTarget target{
+                    &pixel, 1, 1, 1, layout.red, layout.green, layout.blue, layout.alpha, layout.alphaMask};
                 SoftwareRaster raster(target);
                 raster.SetClip({0, 0, 1, 1});
                 PixelColor color = source;

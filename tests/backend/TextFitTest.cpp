@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "content/ScreenArt.h"
 #include "content/Scenes.h"
+#include "content/ScreenArt.h"
 #include "content/UiKit.h"
 #include "flow/Scene.h"
 #include "platform/Services.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/engine/Anchor.h"
 #include "platform/engine/FieldView.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/TextFit.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/store/KeyValueStore.h"
 #include "state/PlayerSettings.h"
 #include "state/StoredKeys.h"
 #include "support/ScopedEnvironment.h"
@@ -55,7 +55,8 @@ TEST(TextFit, BreaksAtSpacesAndShrinksUntilTheTextFitsItsBox) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const engine::FittedText fitted = engine::FitText(row.text, row.boxWidth, row.boxHeight, row.size, 0, kHalfWide);
+        const engine::FittedText fitted =
+            engine::FitText(row.text, row.boxWidth, row.boxHeight, row.size, 0, kHalfWide);
         EXPECT_TRUE(fitted.fits);
         EXPECT_EQ(fitted.lines, row.lines);
         EXPECT_EQ(fitted.pixelSize, row.fittedSize);
@@ -161,99 +162,102 @@ TEST(TextFit, EveryTextOfEveryScreenFitsItsBoxAtEveryShape) {
                    {"390x844 notched", 390, 844, {0, 47, 0, 34}},
                    {"2532x1170 notched, turned", 2532, 1170, {141, 0, 141, 63}}};
     for (const bool larger : {false, true})
-    for (const auto& window : windows) {
-        const engine::WindowLayout layout = engine::LayoutWindow(window.width, window.height, window.safe);
-        const engine::Viewport field = layout.field;
-        for (const game::Scene scene : game::kScenes) {
-            SCOPED_TRACE(std::string(window.name) + " " + game::SceneName(scene) + (larger ? " larger text" : ""));
-            platform::ScopedServices services;
-            services.store().Write(game::StoredKeys::kTutorialComplete, 1);
-            services.store().Write(game::StoredKeys::kLargerText, larger ? 1 : 0);
-            engine::World world({field.width, field.height});
-            world.SetWindow(layout);
-            content::RegisterScenes(world);
-            world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
-            if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
-            EXPECT_FLOAT_EQ(world.textScale(), larger ? game::PlayerSettings::kLargerTextScale : 1.0f);
+        for (const auto& window : windows) {
+            const engine::WindowLayout layout = engine::LayoutWindow(window.width, window.height, window.safe);
+            const engine::Viewport field = layout.field;
+            for (const game::Scene scene : game::kScenes) {
+                SCOPED_TRACE(std::string(window.name) + " " + game::SceneName(scene) + (larger ? " larger text" : ""));
+                platform::ScopedServices services;
+                services.store().Write(game::StoredKeys::kTutorialComplete, 1);
+                services.store().Write(game::StoredKeys::kLargerText, larger ? 1 : 0);
+                engine::World world({field.width, field.height});
+                world.SetWindow(layout);
+                content::RegisterScenes(world);
+                world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
+                if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
+                EXPECT_FLOAT_EQ(world.textScale(), larger ? game::PlayerSettings::kLargerTextScale : 1.0f);
 
-            const engine::CanvasView view = engine::CanvasViewFor(world);
-            const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
-                                                view.windowCenter.x, view.windowCenter.y};
-            const float safeWidth = static_cast<float>(layout.width - layout.safe.left - layout.safe.right);
-            const float safeHeight = static_cast<float>(layout.height - layout.safe.top - layout.safe.bottom);
-            const Box screen{{static_cast<float>(layout.safe.left) + safeWidth / 2.0f,
-                              static_cast<float>(layout.safe.top) + safeHeight / 2.0f},
-                             {safeWidth, safeHeight}};
-            int texts = 0;
-            world.ForEachRoot([&](engine::GameObject& root) {
-                if (root.Get<engine::Canvas>() == nullptr) return;
-                Visit(root, [&](const engine::GameObject& object) {
-                    // A button on a card stays inside the card's frame.
-                    if (const auto* button = object.Get<engine::Selectable>();
-                        button != nullptr && object.Get<engine::Toggle>() == nullptr) {
-                        if (const engine::Widget* backing = Backing(object)) {
-                            const auto* card = dynamic_cast<const engine::Image*>(backing);
-                            if (card != nullptr && card->recipe == &content::art::Card(card->size)) {
-                                const Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
-                                const float inset = content::layout::kCardInset * 0.25f * under.size.y / card->size.y;
-                                const Box inside{under.centre, {under.size.x - 2 * inset, under.size.y - 2 * inset}};
-                                EXPECT_TRUE(inside.Holds(InWindow(canvasToWindow, object, *button), 1.0f))
-                                    << object.name << " overhangs the frame of " << backing->gameObject().name;
+                const engine::CanvasView view = engine::CanvasViewFor(world);
+                const engine::Affine canvasToWindow{
+                    view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit, view.windowCenter.x, view.windowCenter.y};
+                const float safeWidth = static_cast<float>(layout.width - layout.safe.left - layout.safe.right);
+                const float safeHeight = static_cast<float>(layout.height - layout.safe.top - layout.safe.bottom);
+                const Box screen{{static_cast<float>(layout.safe.left) + safeWidth / 2.0f,
+                                  static_cast<float>(layout.safe.top) + safeHeight / 2.0f},
+                                 {safeWidth, safeHeight}};
+                int texts = 0;
+                world.ForEachRoot([&](engine::GameObject& root) {
+                    if (root.Get<engine::Canvas>() == nullptr) return;
+                    Visit(root, [&](const engine::GameObject& object) {
+                        // A button on a card stays inside the card's frame.
+                        if (const auto* button = object.Get<engine::Selectable>();
+                            button != nullptr && object.Get<engine::Toggle>() == nullptr) {
+                            if (const engine::Widget* backing = Backing(object)) {
+                                const auto* card = dynamic_cast<const engine::Image*>(backing);
+                                if (card != nullptr && card->recipe == &content::art::Card(card->size)) {
+                                    const Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
+                                    const float inset =
+                                        content::layout::kCardInset * 0.25f * under.size.y / card->size.y;
+                                    const Box inside{under.centre,
+                                                     {under.size.x - 2 * inset, under.size.y - 2 * inset}};
+                                    EXPECT_TRUE(inside.Holds(InWindow(canvasToWindow, object, *button), 1.0f))
+                                        << object.name << " overhangs the frame of " << backing->gameObject().name;
+                                }
                             }
                         }
-                    }
-                    const auto* text = object.Get<engine::Text>();
-                    if (text == nullptr || text->text.empty()) return;
-                    ++texts;
-                    const Box box = InWindow(canvasToWindow, object, *text);
-                    const float asked = text->fontSize * (box.size.y / text->size.y);
-                    const float pixelSize = asked * world.textScale();
-                    SCOPED_TRACE(object.name + " \"" + text->text + "\"");
-                    const auto fit = [&](const std::string& content, float size) {
-                        return font.cache->Fit(content, static_cast<int>(std::lround(size)),
-                                               static_cast<int>(std::lround(box.size.x)),
-                                               static_cast<int>(std::lround(box.size.y)));
-                    };
-                    for (const std::string& content :
-                         {text->text, IsNumber(text->text) ? std::string("88888") : text->text}) {
-                        // As the drawing sets it: larger, unless that comes out smaller.
-                        engine::FittedText fitted = fit(content, pixelSize);
-                        if (larger) {
-                            const engine::FittedText own = fit(content, asked);
-                            if (fitted.pixelSize < own.pixelSize) fitted = own;
+                        const auto* text = object.Get<engine::Text>();
+                        if (text == nullptr || text->text.empty()) return;
+                        ++texts;
+                        const Box box = InWindow(canvasToWindow, object, *text);
+                        const float asked = text->fontSize * (box.size.y / text->size.y);
+                        const float pixelSize = asked * world.textScale();
+                        SCOPED_TRACE(object.name + " \"" + text->text + "\"");
+                        const auto fit = [&](const std::string& content, float size) {
+                            return font.cache->Fit(content, static_cast<int>(std::lround(size)),
+                                                   static_cast<int>(std::lround(box.size.x)),
+                                                   static_cast<int>(std::lround(box.size.y)));
+                        };
+                        for (const std::string& content :
+                             {text->text, IsNumber(text->text) ? std::string("88888") : text->text}) {
+                            // As the drawing sets it: larger, unless that comes out smaller.
+                            engine::FittedText fitted = fit(content, pixelSize);
+                            if (larger) {
+                                const engine::FittedText own = fit(content, asked);
+                                if (fitted.pixelSize < own.pixelSize) fitted = own;
+                            }
+                            EXPECT_TRUE(fitted.fits)
+                                << "set at " << fitted.pixelSize << " px: " << fitted.width << " x " << fitted.height
+                                << " in a box of " << box.size.x << " x " << box.size.y;
                         }
-                        EXPECT_TRUE(fitted.fits) << "set at " << fitted.pixelSize << " px: " << fitted.width << " x "
-                                                 << fitted.height << " in a box of " << box.size.x << " x "
-                                                 << box.size.y;
-                    }
-                    // A box centred off the field is on a rack slid away (under its
-                    // covers), unless it is anchored to the window's edges; one centred
-                    // on the field, or anchored, must be inside the safe area whole.
-                    const bool onField =
-                        std::fabs(box.centre.x - (field.x + field.width / 2.0f)) < field.width / 2.0f &&
-                        std::fabs(box.centre.y - (field.y + field.height / 2.0f)) < field.height / 2.0f;
-                    EXPECT_TRUE(!(onField || Anchored(object)) || screen.Holds(box, 1.0f))
-                        << "the text's box leaves the safe area";
-                    if (const engine::Widget* backing = Backing(object)) {
-                        Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
-                        EXPECT_TRUE(under.Holds(box, 1.0f)) << "the text's box overhangs " << backing->gameObject().name;
-                        // On a card: below its rule and clear of its frame.
-                        const auto* image = dynamic_cast<const engine::Image*>(backing);
-                        if (image != nullptr && image->recipe == &content::art::Card(image->size)) {
-                            const float scale = under.size.y / image->size.y;
-                            const float ruleDrop = content::layout::kCardRuleDrop * scale;
-                            const float inset = content::layout::kCardInset * 0.5f * scale;
-                            const Box content{{under.centre.x, under.centre.y + (ruleDrop - inset) / 2.0f},
-                                              {under.size.x - 2.0f * inset, under.size.y - ruleDrop - inset}};
-                            EXPECT_TRUE(content.Holds(box, 1.0f))
-                                << "the text's box crosses the rule or frame of " << backing->gameObject().name;
+                        // A box centred off the field is on a rack slid away (under its
+                        // covers), unless it is anchored to the window's edges; one centred
+                        // on the field, or anchored, must be inside the safe area whole.
+                        const bool onField =
+                            std::fabs(box.centre.x - (field.x + field.width / 2.0f)) < field.width / 2.0f &&
+                            std::fabs(box.centre.y - (field.y + field.height / 2.0f)) < field.height / 2.0f;
+                        EXPECT_TRUE(!(onField || Anchored(object)) || screen.Holds(box, 1.0f))
+                            << "the text's box leaves the safe area";
+                        if (const engine::Widget* backing = Backing(object)) {
+                            Box under = InWindow(canvasToWindow, backing->gameObject(), *backing);
+                            EXPECT_TRUE(under.Holds(box, 1.0f))
+                                << "the text's box overhangs " << backing->gameObject().name;
+                            // On a card: below its rule and clear of its frame.
+                            const auto* image = dynamic_cast<const engine::Image*>(backing);
+                            if (image != nullptr && image->recipe == &content::art::Card(image->size)) {
+                                const float scale = under.size.y / image->size.y;
+                                const float ruleDrop = content::layout::kCardRuleDrop * scale;
+                                const float inset = content::layout::kCardInset * 0.5f * scale;
+                                const Box content{{under.centre.x, under.centre.y + (ruleDrop - inset) / 2.0f},
+                                                  {under.size.x - 2.0f * inset, under.size.y - ruleDrop - inset}};
+                                EXPECT_TRUE(content.Holds(box, 1.0f))
+                                    << "the text's box crosses the rule or frame of " << backing->gameObject().name;
+                            }
                         }
-                    }
+                    });
                 });
-            });
-            EXPECT_GT(texts, 0);
+                EXPECT_GT(texts, 0);
+            }
         }
-    }
 }
 
 // The tutorial pages' lines are broken by hand: each fits its page as written, at
@@ -269,8 +273,8 @@ TEST(TextFit, TutorialPagesFitAsWrittenAtBothSizes) {
         content::RegisterScenes(world);
         world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
         const engine::CanvasView view = engine::CanvasViewFor(world);
-        const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
-                                            view.windowCenter.x, view.windowCenter.y};
+        const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit, view.windowCenter.x,
+                                            view.windowCenter.y};
         const engine::GameObject* rack = world.Find("Canvas")->FindDescendant("rack");
         ASSERT_NE(rack, nullptr);
         int lines = 0;
@@ -305,7 +309,8 @@ struct SetText {
 
 bool OnButton(const engine::GameObject& text) {
     const engine::GameObject* parent = text.parent();
-    return parent != nullptr && parent->Get<engine::Selectable>() != nullptr && parent->Get<engine::Toggle>() == nullptr;
+    return parent != nullptr && parent->Get<engine::Selectable>() != nullptr &&
+           parent->Get<engine::Toggle>() == nullptr;
 }
 
 // What a text stands among: its button's neighbours for a label, its own for the rest.
@@ -326,9 +331,7 @@ bool IsCard(const engine::GameObject& object) {
 }
 
 // The caps of the keys panel show the chosen keys themselves, each as large as it fits.
-bool ShowsAKey(const engine::GameObject& text) {
-    return OnButton(text) && text.parent()->name.rfind("Choose", 0) == 0;
-}
+bool ShowsAKey(const engine::GameObject& text) { return OnButton(text) && text.parent()->name.rfind("Choose", 0) == 0; }
 
 // A see-through panel over the whole screen, which the cards of a dialog stand on.
 bool IsShade(const engine::GameObject& object) {
@@ -358,8 +361,8 @@ TEST(TextFit, LargerTextKeepsRowsAtOneSizeAndTextsApart) {
             world.LoadSceneNow(game::BuildIndex(game::Scene::MainMenu));
             if (scene != game::Scene::MainMenu) world.LoadSceneNow(game::BuildIndex(scene));
             const engine::CanvasView view = engine::CanvasViewFor(world);
-            const engine::Affine canvasToWindow{view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit,
-                                                view.windowCenter.x, view.windowCenter.y};
+            const engine::Affine canvasToWindow{
+                view.pixelsPerUnit, 0.0f, 0.0f, -view.pixelsPerUnit, view.windowCenter.x, view.windowCenter.y};
 
             std::vector<SetText> texts;
             std::vector<const engine::GameObject*> shades;
@@ -378,7 +381,8 @@ TEST(TextFit, LargerTextKeepsRowsAtOneSizeAndTextsApart) {
                                                static_cast<int>(std::lround(set.box.size.y)));
                     };
                     set.fitted = fit(asked * world.textScale());
-                    if (const engine::FittedText own = fit(asked); set.fitted.pixelSize < own.pixelSize) set.fitted = own;
+                    if (const engine::FittedText own = fit(asked); set.fitted.pixelSize < own.pixelSize)
+                        set.fitted = own;
                     texts.push_back(set);
                 });
             });
@@ -415,17 +419,20 @@ TEST(TextFit, LargerTextKeepsRowsAtOneSizeAndTextsApart) {
                                         one.text->align == other.text->align;
                     if (alike && (row || column) && !ShowsAKey(*one.object) &&
                         one.fitted.pixelSize != other.fitted.pixelSize) {
-                        ADD_FAILURE() << pair << " belong together but are drawn at " << one.fitted.pixelSize
-                                      << " and " << other.fitted.pixelSize << " px";
+                        ADD_FAILURE() << pair << " belong together but are drawn at " << one.fitted.pixelSize << " and "
+                                      << other.fitted.pixelSize << " px";
                     }
                     // Shown together (neither switched off on its own), side by side.
-                    if (!one.object->activeSelf() || !other.object->activeSelf() || one.object->parent() != other.object->parent()) continue;
-                    const float apartY = std::fabs(one.ink.centre.y - other.ink.centre.y) -
-                                         (one.ink.size.y + other.ink.size.y) / 2;
-                    const float apartX = std::fabs(one.ink.centre.x - other.ink.centre.x) -
-                                         (one.ink.size.x + other.ink.size.x) / 2;
+                    if (!one.object->activeSelf() || !other.object->activeSelf() ||
+                        one.object->parent() != other.object->parent())
+                        continue;
+                    const float apartY =
+                        std::fabs(one.ink.centre.y - other.ink.centre.y) - (one.ink.size.y + other.ink.size.y) / 2;
+                    const float apartX =
+                        std::fabs(one.ink.centre.x - other.ink.centre.x) - (one.ink.size.x + other.ink.size.x) / 2;
                     // Apart by most of a letter's height, or the two read as one line.
-                    const float space = 0.75f * static_cast<float>(std::max(one.fitted.pixelSize, other.fitted.pixelSize));
+                    const float space =
+                        0.75f * static_cast<float>(std::max(one.fitted.pixelSize, other.fitted.pixelSize));
                     EXPECT_FALSE(apartY < 0.0f && apartX < space) << pair << " run together: " << apartX << " px apart";
                 }
             }
@@ -450,10 +457,12 @@ TEST(TextFit, LargerTextKeepsRowsAtOneSizeAndTextsApart) {
                         if (Inside(*set.object, *shade)) {
                             // Over the card, from whichever part of the dialog.
                             if (!Inside(*set.object, *card) && Backing(*set.object) == shade->Get<engine::Image>()) {
-                                EXPECT_TRUE(inside.Holds(set.box, 1.0f)) << "the text's box crosses the card's rule or frame";
+                                EXPECT_TRUE(inside.Holds(set.box, 1.0f))
+                                    << "the text's box crosses the card's rule or frame";
                             }
                         } else if (set.object->activeInHierarchy() && Backing(*set.object) == nullptr) {
-                            EXPECT_LE(std::fabs(set.ink.centre.x - on.centre.x) + set.ink.size.x / 2, on.size.x / 2 + 1.0f)
+                            EXPECT_LE(std::fabs(set.ink.centre.x - on.centre.x) + set.ink.size.x / 2,
+                                      on.size.x / 2 + 1.0f)
                                 << "the text shows its ends beside the card opened over it";
                         }
                     }

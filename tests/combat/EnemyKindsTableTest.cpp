@@ -25,18 +25,19 @@ constexpr double kStep = 1.0 / 60.0;
 // A kind that exists only here: a shield skeleton's body under its own tag, which
 // one attack kills, counted on the game manager's `enemiesKilled`.
 const engine::Template& KrakenTemplate() {
-    static const engine::Template kraken{"Kraken", [](engine::GameObject& root) {
-        root.tag = "Kraken";
-        root.Add<engine::Sprite>();
-        root.Add<engine::BoxCollider>(engine::Vec2{0.8f, 1.6f}, engine::Vec2{0.0f, 0.65f});
-        engine::GameObject& markers = root.world().CreateObject("Markers", &root);
-        root.world().CreateObject("MarkerIcon1", &markers).Add<engine::Sprite>();
-        root.world().CreateObject("MarkerIcon2", &markers).Add<engine::Sprite>();
-        markers.SetActive(false);
-        auto& body = root.Add<game::ShieldEnemy>();
-        body.tutorialMarker1 = markers.FindChild("MarkerIcon1");
-        body.tutorialMarker2 = markers.FindChild("MarkerIcon2");
-    }};
+    static const engine::Template kraken{
+        "Kraken", [](engine::GameObject& root) {
+            root.tag = "Kraken";
+            root.Add<engine::Sprite>();
+            root.Add<engine::BoxCollider>(engine::Vec2{0.8f, 1.6f}, engine::Vec2{0.0f, 0.65f});
+            engine::GameObject& markers = root.world().CreateObject("Markers", &root);
+            root.world().CreateObject("MarkerIcon1", &markers).Add<engine::Sprite>();
+            root.world().CreateObject("MarkerIcon2", &markers).Add<engine::Sprite>();
+            markers.SetActive(false);
+            auto& body = root.Add<game::ShieldEnemy>();
+            body.tutorialMarker1 = markers.FindChild("MarkerIcon1");
+            body.tutorialMarker2 = markers.FindChild("MarkerIcon2");
+        }};
     return kraken;
 }
 

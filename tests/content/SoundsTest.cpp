@@ -36,8 +36,8 @@ TEST(SoundClips, EveryNameHasAnAudibleClipOfASensibleLength) {
         bool loops;
     };
     const Case cases[] = {
-        {"AttackHit", 0.1, 0.5, false}, {"ParryHit", 0.2, 0.8, false}, {"Miss", 0.1, 0.5, false},
-        {"Death", 0.6, 2.0, false},     {"Coin", 0.2, 0.8, false},     {"Click", 0.02, 0.1, false},
+        {"AttackHit", 0.1, 0.5, false}, {"ParryHit", 0.2, 0.8, false},  {"Miss", 0.1, 0.5, false},
+        {"Death", 0.6, 2.0, false},     {"Coin", 0.2, 0.8, false},      {"Click", 0.02, 0.1, false},
         {"MenuMusic", 4.0, 15.0, true}, {"GameMusic", 4.0, 15.0, true},
     };
     const auto table = content::MainMenuSoundTable();
@@ -96,10 +96,10 @@ TEST(SoundClips, OneShotsStartAndEndQuietly) {
 TEST(SoundClips, TheSameSamplesEveryTimeAndAsLongAsTheClipSaidBeforeTheyWereMade) {
     const content::SoundClips again = content::SynthesiseSoundClips();
     const content::SoundClips& kept = content::GameSoundClips();
-    for (const auto member : {&content::SoundClips::attackHit, &content::SoundClips::parryHit,
-                              &content::SoundClips::miss, &content::SoundClips::death, &content::SoundClips::coin,
-                              &content::SoundClips::click, &content::SoundClips::menuMusic,
-                              &content::SoundClips::gameMusic}) {
+    for (const auto member :
+         {&content::SoundClips::attackHit, &content::SoundClips::parryHit, &content::SoundClips::miss,
+          &content::SoundClips::death, &content::SoundClips::coin, &content::SoundClips::click,
+          &content::SoundClips::menuMusic, &content::SoundClips::gameMusic}) {
         const engine::AudioClip& made = again.*member;
         const engine::AudioClip& unmade = kept.*member;
         SCOPED_TRACE(unmade.name);

@@ -17,7 +17,7 @@ using e2e::Transcript;
 
 std::vector<std::string> InARun(const e2e::TempDataDir& data) {
     // A network that takes its time, so every answer here is the script's.
-    return {"--headless", "--seed",       "23", "--data-dir", data.path().string(), "--scene", "1",
+    return {"--headless", "--seed",         "23",           "--data-dir", data.path().string(), "--scene", "1",
             "--set",      "consentAsked=1", "--ad-latency", "60"};
 }
 

@@ -21,8 +21,8 @@ int Count(const std::string& summary, const std::string& group, const std::strin
 
 TEST(Autoplay, APerfectBotPlaysPastTheTimeAllSixKindsAreOutAndKillsEveryKind) {
     e2e::TempDataDir data;
-    const auto run = RunGame({"--headless", "--autoplay", "--seed", "1", "--frames", "4800", "--data-dir",
-                              data.path().string()});
+    const auto run =
+        RunGame({"--headless", "--autoplay", "--seed", "1", "--frames", "4800", "--data-dir", data.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::string summary = LineWith(run, R"({"autoplay":)");
     ASSERT_NE(summary, "") << run.errors;
@@ -38,8 +38,8 @@ TEST(Autoplay, APerfectBotPlaysPastTheTimeAllSixKindsAreOutAndKillsEveryKind) {
 
 TEST(Autoplay, AClumsyBotLosesTheRunWhichEndsWithTheHighScoreStored) {
     e2e::TempDataDir data;
-    const auto run = RunGame({"--headless", "--autoplay=clumsy", "--seed", "2", "--frames", "20000", "--data-dir",
-                              data.path().string()});
+    const auto run = RunGame(
+        {"--headless", "--autoplay=clumsy", "--seed", "2", "--frames", "20000", "--data-dir", data.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::string summary = LineWith(run, R"({"autoplay":)");
     ASSERT_NE(summary, "") << run.errors;
@@ -50,7 +50,8 @@ TEST(Autoplay, AClumsyBotLosesTheRunWhichEndsWithTheHighScoreStored) {
     EXPECT_EQ(Count(summary, "autoplay", "highScore"), score);
 
     const auto stored = RunGame({"--headless", "--data-dir", data.path().string()}, "stored highscore\n");
-    EXPECT_NE(LineWith(stored, R"({"key":"highscore","value":)" + std::to_string(score) + R"(,"saved":true})"), "") << stored.errors;
+    EXPECT_NE(LineWith(stored, R"({"key":"highscore","value":)" + std::to_string(score) + R"(,"saved":true})"), "")
+        << stored.errors;
 }
 
 TEST(Autoplay, TheBotPlaysUnderAScriptThroughTheSameKeys) {
@@ -66,8 +67,8 @@ TEST(Autoplay, TheBotPlaysUnderAScriptThroughTheSameKeys) {
 
 TEST(Autoplay, TheBotPlaysTheBackupControllerOnItsOwnKeysUntilTheRunEnds) {
     e2e::TempDataDir data;
-    const auto run = RunGame({"--headless", "--autoplay", "--controller", "backup", "--seed", "1", "--frames",
-                              "40000", "--data-dir", data.path().string()});
+    const auto run = RunGame({"--headless", "--autoplay", "--controller", "backup", "--seed", "1", "--frames", "40000",
+                              "--data-dir", data.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::string summary = LineWith(run, R"({"autoplay":)");
     ASSERT_NE(summary, "") << run.errors;

@@ -50,8 +50,7 @@ TEST(Console, AScriptStopsAtItsFirstFailureAndSaysWhichLine) {
     ASSERT_EQ(run.lines.size(), 2u) << e2e::Transcript(run);
     EXPECT_NE(run.lines[1].find(R"("error":"timed out after 0.25)"), std::string::npos) << run.lines[1];
     EXPECT_NE(run.lines[1].find(R"("line":3)"), std::string::npos) << run.lines[1];
-    EXPECT_NE(run.errors.find("the script stopped at line 3 (until state scene == 3 timeout 0.25)"),
-              std::string::npos)
+    EXPECT_NE(run.errors.find("the script stopped at line 3 (until state scene == 3 timeout 0.25)"), std::string::npos)
         << run.errors;
 }
 
@@ -163,13 +162,13 @@ TEST(CommandLine, HelpListsTheSavedKeysAndSetAnyTakesAnyKey) {
     const auto help = RunGame({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     const std::string text = e2e::Transcript(help);
-    for (const char* key : {"--set-any", "gold", "gamesplayed", "TutorialMarkers_ON", "character7_Owned",
-                            "weapon18_Owned"}) {
+    for (const char* key :
+         {"--set-any", "gold", "gamesplayed", "TutorialMarkers_ON", "character7_Owned", "weapon18_Owned"}) {
         EXPECT_NE(text.find(key), std::string::npos) << key;
     }
     e2e::TempDataDir data;
-    const auto run =
-        RunGame({"--headless", "--data-dir", data.path().string(), "--set-any", "gamesPlayed=7"}, "stored gamesPlayed\n");
+    const auto run = RunGame({"--headless", "--data-dir", data.path().string(), "--set-any", "gamesPlayed=7"},
+                             "stored gamesPlayed\n");
     EXPECT_EQ(run.exitCode, 0) << e2e::Transcript(run);
     EXPECT_NE(LineWith(run, R"({"key":"gamesPlayed","value":7,"saved":true})"), "") << e2e::Transcript(run);
 }
@@ -186,9 +185,9 @@ TEST(CommandLine, SavedValuesSurviveIntoTheNextLaunch) {
 TEST(Display, OffscreenRunsDrawAndSaveScreenshotsWithoutADisplay) {
     e2e::TempDataDir data;
     const auto shot = data.path() / "menu.png";
-    const auto run = e2e::RunGameWithoutDisplay(
-        {"--offscreen", "--size", "360x640", "--data-dir", data.path().string()},
-        "frames 3\nscreenshot " + shot.string() + "\n");
+    const auto run =
+        e2e::RunGameWithoutDisplay({"--offscreen", "--size", "360x640", "--data-dir", data.path().string()},
+                                   "frames 3\nscreenshot " + shot.string() + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::ifstream png(shot, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
@@ -267,10 +266,9 @@ TEST(Display, TheSameSeedDrawsTheSameFrameByteForByte) {
     // anything that its seed and the fixed step do not decide.
     const auto shoot = [](const e2e::TempDataDir& data) {
         const auto shot = data.path() / "run.png";
-        const auto run = e2e::RunGameWithoutDisplay(
-            {"--offscreen", "--seed", "5", "--size", "270x480", "--data-dir", data.path().string(), "--set",
-             "consentAsked=1", "--scene", "1"},
-            "frames 150\nscreenshot " + shot.string() + "\n");
+        const auto run = e2e::RunGameWithoutDisplay({"--offscreen", "--seed", "5", "--size", "270x480", "--data-dir",
+                                                     data.path().string(), "--set", "consentAsked=1", "--scene", "1"},
+                                                    "frames 150\nscreenshot " + shot.string() + "\n");
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         std::ifstream png(shot, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());

@@ -68,7 +68,9 @@ TEST(FlowMenu, TheAdvertQuestionsFirstHighlightIsTheNonPersonalisedAnswer) {
             const auto run = RunGame(Launch(data, test.stored), test.open +
                                                                     "expect button GiveConsent0 tappable\n"
                                                                     "expect state lit == \"\"\n"
-                                                                    "press " + key + "\nframes 1\n"
+                                                                    "press " +
+                                                                    key +
+                                                                    "\nframes 1\n"
                                                                     "expect state lit == GiveConsent0\n"
                                                                     "press Enter\nframes 1\n"
                                                                     "expect button GiveConsent0 gone\n"
@@ -104,21 +106,20 @@ TEST(FlowMenu, TapsInTheFrameOfAPlayTapStartNoSecondLoadAndOpenNothingBehindIt) 
         std::vector<std::string> stored = testCase.stored;
         stored.push_back("consentAsked=1");
         e2e::TempDataDir data;
-        const auto run = RunGame(Launch(data, stored),
-                                 std::string("frames 1\n") + testCase.taps +
-                                     "frames 1\n"
-                                     "expect text LoadingText == \"HOIST THE SAILS...\"\n"
-                                     "expect button OpenCrew gone\n"
-                                     "expect text TutHighScore != \"HIGH SCORE 0\"\n"
-                                     "until state scene != 0 timeout 1\n"
-                                     "expect state scene == " +
-                                     std::to_string(testCase.scene) +
-                                     "\n"
-                                     "frames 30\n"
-                                     "expect state scene == " +
-                                     std::to_string(testCase.scene) +
-                                     "\n"
-                                     "stored tutorialComplete\n");
+        const auto run = RunGame(Launch(data, stored), std::string("frames 1\n") + testCase.taps +
+                                                           "frames 1\n"
+                                                           "expect text LoadingText == \"HOIST THE SAILS...\"\n"
+                                                           "expect button OpenCrew gone\n"
+                                                           "expect text TutHighScore != \"HIGH SCORE 0\"\n"
+                                                           "until state scene != 0 timeout 1\n"
+                                                           "expect state scene == " +
+                                                           std::to_string(testCase.scene) +
+                                                           "\n"
+                                                           "frames 30\n"
+                                                           "expect state scene == " +
+                                                           std::to_string(testCase.scene) +
+                                                           "\n"
+                                                           "stored tutorialComplete\n");
         EXPECT_EQ(run.exitCode, 0) << Transcript(run);
         EXPECT_NE(LineWith(run, R"({"key":"tutorialComplete","value":1,"saved":true})"), "") << Transcript(run);
     }

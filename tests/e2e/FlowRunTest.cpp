@@ -19,8 +19,8 @@ using e2e::Transcript;
 
 // Straight into a run, as the menu's play button would open it.
 std::vector<std::string> InARun(const e2e::TempDataDir& data, std::vector<std::string> stored = {}) {
-    std::vector<std::string> arguments{"--headless", "--seed",  "23", "--data-dir", data.path().string(),
-                                       "--scene",    "1",       "--set", "consentAsked=1"};
+    std::vector<std::string> arguments{"--headless", "--seed", "23",    "--data-dir",    data.path().string(),
+                                       "--scene",    "1",      "--set", "consentAsked=1"};
     for (std::string& setting : stored) {
         arguments.push_back("--set");
         arguments.push_back(std::move(setting));
@@ -110,40 +110,39 @@ TEST(FlowRun, ResumingCountsThreeTwoOneGoOnRealTimeAndPlayResumesAtGo) {
     for (const Case& testCase : {Case{"the pause button", "tap PauseMenu\n"}, Case{"the Escape key", "key Escape\n"}}) {
         SCOPED_TRACE(testCase.name);
         e2e::TempDataDir data;
-        const auto run = RunGame(InARun(data),
-                                 std::string("frames 30\n") + testCase.pause +
-                                     "frames 1\n"
-                                     "expect state gamePaused == true\n"
-                                     "expect state timeScale == 0\n"
-                                     "expect text PausedTitle == \"PAUSED\"\n"
-                                     "expect button PauseMenu gone\n"
-                                     "wait 5\n"
-                                     "expect state timeScale == 0\n"
-                                     "tap closePauseMenu\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"3\"\n"
-                                     "expect text PausedTitle != \"PAUSED\"\n"
-                                     "frames 29\n"
-                                     "expect text CountdownText == \"3\"\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"2\"\n"
-                                     "frames 29\n"
-                                     "expect text CountdownText == \"2\"\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"1\"\n"
-                                     "frames 29\n"
-                                     "expect text CountdownText == \"1\"\n"
-                                     "expect state timeScale == 0\n"
-                                     "expect state gamePaused == true\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"GO\"\n"
-                                     "expect state timeScale == 1\n"
-                                     "expect state gamePaused == false\n"
-                                     "frames 29\n"
-                                     "expect text CountdownText == \"GO\"\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"\"\n"
-                                     "expect button PauseMenu tappable\n");
+        const auto run = RunGame(InARun(data), std::string("frames 30\n") + testCase.pause +
+                                                   "frames 1\n"
+                                                   "expect state gamePaused == true\n"
+                                                   "expect state timeScale == 0\n"
+                                                   "expect text PausedTitle == \"PAUSED\"\n"
+                                                   "expect button PauseMenu gone\n"
+                                                   "wait 5\n"
+                                                   "expect state timeScale == 0\n"
+                                                   "tap closePauseMenu\n"
+                                                   "frames 1\n"
+                                                   "expect text CountdownText == \"3\"\n"
+                                                   "expect text PausedTitle != \"PAUSED\"\n"
+                                                   "frames 29\n"
+                                                   "expect text CountdownText == \"3\"\n"
+                                                   "frames 1\n"
+                                                   "expect text CountdownText == \"2\"\n"
+                                                   "frames 29\n"
+                                                   "expect text CountdownText == \"2\"\n"
+                                                   "frames 1\n"
+                                                   "expect text CountdownText == \"1\"\n"
+                                                   "frames 29\n"
+                                                   "expect text CountdownText == \"1\"\n"
+                                                   "expect state timeScale == 0\n"
+                                                   "expect state gamePaused == true\n"
+                                                   "frames 1\n"
+                                                   "expect text CountdownText == \"GO\"\n"
+                                                   "expect state timeScale == 1\n"
+                                                   "expect state gamePaused == false\n"
+                                                   "frames 29\n"
+                                                   "expect text CountdownText == \"GO\"\n"
+                                                   "frames 1\n"
+                                                   "expect text CountdownText == \"\"\n"
+                                                   "expect button PauseMenu tappable\n");
         EXPECT_EQ(run.exitCode, 0) << Transcript(run);
     }
 }
@@ -189,34 +188,35 @@ TEST(FlowRun, TheFirstDeathContinuesFreeThenContinuesCost100Gold) {
         SCOPED_TRACE(testCase.name);
         e2e::TempDataDir data;
         const std::string gold = std::to_string(testCase.gold);
-        const auto run = RunGame(InARun(data, {"gold=" + gold}),
-                                 std::string(kDie) +
-                                     "expect text ContinuePrice == \"Free\"\n"
-                                     "tap PayGoldToContinue\n"
-                                     "frames 1\n"
-                                     "expect state gold == " + gold + "\n"
-                                     "expect state epic_run == true\n"
-                                     "expect state playerAlive == true\n"
-                                     "expect text CountdownText == \"3\"\n"
-                                     "expect state timeScale == 0\n"
-                                     "frames 29\n"
-                                     "expect text CountdownText == \"3\"\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"2\"\n"
-                                     "frames 30\n"
-                                     "expect text CountdownText == \"1\"\n"
-                                     "frames 29\n"
-                                     "expect state timeScale == 0\n"
-                                     "frames 1\n"
-                                     "expect text CountdownText == \"Go\"\n"
-                                     "expect state timeScale == 1\n"
-                                     "frames 30\n"
-                                     "expect text CountdownText == \"\"\n" +
-                                     kDie +
-                                     "expect text ContinuePrice == \"100\"\n"
-                                     "tap PayGoldToContinue\n"
-                                     "frames 1\n" +
-                                     testCase.afterSecondTap + "stored gold\n");
+        const auto run = RunGame(InARun(data, {"gold=" + gold}), std::string(kDie) +
+                                                                     "expect text ContinuePrice == \"Free\"\n"
+                                                                     "tap PayGoldToContinue\n"
+                                                                     "frames 1\n"
+                                                                     "expect state gold == " +
+                                                                     gold +
+                                                                     "\n"
+                                                                     "expect state epic_run == true\n"
+                                                                     "expect state playerAlive == true\n"
+                                                                     "expect text CountdownText == \"3\"\n"
+                                                                     "expect state timeScale == 0\n"
+                                                                     "frames 29\n"
+                                                                     "expect text CountdownText == \"3\"\n"
+                                                                     "frames 1\n"
+                                                                     "expect text CountdownText == \"2\"\n"
+                                                                     "frames 30\n"
+                                                                     "expect text CountdownText == \"1\"\n"
+                                                                     "frames 29\n"
+                                                                     "expect state timeScale == 0\n"
+                                                                     "frames 1\n"
+                                                                     "expect text CountdownText == \"Go\"\n"
+                                                                     "expect state timeScale == 1\n"
+                                                                     "frames 30\n"
+                                                                     "expect text CountdownText == \"\"\n" +
+                                                                     kDie +
+                                                                     "expect text ContinuePrice == \"100\"\n"
+                                                                     "tap PayGoldToContinue\n"
+                                                                     "frames 1\n" +
+                                                                     testCase.afterSecondTap + "stored gold\n");
         EXPECT_EQ(run.exitCode, 0) << Transcript(run);
         EXPECT_NE(LineWith(run, testCase.storedGold), "") << Transcript(run);
     }
@@ -224,32 +224,32 @@ TEST(FlowRun, TheFirstDeathContinuesFreeThenContinuesCost100Gold) {
 
 TEST(FlowRun, DecliningAfterAHeadStartAndAPaidContinueShowsTheGoldLost) {
     e2e::TempDataDir data;
-    const auto run = RunGame(InARun(data, {"highscore=30", "gold=200"}),
-                             std::string("frames 1\n"
-                                         "tap HeadStart\n"
-                                         "frames 1\n"
-                                         "expect state gold == 100\n") +
-                                 kDie +
-                                 "tap PayGoldToContinue\n"
-                                 "wait 2\n" +
-                                 kDie +
-                                 "tap PayGoldToContinue\n"
-                                 "wait 2\n"
-                                 "expect state gold == 0\n" +
-                                 kDie +
-                                 "tap DoNotContinue\n"
-                                 "frames 1\n"
-                                 "expect text GoldGainedDisplay == \"+ -200\"\n"
-                                 "expect text EndScoreDisplay == \"30\"\n"
-                                 "expect text HighScoreDisplay == \"30\"\n"
-                                 "expect text NewBestDisplay != \"NEW BEST!\"\n"
-                                 "expect text DeathTitle == \"RUN OVER\"\n"
-                                 "expect button PayGoldToContinue gone\n"
-                                 "expect button Retry tappable\n"
-                                 "expect state goldGained == -200\n"
-                                 "wait 3\n"
-                                 "expect button Retry tappable\n"
-                                 "stored gamesplayed\n");
+    const auto run =
+        RunGame(InARun(data, {"highscore=30", "gold=200"}), std::string("frames 1\n"
+                                                                        "tap HeadStart\n"
+                                                                        "frames 1\n"
+                                                                        "expect state gold == 100\n") +
+                                                                kDie +
+                                                                "tap PayGoldToContinue\n"
+                                                                "wait 2\n" +
+                                                                kDie +
+                                                                "tap PayGoldToContinue\n"
+                                                                "wait 2\n"
+                                                                "expect state gold == 0\n" +
+                                                                kDie +
+                                                                "tap DoNotContinue\n"
+                                                                "frames 1\n"
+                                                                "expect text GoldGainedDisplay == \"+ -200\"\n"
+                                                                "expect text EndScoreDisplay == \"30\"\n"
+                                                                "expect text HighScoreDisplay == \"30\"\n"
+                                                                "expect text NewBestDisplay != \"NEW BEST!\"\n"
+                                                                "expect text DeathTitle == \"RUN OVER\"\n"
+                                                                "expect button PayGoldToContinue gone\n"
+                                                                "expect button Retry tappable\n"
+                                                                "expect state goldGained == -200\n"
+                                                                "wait 3\n"
+                                                                "expect button Retry tappable\n"
+                                                                "stored gamesplayed\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
     EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":1,"saved":true})"), "") << Transcript(run);
 }
@@ -259,13 +259,12 @@ TEST(FlowRun, EveryEndedRunCountsAndTheRatingPromptIsAskedFromTheFifth) {
     const std::string endRun = std::string(kDie) +
                                "tap DoNotContinue\n"
                                "frames 1\n";
-    const auto run = RunGame(InARun(data, {"gamesplayed=3"}),
-                             endRun + "stored gamesplayed\n" +
-                                 "tap Retry\n"
-                                 "frames 1\n"
-                                 "until state playerAlive == true timeout 1\n"
-                                 "expect button Retry gone\n" +
-                                 endRun + "stored gamesplayed\n");
+    const auto run = RunGame(InARun(data, {"gamesplayed=3"}), endRun + "stored gamesplayed\n" +
+                                                                  "tap Retry\n"
+                                                                  "frames 1\n"
+                                                                  "until state playerAlive == true timeout 1\n"
+                                                                  "expect button Retry gone\n" +
+                                                                  endRun + "stored gamesplayed\n");
     EXPECT_EQ(run.exitCode, 0) << Transcript(run);
     EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":4,"saved":true})"), "") << Transcript(run);
     EXPECT_NE(LineWith(run, R"({"key":"gamesplayed","value":5,"saved":true})"), "") << Transcript(run);

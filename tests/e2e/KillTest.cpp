@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "RunGame.h"
-#include "support/ChildProgram.h"
 #include "platform/console/JsonWriter.h"
+#include "support/ChildProgram.h"
 
 // The game killed with SIGKILL at random moments of a write-heavy run (the built-in
 // player scoring, each kill writing gold and a kill total): every value the console
@@ -107,8 +107,8 @@ TEST(Kill, EveryValueReportedAsSavedSurvivesASigkill) {
             ++checked;
         }
     }
-    std::printf("kill test: %d rounds, %d killed while playing, %d reported values checked after restarts\n",
-                rounds, kills, checked);
+    std::printf("kill test: %d rounds, %d killed while playing, %d reported values checked after restarts\n", rounds,
+                kills, checked);
     EXPECT_GT(checked, 0);
     EXPECT_GE(kills, rounds / 2) << "most games ended before the kill";
 }

@@ -28,8 +28,8 @@ TEST(Signals, TerminationAndInterruptStopAReplayWhereItIs) {
                                  "--record", recording.string()});
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
     std::string frames;
-    ASSERT_TRUE(console::FindTopLevelField(e2e::ObjectText(LineWith(played, R"({"autoplay":)"), "autoplay"), "frames",
-                                           frames))
+    ASSERT_TRUE(
+        console::FindTopLevelField(e2e::ObjectText(LineWith(played, R"({"autoplay":)"), "autoplay"), "frames", frames))
         << Transcript(played);
     const std::string whole = "\"frames\":" + frames + ",";
 
@@ -41,11 +41,10 @@ TEST(Signals, TerminationAndInterruptStopAReplayWhereItIs) {
         // the machine is.
         testsupport::ChildProgram::Options options;
         options.blocked = {SIGTERM, SIGINT};
-        testsupport::ChildProgram game(
-            "the replay", "/bin/sh",
-            {"-c", std::string("kill -s ") + signal + " $$ && exec \"$@\"", "sh", PARRY_PIRATE_BINARY, "--headless",
-             "--replay", recording.string()},
-            options);
+        testsupport::ChildProgram game("the replay", "/bin/sh",
+                                       {"-c", std::string("kill -s ") + signal + " $$ && exec \"$@\"", "sh",
+                                        PARRY_PIRATE_BINARY, "--headless", "--replay", recording.string()},
+                                       options);
         ASSERT_TRUE(game.Started());
         int status = 0;
         ASSERT_TRUE(game.WaitForEnd(kLeaveLimit, status));

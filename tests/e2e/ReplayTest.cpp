@@ -45,9 +45,7 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -67,7 +65,8 @@ e2e::GameRun Replay(const fs::path& recording) { return RunGame({"--headless", "
 // Straight into a run, as the menu's play button would open it, with the player dead
 // and the death panel's buttons up.
 std::vector<std::string> InARun(const e2e::TempDataDir& data, const std::string& seed) {
-    return {"--headless", "--seed", seed, "--data-dir", data.path().string(), "--scene", "1", "--set", "consentAsked=1"};
+    return {"--headless", "--seed", seed,    "--data-dir",    data.path().string(),
+            "--scene",    "1",      "--set", "consentAsked=1"};
 }
 constexpr const char* kDieAndEndTheRun =
     "until state playerAlive == false timeout 60\n"
@@ -133,7 +132,7 @@ struct EditRow {
     const char* find;     // the first event line containing this...
     const char* replace;  // ...gets this one byte changed
     const char* with;
-    bool atNextHash;      // the difference shows at the next hash, not at once
+    bool atNextHash;  // the difference shows at the next hash, not at once
     const char* difference;
 };
 
@@ -165,12 +164,11 @@ TEST_P(OneByteEdit, MakesTheReplayNameTheFirstFrameWhereItDiffers) {
     EXPECT_NE(Field(result, "replay", "difference").find(edit.difference), std::string::npos) << result;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InputLines, OneByteEdit,
-    ::testing::Values(EditRow{"attack_becomes_parry", " key X", "X", "Z", true, "state hash"},
-                      EditRow{"tapped_control_renamed", " tap DoNotContinue", "DoNotContinue", "d", false,
-                              "no switched-on button named doNotContinue"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InputLines, OneByteEdit,
+                         ::testing::Values(EditRow{"attack_becomes_parry", " key X", "X", "Z", true, "state hash"},
+                                           EditRow{"tapped_control_renamed", " tap DoNotContinue", "DoNotContinue", "d",
+                                                   false, "no switched-on button named doNotContinue"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalRow {
     const char* name;
@@ -214,18 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"another_format",
                    [](const std::string& good) { return ReplaceFirst(good, "recording 1\n", "recording 2\n"); },
                    "recording format 2"},
-        RefusalRow{"cut_in_half", [](const std::string& good) { return good.substr(0, good.size() / 2); },
-                   "truncated"},
+        RefusalRow{"cut_in_half", [](const std::string& good) { return good.substr(0, good.size() / 2); }, "truncated"},
         RefusalRow{"cut_before_the_last_newline",
                    [](const std::string& good) { return good.substr(0, good.size() - 1); }, "truncated"},
-        RefusalRow{"cut_at_a_line_end",
-                   [](const std::string& good) { return good.substr(0, good.rfind("end ")); }, "truncated"},
+        RefusalRow{"cut_at_a_line_end", [](const std::string& good) { return good.substr(0, good.rfind("end ")); },
+                   "truncated"},
         RefusalRow{"empty", [](const std::string&) { return std::string(); }, "truncated"},
         RefusalRow{"unknown_event", [](const std::string& good) { return ReplaceFirst(good, " key ", " jump "); },
                    "unknown event \"jump\""},
-        RefusalRow{"frames_out_of_order",
-                   [](const std::string& good) { return ReplaceFirst(good, "\nwatch 1\n", "\nwatch 1\n999999 key X\n"); },
-                   "out of order"},
+        RefusalRow{
+            "frames_out_of_order",
+            [](const std::string& good) { return ReplaceFirst(good, "\nwatch 1\n", "\nwatch 1\n999999 key X\n"); },
+            "out of order"},
         RefusalRow{"damaged_end", [](const std::string& good) { return ReplaceFirst(good, "\nend ", "\nend x"); },
                    "the file is damaged"},
         RefusalRow{"end_two_billion_frames_on", EndingAtTwoBillion, "is past the 5184000 frames"},
@@ -257,19 +255,20 @@ TEST(Replay, TheConsolesAnswersToTheAdvertNetworkAreRecordedAndPlayedInTheirFram
     e2e::TempDataDir data;
     const fs::path recording = data.path() / "advert.rec";
     std::vector<std::string> arguments = InARun(data, "11");
-    arguments.insert(arguments.end(), {"--autoplay=clumsy", "--ad-fill", "1", "--ad-latency", "0.2", "--record",
-                                       recording.string()});
-    const auto played = RunGame(arguments, "until state playerAlive == false timeout 60\n"
-                                           "until button Display_Reward_Video_Continue tappable timeout 5\n"
-                                           "tap Display_Reward_Video_Continue\n"
-                                           "frames 2\n"
-                                           "ad reward\n"
-                                           "frames 2\n"
-                                           "tap AdvertClose\n"
-                                           "until button AdvertClose gone timeout 2\n"
-                                           "until button closePauseMenu tappable timeout 2\n"
-                                           "tap closePauseMenu\n"
-                                           "frames 300\n");
+    arguments.insert(arguments.end(),
+                     {"--autoplay=clumsy", "--ad-fill", "1", "--ad-latency", "0.2", "--record", recording.string()});
+    const auto played = RunGame(arguments,
+                                "until state playerAlive == false timeout 60\n"
+                                "until button Display_Reward_Video_Continue tappable timeout 5\n"
+                                "tap Display_Reward_Video_Continue\n"
+                                "frames 2\n"
+                                "ad reward\n"
+                                "frames 2\n"
+                                "tap AdvertClose\n"
+                                "until button AdvertClose gone timeout 2\n"
+                                "until button closePauseMenu tappable timeout 2\n"
+                                "tap closePauseMenu\n"
+                                "frames 300\n");
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
     const std::string text = ReadText(recording);
     ASSERT_NE(text.find(" ad reward\n"), std::string::npos) << text;
@@ -295,8 +294,9 @@ TEST(Replay, ASessionEndingRightAfterAnAdvertAnswerStillWritesARecordingThatPlay
     const fs::path recording = data.path() / "last.rec";
     std::vector<std::string> arguments = e2e::HeadlessLaunch(data, 12);
     arguments.insert(arguments.end(), {"--ad-latency", "30", "--record", recording.string()});
-    const auto played = RunGame(arguments, "frames 5\n"
-                                           "ad fill\n");
+    const auto played = RunGame(arguments,
+                                "frames 5\n"
+                                "ad fill\n");
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
 
     const auto replayed = Replay(recording);
@@ -337,13 +337,19 @@ TEST(Replay, TheConsoleRecordsFromTheFrameItIsToldAndShowsTheStateHash) {
     const std::string file = recording.string();
     std::vector<std::string> arguments = InARun(data, "4");
     arguments.push_back("--autoplay=good");
-    const auto run = RunGame(arguments, "frames 40\n"
-                                        "record start \"" + file + "\"\n"
-                                        "frames 200\n"
-                                        "state\n"
-                                        "record stop\n"
-                                        "record start \"" + file + ".2\"\n"
-                                        "record start \"" + file + ".3\"\n");
+    const auto run = RunGame(arguments,
+                             "frames 40\n"
+                             "record start \"" +
+                                 file +
+                                 "\"\n"
+                                 "frames 200\n"
+                                 "state\n"
+                                 "record stop\n"
+                                 "record start \"" +
+                                 file +
+                                 ".2\"\n"
+                                 "record start \"" +
+                                 file + ".3\"\n");
     EXPECT_EQ(run.exitCode, 1) << "the second start fails";
     ASSERT_EQ(run.lines.size(), 7u) << Transcript(run);
     EXPECT_NE(run.lines[1].find(R"({"record":"start")"), std::string::npos) << run.lines[1];

@@ -72,7 +72,8 @@ GameRun Run(std::vector<std::string> arguments, const std::string& script, const
 }  // namespace
 
 std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::vector<std::string> stored) {
-    std::vector<std::string> arguments{"--headless", "--seed", std::to_string(seed), "--data-dir", data.path().string()};
+    std::vector<std::string> arguments{"--headless", "--seed", std::to_string(seed), "--data-dir",
+                                       data.path().string()};
     for (std::string& setting : stored) {
         arguments.push_back("--set");
         arguments.push_back(std::move(setting));
@@ -80,9 +81,7 @@ std::vector<std::string> HeadlessLaunch(const TempDataDir& data, int seed, std::
     return arguments;
 }
 
-GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) {
-    return Run(arguments, script);
-}
+GameRun RunGame(const std::vector<std::string>& arguments, const std::string& script) { return Run(arguments, script); }
 
 GameRun RunConsole(const std::vector<std::string>& arguments, const std::string& input) {
     return Run(arguments, {}, input);

@@ -24,17 +24,23 @@ struct AtTheTop {
 };
 
 const AtTheTop kAtTheTop[] = {
-    {"GoldDrop", {"--autoplay", "--seed", "1", "--set", "gold=2147483646"}, "until state score >= 20 timeout 60\n",
+    {"GoldDrop",
+     {"--autoplay", "--seed", "1", "--set", "gold=2147483646"},
+     "until state score >= 20 timeout 60\n",
      "gold"},
-    {"KillTotal", {"--autoplay", "--seed", "1", "--set", "totalskeletonkilled=2147483647"},
-     "until state score >= 5 timeout 60\n", "totalskeletonkilled"},
-    {"GamesPlayed", {"--scene", "1", "--seed", "23", "--set", "gamesplayed=2147483647"},
+    {"KillTotal",
+     {"--autoplay", "--seed", "1", "--set", "totalskeletonkilled=2147483647"},
+     "until state score >= 5 timeout 60\n",
+     "totalskeletonkilled"},
+    {"GamesPlayed",
+     {"--scene", "1", "--seed", "23", "--set", "gamesplayed=2147483647"},
      "until state playerAlive == false timeout 60\n"
      "until button DoNotContinue tappable timeout 3\n"
      "tap DoNotContinue\n"
      "frames 1\n",
      "gamesplayed"},
-    {"Give100Gold", {"--developer", "--set", "gold=2147483600"},
+    {"Give100Gold",
+     {"--developer", "--set", "gold=2147483600"},
      "tap OpenSettings\n"
      "frames 1\n"
      "tap Give100Gold\n"

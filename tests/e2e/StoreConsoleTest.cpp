@@ -116,8 +116,7 @@ TEST(StoreConsole, TheGoldRackSaysWhenNoVideoCameAndPaysFiftyForAWatchedOne) {
         const char* goldAfter;
     };
     const Case cases[] = {
-        {"no video came", "fail",
-         "expect text NoVideoNotice == \"No video is ready. Try again soon.\"\n", "30"},
+        {"no video came", "fail", "expect text NoVideoNotice == \"No video is ready. Try again soon.\"\n", "30"},
         {"a video watched to its reward", "fill",
          "ad reward\nframes 1\nad close\nframes 1\n"
          "expect text NoVideoNotice != \"No video is ready. Try again soon.\"\n",
@@ -126,17 +125,16 @@ TEST(StoreConsole, TheGoldRackSaysWhenNoVideoCameAndPaysFiftyForAWatchedOne) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         e2e::TempDataDir data;
-        const auto run = RunGame(Launch(data, {"consentAsked=1", "gold=30"}),
-                                 std::string("frames 1\nad ") + row.answer + "\nframes 1\n" +
-                                     "tap ItemStore\nframes 1\n"
-                                     "tap ViewPurchaseables\nframes 1\n"
-                                     "expect text NoVideoNotice != \"No video is ready. Try again soon.\"\n"
-                                     "tap BuyCharacter_WithAchievement\nframes 2\n" +
-                                     row.afterTheTap + "expect text StoreGoldText == \"" + row.goldAfter + "\"\n" +
-                                     "stored gold\n");
+        const auto run =
+            RunGame(Launch(data, {"consentAsked=1", "gold=30"}),
+                    std::string("frames 1\nad ") + row.answer + "\nframes 1\n" +
+                        "tap ItemStore\nframes 1\n"
+                        "tap ViewPurchaseables\nframes 1\n"
+                        "expect text NoVideoNotice != \"No video is ready. Try again soon.\"\n"
+                        "tap BuyCharacter_WithAchievement\nframes 2\n" +
+                        row.afterTheTap + "expect text StoreGoldText == \"" + row.goldAfter + "\"\n" + "stored gold\n");
         ASSERT_EQ(run.exitCode, 0) << Transcript(run);
-        EXPECT_NE(LineWith(run, std::string(R"({"key":"gold","value":)") + row.goldAfter + ","), "")
-            << Transcript(run);
+        EXPECT_NE(LineWith(run, std::string(R"({"key":"gold","value":)") + row.goldAfter + ","), "") << Transcript(run);
     }
 }
 

@@ -16,7 +16,8 @@ using e2e::Transcript;
 
 // Waits for the prompt to ask for a move, then taps its button.
 std::string WhenAsked(const char* move, const char* button) {
-    return std::string("until text TutorialPrompt contains \"tap ") + move + "\" timeout 15\n" + "tap " + button + "\nframes 1\n";
+    return std::string("until text TutorialPrompt contains \"tap ") + move + "\" timeout 15\n" + "tap " + button +
+           "\nframes 1\n";
 }
 
 std::string Attack() { return WhenAsked("ATTACK", "AttackButton"); }
@@ -46,8 +47,7 @@ TEST(Tutorial, AFreshInstallLearnsBothTutorialsByThePromptsAloneAndSailsIntoARun
         "expect button BackToMainMenu2 tappable\n"
         "tap OpenTutorial2\n"
         "until state tutorialStep == \"ghoul\" timeout 10\n" +
-        Attack() + Parry() +
-        "until state tutorialStep == \"shield skeleton\" timeout 5\n" + Parry() + Attack() +
+        Attack() + Parry() + "until state tutorialStep == \"shield skeleton\" timeout 5\n" + Parry() + Attack() +
         "until state tutorialStep == \"squid\" timeout 5\n" + Attack() + Attack() +
         "until state tutorialStep == \"shark\" timeout 5\n" + Parry() + Parry() +
         "until state tutorialStep == \"choice\" timeout 5\n"
@@ -70,7 +70,8 @@ TEST(Tutorial, TheMenuButtonLeadsHomeFromAnyStepAndPlayThenStartsARun) {
         const char* reach;
     };
     const Case cases[] = {
-        {"the first tutorial, while the skeleton walks in", "2", "until state tutorialStep == \"skeleton\" timeout 5\n"},
+        {"the first tutorial, while the skeleton walks in", "2",
+         "until state tutorialStep == \"skeleton\" timeout 5\n"},
         {"the second tutorial, one lesson in", "3",
          "until state tutorialStep == \"ghoul\" timeout 5\n"
          "until text TutorialPrompt contains \"tap ATTACK\" timeout 15\n"
@@ -103,8 +104,8 @@ TEST(Tutorial, TheTutorialScreenLeadsBackIntoEitherTrainingAndTheFirstStillOffer
     };
     const Case cases[] = {
         {"training 1, then more enemies from its end card", "OpenTutorial", "2",
-         "until state tutorialStep == \"skeleton\" timeout 5\n" +
-             std::string(Attack()) + "until state tutorialStep == \"arrow\" timeout 5\n" + Parry() +
+         "until state tutorialStep == \"skeleton\" timeout 5\n" + std::string(Attack()) +
+             "until state tutorialStep == \"arrow\" timeout 5\n" + Parry() +
              "until button OpenTutorial2 tappable timeout 5\n"
              "tap OpenTutorial2\n"
              "until state scene == 3 timeout 10\n"},
@@ -118,8 +119,8 @@ TEST(Tutorial, TheTutorialScreenLeadsBackIntoEitherTrainingAndTheFirstStillOffer
                                  std::string("tap OpenTutorialScreen\n"
                                              "frames 2\n"
                                              "tap ") +
-                                     testCase.button + "\nuntil state scene == " + testCase.scene +
-                                     " timeout 10\n" + testCase.after);
+                                     testCase.button + "\nuntil state scene == " + testCase.scene + " timeout 10\n" +
+                                     testCase.after);
         EXPECT_EQ(run.exitCode, 0) << Transcript(run);
     }
 }

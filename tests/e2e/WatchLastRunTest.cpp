@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 // A clumsy bot's run, straight into the game scene, that ends with 8 kills and 6 gold
 // after some 13 seconds; the session's options, the end of the run and its end panel.
 std::vector<std::string> InARun(const e2e::TempDataDir& data, std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments{"--seed",  "14", "--data-dir",       data.path().string(), "--scene",
-                                       "1",       "--set", "consentAsked=1", "--autoplay=clumsy"};
+    std::vector<std::string> arguments{"--seed", "14",    "--data-dir",     data.path().string(), "--scene",
+                                       "1",      "--set", "consentAsked=1", "--autoplay=clumsy"};
     arguments.insert(arguments.begin(), more.begin(), more.end());
     return arguments;
 }
@@ -136,14 +136,10 @@ TEST_P(WatchLastRunInAScript, ShowsTheReplayInTheSessionAndComesBackToTheEndPane
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, WatchLastRunInAScript,
-    testing::Values(EndRow{"PlayedToItsEnd",
-                           "until state replayShowing == false timeout 60\n",
-                           false,
+    testing::Values(EndRow{"PlayedToItsEnd", "until state replayShowing == false timeout 60\n", false,
                            "tap Retry\nuntil state playerAlive == true timeout 5\n"},
-                    EndRow{"StoppedByEscape",
-                           "frames 120\nkey Escape\nframes 1\nexpect state replayShowing == false\n",
-                           true,
-                           "tap BackToMainMenu\nuntil state scene == 0 timeout 5\n"}),
+                    EndRow{"StoppedByEscape", "frames 120\nkey Escape\nframes 1\nexpect state replayShowing == false\n",
+                           true, "tap BackToMainMenu\nuntil state scene == 0 timeout 5\n"}),
     testsupport::RowName{});
 
 TEST(WatchLastRun, TheConsoleGoesOnAnsweringWhileTheReplayShowsAndRefusesWhatWouldChangeIt) {
@@ -191,11 +187,11 @@ TEST(WatchLastRun, LeavesTheSavedProgressOnDiskAsTheRunLeftIt) {
     std::vector<std::string> progress[2];
     for (const bool watch : {false, true}) {
         e2e::TempDataDir data;
-        const auto played = e2e::RunGame(InARun(data, {"--headless"}),
-                                         std::string(kEndTheRun) +
-                                             (watch ? "tap WatchLastRun\nframes 1\n"
-                                                      "until state replayShowing == false timeout 60\n"
-                                                    : ""));
+        const auto played =
+            e2e::RunGame(InARun(data, {"--headless"}),
+                         std::string(kEndTheRun) + (watch ? "tap WatchLastRun\nframes 1\n"
+                                                            "until state replayShowing == false timeout 60\n"
+                                                          : ""));
         ASSERT_EQ(played.exitCode, 0) << Transcript(played);
         ASSERT_EQ(LineWith(played, R"({"replay":)").empty(), !watch) << Transcript(played);
         const auto next = e2e::RunGame(e2e::HeadlessLaunch(data, 1), readBack);
@@ -222,9 +218,8 @@ TEST(WatchLastRun, TheEndPanelComesBackDrawnAsItWas) {
     const auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
     const auto played = e2e::RunGameWithoutDisplay(
         InARun(data, {"--offscreen", "--size", "270x480"}),
-        std::string(kEndTheRun) + "frames 30\n" + shot("before.png") +
-            "tap WatchLastRun\nframes 60\n" + shot("replay.png") +
-            "until state replayShowing == false timeout 60\n" + shot("ended.png") +
+        std::string(kEndTheRun) + "frames 30\n" + shot("before.png") + "tap WatchLastRun\nframes 60\n" +
+            shot("replay.png") + "until state replayShowing == false timeout 60\n" + shot("ended.png") +
             "tap WatchLastRun\nframes 60\nkey Escape\nframes 1\n" + shot("escaped.png"));
     ASSERT_EQ(played.exitCode, 0) << Transcript(played);
     const std::string before = ReadBytes(shots / "before.png");

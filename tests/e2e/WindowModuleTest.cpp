@@ -54,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NeedsTheModule>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowModuleMissing, AHeadlessRunNeedsNothingBesideTheBinary) {
-    const e2e::GameRun run =
-        e2e::RunBinary(binary_, {"--headless", "--autoplay", "--seed", "98", "--frames", "600", "--data-dir",
-                                 data_.path().string()});
+    const e2e::GameRun run = e2e::RunBinary(
+        binary_, {"--headless", "--autoplay", "--seed", "98", "--frames", "600", "--data-dir", data_.path().string()});
     EXPECT_EQ(run.exitCode, 0) << e2e::Transcript(run);
     EXPECT_NE(e2e::LineWith(run, R"("autoplay")"), "") << e2e::Transcript(run);
 }

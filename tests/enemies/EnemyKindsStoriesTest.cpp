@@ -100,8 +100,7 @@ TEST(ShieldSkeleton, AStaggerOutlivesTheSwitchOffAndTheNextAppearanceStartsClear
     field.Step(5);
     enemy.SetActive(false);  // cleared from the field mid-stagger
     field.Step(20);
-    EXPECT_EQ(MarkerTint(shield.tutorialMarker2), game::Enemy::kDimMarker)
-        << "its own marker sequence ended with it";
+    EXPECT_EQ(MarkerTint(shield.tutorialMarker2), game::Enemy::kDimMarker) << "its own marker sequence ended with it";
     EXPECT_TRUE(shield.blocked);
     field.Step(34);
     EXPECT_TRUE(shield.blocked);

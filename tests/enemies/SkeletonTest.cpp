@@ -84,12 +84,12 @@ TEST(Skeleton, HitLandsAfterAFifthOfASecondThenItWalksOnAndLeaves) {
 // poses, and the log says so once for all its copies.
 TEST(Skeleton, WithoutAnAnimatorItStillAttacksAndTheLogSaysSoOnce) {
     const engine::Template bare{"BareSkeleton", [](engine::GameObject& root) {
-        root.tag = "Enemy";
-        root.Add<engine::Sprite>();
-        root.Add<engine::BoxCollider>(engine::Vec2{0.5f, 1.5f}, engine::Vec2{0.0f, 0.6f});
-        root.world().CreateObject("Markers", &root).SetActive(false);
-        root.Add<game::Enemy1>();
-    }};
+                                    root.tag = "Enemy";
+                                    root.Add<engine::Sprite>();
+                                    root.Add<engine::BoxCollider>(engine::Vec2{0.5f, 1.5f}, engine::Vec2{0.0f, 0.6f});
+                                    root.world().CreateObject("Markers", &root).SetActive(false);
+                                    root.Add<game::Enemy1>();
+                                }};
     Field field;
     platform::Log::Capture log;
     for (float x : {1.4f, 1.3f}) {
@@ -109,7 +109,7 @@ TEST(Skeleton, FatalHitStopsTimeAndEveryEnemyLeavesTwoRealSecondsLater) {
     field.controller->health = 1;
     auto& attacker = Skeleton(field, Field::kCharacterAt.x + 1.0f);
     auto& faraway = Skeleton(field, 5.0f);  // right of the field, out of any clearing
-    field.Step(13);  // the wind-up begins in the first of these frames and ends in the last
+    field.Step(13);                         // the wind-up begins in the first of these frames and ends in the last
 
     EXPECT_EQ(field.controller->health, 0);
     EXPECT_EQ(field.world.timeScale(), 0.0);

@@ -62,9 +62,9 @@ TEST(Lifecycle, ObjectThatStartsSwitchedOffIsCreatedAtItsFirstSwitchOn) {
     Journal journal;  // outlives the world, whose teardown still reports steps
     engine::World world;
     const engine::Template objectTemplate{"Late", [&journal](engine::GameObject& root) {
-                                      root.Add<Recorder>(journal);
-                                      root.SetActive(false);
-                                  }};
+                                              root.Add<Recorder>(journal);
+                                              root.SetActive(false);
+                                          }};
     auto& object = world.Instantiate(objectTemplate);
     EXPECT_TRUE(journal.empty());
     object.SetActive(true);
@@ -76,7 +76,8 @@ TEST(Lifecycle, ObjectThatStartsSwitchedOffIsCreatedAtItsFirstSwitchOn) {
 TEST(Lifecycle, CopySwitchedOffRightAfterInstantiateHasRunCreationAndEnable) {
     Journal journal;  // outlives the world, whose teardown still reports steps
     engine::World world;
-    const engine::Template objectTemplate{"Pooled", [&journal](engine::GameObject& root) { root.Add<Recorder>(journal); }};
+    const engine::Template objectTemplate{"Pooled",
+                                          [&journal](engine::GameObject& root) { root.Add<Recorder>(journal); }};
     world.Instantiate(objectTemplate).SetActive(false);
     EXPECT_EQ(journal, (Journal{"Pooled.create", "Pooled.enable", "Pooled.disable"}));
 }
@@ -155,9 +156,8 @@ TEST(Lifecycle, SceneReplacementAtEndOfFrameKeepsObjectsKeptAcrossLoads) {
         scene.KeepAcrossLoads(keeper);
         scene.CreateObject("MenuThing").Add<Recorder>(journal);
     });
-    world.RegisterScene(1, "Game", [&journal](engine::World& scene) {
-        scene.CreateObject("GameThing").Add<Recorder>(journal);
-    });
+    world.RegisterScene(1, "Game",
+                        [&journal](engine::World& scene) { scene.CreateObject("GameThing").Add<Recorder>(journal); });
     world.LoadSceneNow(0);
     world.Step(kStep);
     journal.clear();

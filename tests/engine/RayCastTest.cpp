@@ -32,13 +32,24 @@ TEST(RayCast, FindsTheNearestColliderTheRayEntersWithinItsLength) {
         {"nearest of several", {{"far", 3.0f, 1.0f}, {"near", 1.0f, 1.0f}}, 0.0f, 5.0f, "near", 0.5f},
         {"disabled collider skipped", {{"off", 1.0f, 1.0f, false}, {"on", 2.0f, 1.0f}}, 0.0f, 5.0f, "on", 1.5f},
         {"ray-ignoring layer skipped",
-         {{"coin", 1.0f, 1.0f, true, engine::Layer::IgnoreRaycast}, {"enemy", 2.0f, 1.0f}}, 0.0f, 5.0f, "enemy", 1.5f},
-        {"switched-off object skipped", {{"gone", 1.0f, 1.0f, true, engine::Layer::Default, false}}, 0.0f, 5.0f,
+         {{"coin", 1.0f, 1.0f, true, engine::Layer::IgnoreRaycast}, {"enemy", 2.0f, 1.0f}},
+         0.0f,
+         5.0f,
+         "enemy",
+         1.5f},
+        {"switched-off object skipped",
+         {{"gone", 1.0f, 1.0f, true, engine::Layer::Default, false}},
+         0.0f,
+         5.0f,
          nullptr},
         {"box starting exactly at the length is missed", {{"edge", 2.0f, 1.0f}}, 0.0f, 1.5f, nullptr},
         {"box starting just inside the length is hit", {{"edge", 1.99f, 1.0f}}, 0.0f, 1.5f, "edge", 1.49f},
-        {"ray starting inside a box hits it at 0", {{"around", 0.0f, 2.0f}, {"ahead", 2.0f, 1.0f}}, 0.0f, 5.0f,
-         "around", 0.0f},
+        {"ray starting inside a box hits it at 0",
+         {{"around", 0.0f, 2.0f}, {"ahead", 2.0f, 1.0f}},
+         0.0f,
+         5.0f,
+         "around",
+         0.0f},
         {"box behind the origin is missed", {{"behind", -2.0f, 1.0f}}, 0.0f, 5.0f, nullptr},
     };
     for (const Case& testCase : cases) {
@@ -86,9 +97,18 @@ TEST(RayCast, KeptBoundsFollowEveryChangeOfTheBox) {
         {"moved", [](engine::GameObject& object, engine::BoxCollider&) { object.localPosition.x += 0.75f; }},
         {"raised", [](engine::GameObject& object, engine::BoxCollider&) { object.localPosition.y += 0.4f; }},
         {"turned", [](engine::GameObject& object, engine::BoxCollider&) { object.localRotation = 30.0f; }},
-        {"rescaled", [](engine::GameObject& object, engine::BoxCollider&) { object.localScale = {0.5f, 3.0f}; }},
-        {"resized", [](engine::GameObject&, engine::BoxCollider& box) { box.size = {2.5f, 0.25f}; }},
-        {"offset", [](engine::GameObject&, engine::BoxCollider& box) { box.offset = {-0.6f, 0.3f}; }},
+        {"rescaled",
+         [](engine::GameObject& object, engine::BoxCollider&) {
+             object.localScale = {0.5f, 3.0f};
+         }},
+        {"resized",
+         [](engine::GameObject&, engine::BoxCollider& box) {
+             box.size = {2.5f, 0.25f};
+         }},
+        {"offset",
+         [](engine::GameObject&, engine::BoxCollider& box) {
+             box.offset = {-0.6f, 0.3f};
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);

@@ -56,7 +56,8 @@ public:
     }
     Vec2 Min() const {
         Vec2 low{1e9f, 1e9f};
-        for (const auto& vertex : vertices) low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+        for (const auto& vertex : vertices)
+            low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
         return low;
     }
     Vec2 Max() const {
@@ -171,10 +172,10 @@ TEST(SceneRenderer, TextsOfOneRowShareTheSizeTheLongestFitsAt) {
         float expectedPixels;  // asked for at 10 pixels, in a box 28 pixels wide
     };
     const Label labels[] = {
-        {"GO", 1, 3.0f},       // fits at 10 alone, drawn with its row
-        {"SKIP", 1, 3.0f},     // fits at 7 alone
-        {"INSTAGRAM", 1, 3.0f},  // fits at 3: the row's size
-        {"OK", 2, 10.0f},      // another row keeps its own size
+        {"GO", 1, 3.0f},                // fits at 10 alone, drawn with its row
+        {"SKIP", 1, 3.0f},              // fits at 7 alone
+        {"INSTAGRAM", 1, 3.0f},         // fits at 3: the row's size
+        {"OK", 2, 10.0f},               // another row keeps its own size
         {"ANOTHERLONGWORD", 0, 10.0f},  // no row: asked at its size, fitted alone when drawn
     };
     for (const Label& label : labels) {
@@ -208,7 +209,10 @@ TEST(SceneRenderer, AFrameAfterTheTargetLostItsPictureIsDrawnWhole) {
     };
     const Row rows[] = {
         {"invalidated", [](engine::World&, engine::SceneRenderer& scene) { scene.Invalidate(); }},
-        {"screen resized", [](engine::World& world, engine::SceneRenderer&) { world.SetScreen({120, 200}); }},
+        {"screen resized",
+         [](engine::World& world, engine::SceneRenderer&) {
+             world.SetScreen({120, 200});
+         }},
     };
     for (const Row& row : rows) {
         View view;
@@ -245,14 +249,17 @@ TEST(SceneRenderer, DrawsAFrameOnlyWhenWhatItShowsChanged) {
          [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localPosition.x += 0.05f; }, true},
         {"a move of a fifth of a pixel",
          [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localPosition.x += 0.01f; }, false},
-        {"a turn", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localRotation = 3.0f; }, true},
+        {"a turn", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.localRotation = 3.0f; },
+         true},
         {"a tint", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.tint.a = 0.5f; }, true},
         {"hidden", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.SetVisible(false); }, true},
         {"a flip", [](engine::GameObject&, engine::Sprite& sprite, engine::Text&) { sprite.flipX = true; }, true},
         {"new text", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.text = "13"; }, true},
-        {"same text again", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.text = "12"; }, false},
+        {"same text again", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.text = "12"; },
+         false},
         {"text colour", [](engine::GameObject&, engine::Sprite&, engine::Text& label) { label.color.g = 0.5f; }, true},
-        {"object off", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.SetActive(false); }, true},
+        {"object off", [](engine::GameObject& object, engine::Sprite&, engine::Text&) { object.SetActive(false); },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -216,9 +216,9 @@ TEST(Sequence, AnAwaitedSequenceRunsToItsEndInsideTheAwaitingOne) {
     EXPECT_EQ(fixture.log.back(), "after 0.5");
     fixture.Frames(1);
     // The child's last step, the parent's steps up to its own next wait, in one frame.
-    EXPECT_EQ(fixture.log, (std::vector<std::string>{"parent start", "start", "after 0.5", "after 0.75",
-                                                     "parent after child", "instant child",
-                                                     "parent after an instant child"}));
+    EXPECT_EQ(fixture.log,
+              (std::vector<std::string>{"parent start", "start", "after 0.5", "after 0.75", "parent after child",
+                                        "instant child", "parent after an instant child"}));
     EXPECT_TRUE(fixture.owner.IsSequenceRunning("Parent"));
     fixture.Frames(14);
     EXPECT_EQ(fixture.log.back(), "parent after an instant child");

@@ -87,8 +87,13 @@ TEST(UiTap, ReachesTheTopmostControlThatAFingerCouldPress) {
          },
          {"Below"}},
         {"a button whose behaviour is disabled refuses",
-         [](Screen& s) { s.AddButton("Disabled", {}).SetEnabled(false); }, {}},
-        {"a tap beside the button misses", [](Screen& s) { s.AddButton("Aside", {400.0f, 0.0f}); }, {}},
+         [](Screen& s) { s.AddButton("Disabled", {}).SetEnabled(false); },
+         {}},
+        {"a tap beside the button misses",
+         [](Screen& s) {
+             s.AddButton("Aside", {400.0f, 0.0f});
+         },
+         {}},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);

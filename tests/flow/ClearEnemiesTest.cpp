@@ -102,9 +102,8 @@ TEST(ClearEnemies, SwitchesOffEverythingOnThePlayersLineFromTheRightEdge) {
 
         EXPECT_EQ(field.switchedOff, testCase.expectedOff);
         for (const Body& body : testCase.bodies) {
-            const bool cleared =
-                std::find(testCase.expectedOff.begin(), testCase.expectedOff.end(), body.name) !=
-                testCase.expectedOff.end();
+            const bool cleared = std::find(testCase.expectedOff.begin(), testCase.expectedOff.end(), body.name) !=
+                                 testCase.expectedOff.end();
             EXPECT_EQ(field.Active(body.name), !cleared) << body.name;
         }
     }

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "support/FlowFixture.h"
 #include "flow/Scene.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Ui.h"
 #include "spawning/Spawner.h"
+#include "support/FlowFixture.h"
 
 namespace {
 
@@ -465,8 +465,8 @@ TEST(Loading, TheBarShowsProgressOverNinetyPercentClamped) {
         float progress;
         float fraction;
     };
-    for (const Case& testCase : {Case{-0.1f, 0.0f}, Case{0.0f, 0.0f}, Case{0.45f, 0.5f}, Case{0.9f, 1.0f},
-                                 Case{1.0f, 1.0f}}) {
+    for (const Case& testCase :
+         {Case{-0.1f, 0.0f}, Case{0.0f, 0.0f}, Case{0.45f, 0.5f}, Case{0.9f, 1.0f}, Case{1.0f, 1.0f}}) {
         SCOPED_TRACE(testCase.progress);
         EXPECT_FLOAT_EQ(SceneManagement::LoadingFraction(testCase.progress), testCase.fraction);
     }
@@ -477,7 +477,8 @@ TEST(Loading, PlayShowsTheLoadingScreenWithItsBarUntilTheGameSceneReplacesTheMen
     SceneManagement& menu = game.Screens();
     game.world.input().QueueTapOn(*game.world.Find("SelectScreen")->Get<engine::Button>());
     std::vector<float> bar;
-    for (int frame = 0; frame < 20 && game.world.activeSceneIndex() == game::BuildIndex(game::Scene::MainMenu); ++frame) {
+    for (int frame = 0; frame < 20 && game.world.activeSceneIndex() == game::BuildIndex(game::Scene::MainMenu);
+         ++frame) {
         game.Frames(1);
         if (game.world.activeSceneIndex() != game::BuildIndex(game::Scene::MainMenu)) break;
         EXPECT_TRUE(menu.loadingScreen->activeSelf());

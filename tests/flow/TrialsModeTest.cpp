@@ -69,7 +69,10 @@ TEST(TrialsMode, TheSummaryListsTheThreeScoresAndTheirAverageToTheNearestWholeNu
     };
     const Case cases[] = {
         {"10, 11, 11: the mean 10.67 rounds up", {10, 11, 11}, "Run 1: 10\nRun 2: 11\nRun 3: 11", "Average Score: 11"},
-        {"10, 10, 11: the mean 10.33 rounds down", {10, 10, 11}, "Run 1: 10\nRun 2: 10\nRun 3: 11", "Average Score: 10"},
+        {"10, 10, 11: the mean 10.33 rounds down",
+         {10, 10, 11},
+         "Run 1: 10\nRun 2: 10\nRun 3: 11",
+         "Average Score: 10"},
         {"three runs of nothing", {0, 0, 0}, "Run 1: 0\nRun 2: 0\nRun 3: 0", "Average Score: 0"},
     };
     for (const Case& testCase : cases) {

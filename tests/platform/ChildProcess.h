@@ -59,8 +59,8 @@ inline ::testing::AssertionResult RunStoreHelper(const std::vector<std::string>&
     run.transcript = helper.Transcript();
     if (!ended) return ended;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return ::testing::AssertionFailure() << "the store helper ended with " << DescribeStatus(status) << "; "
-                                             << run.transcript;
+        return ::testing::AssertionFailure()
+               << "the store helper ended with " << DescribeStatus(status) << "; " << run.transcript;
     }
     return ::testing::AssertionSuccess();
 }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "support/ScopedEnvironment.h"
 #include "platform/DataDirectory.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ TEST(DataDirectoryTest, FollowsXdgDataHomeThenHome) {
     for (const Case& row : cases) {
         ScopedEnvironment xdg("XDG_DATA_HOME", row.xdgDataHome);
         ScopedEnvironment home("HOME", row.home);
-        EXPECT_EQ(platform::DefaultDataDirectory().lexically_normal(), std::filesystem::path(row.expected))
-            << row.name;
+        EXPECT_EQ(platform::DefaultDataDirectory().lexically_normal(), std::filesystem::path(row.expected)) << row.name;
     }
 }
 

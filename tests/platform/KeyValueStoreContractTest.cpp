@@ -72,8 +72,8 @@ struct StoredValue {
 };
 
 const StoredValue kValues[] = {
-    {"zero", 0},       {"one", 1},          {"minusOne", -1},           {"hundred", 100},
-    {"large", 123456}, {"max", INT_MAX},    {"min", INT_MIN},           {"nearMin", INT_MIN + 1},
+    {"zero", 0},       {"one", 1},       {"minusOne", -1}, {"hundred", 100},
+    {"large", 123456}, {"max", INT_MAX}, {"min", INT_MIN}, {"nearMin", INT_MIN + 1},
 };
 
 TYPED_TEST(KeyValueStoreContract, ReadSeesTheWrittenValueOverAnyDefault) {
@@ -117,17 +117,8 @@ TYPED_TEST(KeyValueStoreContract, KeysAreCaseSensitive) {
 TYPED_TEST(KeyValueStoreContract, KeysAreStoredVerbatim) {
     KeyValueStore& store = this->store();
     const std::vector<std::string> keys = {
-        "it's",
-        "say \"hi\"",
-        "a;b",
-        "x'); DROP TABLE progress; --",
-        "\" OR 1=1 --",
-        "",
-        " gold ",
-        "percent%_under",
-        "ключ",
-        std::string("nul\0inside", 10),
-        "gold",
+        "it's",   "say \"hi\"",     "a;b",  "x'); DROP TABLE progress; --", "\" OR 1=1 --", "",
+        " gold ", "percent%_under", "ключ", std::string("nul\0inside", 10), "gold",
     };
     for (std::size_t i = 0; i < keys.size(); ++i) store.Write(keys[i], static_cast<int>(i) + 1);
     for (std::size_t i = 0; i < keys.size(); ++i) {

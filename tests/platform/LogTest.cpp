@@ -58,7 +58,8 @@ TEST(LogTest, LinesFromManyThreadsArriveWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < kLinesEach; ++i) Log::Line("thread " + std::to_string(t) + " line " + std::to_string(i));
+            for (int i = 0; i < kLinesEach; ++i)
+                Log::Line("thread " + std::to_string(t) + " line " + std::to_string(i));
         });
     }
     for (std::thread& thread : threads) thread.join();

@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomBoundsTest,
                          ::testing::Values(Bounds{"ZeroToOne", 0, 1}, Bounds{"ZeroToTwo", 0, 2},
                                            Bounds{"Negative", -5, -2}, Bounds{"AcrossZero", -3, 4},
                                            Bounds{"Whole", INT_MIN, INT_MAX}, Bounds{"Lowest", INT_MIN, INT_MIN + 1},
-                                           Bounds{"Highest", INT_MAX - 1, INT_MAX},
-                                           Bounds{"Large", 0, 2000000000}),
+                                           Bounds{"Highest", INT_MAX - 1, INT_MAX}, Bounds{"Large", 0, 2000000000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RandomTest, EmptyOrReversedRangeGivesItsMinimum) {

@@ -56,8 +56,8 @@ private:
 
 TEST_F(SqliteStoreTest, ValuesSurviveClosingAndReopening) {
     const std::vector<std::pair<std::string, int>> values = {
-        {"highscore", 31}, {"TutorialMarkers_ON", 0}, {"min", INT_MIN}, {"max", INT_MAX},
-        {"x'); DROP TABLE progress; --", 7},
+        {"highscore", 31}, {"TutorialMarkers_ON", 0},           {"min", INT_MIN},
+        {"max", INT_MAX},  {"x'); DROP TABLE progress; --", 7},
     };
     {
         auto store = SqliteStore::Open(File());
@@ -212,8 +212,7 @@ TEST_P(DamagedFileTest, IsMovedAsideUntouchedAndPlayGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
                          ::testing::Values(DamageCase{"Garbage", Garbage, true}, DamageCase{"Text", Text, false},
                                            DamageCase{"BrokenPages", ProgressFileWithBrokenPages, false},
-                                           DamageCase{"AnotherProgramsDatabase", ProgressFileWithAnotherOwner,
-                                                      false},
+                                           DamageCase{"AnotherProgramsDatabase", ProgressFileWithAnotherOwner, false},
                                            DamageCase{"KeysOutOfOrder", KeysOutOfOrder, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -28,12 +28,12 @@ namespace fs = std::filesystem;
 using platform::KeyValueStore;
 using platform::Log;
 using platform::SqliteStore;
-using testsupport::RunStoreHelper;
-using testsupport::StoreHelperRun;
+using testsupport::PrintTo;
 using testsupport::ReadBytes;
 using testsupport::RunningAsRoot;
+using testsupport::RunStoreHelper;
+using testsupport::StoreHelperRun;
 using testsupport::TemporaryDirectory;
-using testsupport::PrintTo;
 
 // A progress folder anybody may enter, holding a progress file with gold 120.
 class StoreFaultsTest : public ::testing::Test {
@@ -69,7 +69,7 @@ struct FileCase {
     const char* name;
     // Prepares the folder; false when this machine cannot make the case.
     bool (*prepare)(const fs::path& file);
-    bool unprivileged;  // checked as "nobody" when the tests run as root
+    bool unprivileged;   // checked as "nobody" when the tests run as root
     const char* advice;  // what the log must tell the player
 };
 
@@ -151,21 +151,21 @@ TEST_P(ReadOnlyFileTest, ShowsTheProgressAndSaysNothingNewIsSaved) {
     if (!row.prepare(File())) GTEST_SKIP() << "this machine cannot make the case";
     const std::string before = ReadBytes(File());
     StoreHelperRun run;
-    ASSERT_TRUE(RunStoreHelper(AsTheRunner(row, {"open-progress", Directory().string(), "find", "gold", "find",
-                                                 "highscore", "write", "gold", "122", "find", "gold", "saved", "gold",
-                                                 "saved", "highscore"}),
-                               run));
+    ASSERT_TRUE(RunStoreHelper(
+        AsTheRunner(row, {"open-progress", Directory().string(), "find", "gold", "find", "highscore", "write", "gold",
+                          "122", "find", "gold", "saved", "gold", "saved", "highscore"}),
+        run));
     // The stored progress shows, the game sees its own write, and only that write is
     // unsaved.
-    const std::vector<std::string> replies = {"store sqlite",   "found gold 120", "found highscore 31",
-                                              "wrote gold 122", "found gold 122", "saved gold no",
+    const std::vector<std::string> replies = {"store sqlite",       "found gold 120", "found highscore 31",
+                                              "wrote gold 122",     "found gold 122", "saved gold no",
                                               "saved highscore yes"};
     std::vector<std::string> got = run.Replies();
     if (row.unprivileged) got.erase(got.begin());  // what the helper runs as
     EXPECT_EQ(got, replies) << run.transcript;
     EXPECT_TRUE(run.Logged(row.advice)) << "no advice \"" << row.advice << "\"; " << run.transcript;
-    EXPECT_TRUE(run.Logged("new progress will not be saved")) << "no word that new progress is not saved; "
-                                                              << run.transcript;
+    EXPECT_TRUE(run.Logged("new progress will not be saved"))
+        << "no word that new progress is not saved; " << run.transcript;
     for (const char* jargon : {"readonly database", "disk I/O error", "attempt to"}) {
         EXPECT_FALSE(run.Logged(jargon)) << "database jargon: " << jargon << "; " << run.transcript;
     }
@@ -180,23 +180,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyFileTest, ::testing::ValuesIn(kReadOnly)
 // past its first bytes fail, as a full disk would.
 TEST_F(StoreFaultsTest, AWriteThatFailedIsKeptApartAndRetriedUntilItIsOnDisk) {
     StoreHelperRun run;
-    ASSERT_TRUE(RunStoreHelper({"open", File().string(), "file-size-limit", "1", "write", "rubyTaskComplete", "1",
-                                "write", "gold", "121", "find", "rubyTaskComplete", "saved", "rubyTaskComplete",
-                                "committed-within", "400",
-                                // The same value again while the disk is still full is not dropped either.
-                                "write", "rubyTaskComplete", "1", "file-size-limit", "none", "committed-within",
-                                "10000", "saved", "rubyTaskComplete", "saved", "gold", "close", "open",
-                                File().string(), "find", "rubyTaskComplete", "find", "gold"},
-                               run));
+    ASSERT_TRUE(RunStoreHelper(
+        {"open", File().string(), "file-size-limit", "1", "write", "rubyTaskComplete", "1", "write", "gold", "121",
+         "find", "rubyTaskComplete", "saved", "rubyTaskComplete", "committed-within", "400",
+         // The same value again while the disk is still full is not dropped either.
+         "write", "rubyTaskComplete", "1", "file-size-limit", "none", "committed-within", "10000", "saved",
+         "rubyTaskComplete", "saved", "gold", "close", "open", File().string(), "find", "rubyTaskComplete", "find",
+         "gold"},
+        run));
     const std::vector<std::string> replies = {
-        "store sqlite", "file-size-limit 1", "wrote rubyTaskComplete 1", "wrote gold 121",
-        "found rubyTaskComplete 1",  // the game sees its own write
+        "store sqlite",
+        "file-size-limit 1",
+        "wrote rubyTaskComplete 1",
+        "wrote gold 121",
+        "found rubyTaskComplete 1",   // the game sees its own write
         "saved rubyTaskComplete no",  // a write the disk refused is not saved
-        "committed no",  // not on a full disk
-        "wrote rubyTaskComplete 1", "file-size-limit none",
+        "committed no",               // not on a full disk
+        "wrote rubyTaskComplete 1",
+        "file-size-limit none",
         "committed yes",  // once the disk has room
-        "saved rubyTaskComplete yes", "saved gold yes", "closed", "store sqlite",
-        "found rubyTaskComplete 1", "found gold 121",  // both on disk
+        "saved rubyTaskComplete yes",
+        "saved gold yes",
+        "closed",
+        "store sqlite",
+        "found rubyTaskComplete 1",
+        "found gold 121",  // both on disk
     };
     EXPECT_EQ(run.Replies(), replies) << run.transcript;
     EXPECT_TRUE(run.Logged("the disk is full")) << "no plain word about the full disk; " << run.transcript;
@@ -329,8 +337,12 @@ struct StrangeValue {
 };
 
 const StrangeValue kStrange[] = {
-    {"TooLargeGold", "9999999999999"}, {"JustPast32Bits", "4294967297"}, {"Huge", "1e300"},
-    {"TextWithDigits", "'12abc'"},     {"Fraction", "2.5"},               {"Below32Bits", "-2147483649"},
+    {"TooLargeGold", "9999999999999"},
+    {"JustPast32Bits", "4294967297"},
+    {"Huge", "1e300"},
+    {"TextWithDigits", "'12abc'"},
+    {"Fraction", "2.5"},
+    {"Below32Bits", "-2147483649"},
 };
 
 class StrangeValueTest : public StoreFaultsTest, public ::testing::WithParamInterface<StrangeValue> {};

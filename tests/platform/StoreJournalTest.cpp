@@ -232,14 +232,12 @@ struct UnreadableCase {
 
 const UnreadableCase kUnreadable[] = {
     {"GarbageBetweenRecords", "P4:gold=17\n" + Garbage() + "P9:highscore=40\n", 17, 40, "1 unreadable part"},
-    {"ABlockOfNulBytes", "P4:gold=17\n" + std::string(4096, '\0') + "P9:highscore=40\n", 17, 40,
-     "1 unreadable part"},
+    {"ABlockOfNulBytes", "P4:gold=17\n" + std::string(4096, '\0') + "P9:highscore=40\n", 17, 40, "1 unreadable part"},
     {"AValueOutOfRange", "P4:gold=17\nP4:gold=99999999999\nP9:highscore=40\n", 17, 40, "1 unreadable part"},
     {"AKeyLongerThanTheRest", "P4:gold=17\nP999:gold=5\nP9:highscore=40\n", 17, 40, "1 unreadable part"},
     {"ANumberPastTheLargest", "P4:gold=17\nP4:gold=3@99999999999999999999\nP9:highscore=40\n", 17, 40,
      "1 unreadable part"},
-    {"DamageFirstAndATornLastRecord", "\xff\xfe\nP4:gold=17\nP9:highscore=40\nP4:gold=9", 17, 40,
-     "2 unreadable parts"},
+    {"DamageFirstAndATornLastRecord", "\xff\xfe\nP4:gold=17\nP9:highscore=40\nP4:gold=9", 17, 40, "2 unreadable parts"},
 };
 
 class UnreadableJournalTest : public ProgressFolder, public ::testing::WithParamInterface<UnreadableCase> {};

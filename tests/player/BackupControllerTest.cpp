@@ -8,11 +8,11 @@
 #include <string>
 
 #include "combat/CombatContact.h"
+#include "enemies/Enemy1.h"
 #include "flow/Scene.h"
 #include "platform/Log.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Image.h"
-#include "enemies/Enemy1.h"
 #include "player/PlayCharacterBackupScript.h"
 #include "player/PlayerCombat.h"
 #include "presentation/RunFeedback.h"

@@ -191,8 +191,7 @@ TEST_P(Outcome, ByTagAndStaggerFlag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerController, Outcome, ::testing::ValuesIn(kOutcomeCases),
-                         testsupport::RowName{});
+INSTANTIATE_TEST_SUITE_P(PlayerController, Outcome, ::testing::ValuesIn(kOutcomeCases), testsupport::RowName{});
 
 TEST(PlayerController, OutcomeTableCoversTheSixKindsOnce) {
     ASSERT_EQ(game::EnemyKinds::All().size(), 6u);
@@ -271,16 +270,17 @@ TEST_P(Recovery, RefusesActionsForAFifthOfASecond) {
     EXPECT_EQ(field.audio.Plays("AttackHit") + field.audio.Plays("ParryHit"), static_cast<int>(actions));
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerController, Recovery,
-                         ::testing::Values(RecoveryCase{"attack_then_attack_0_1s", engine::Key::X, engine::Key::X, 6, false},
-                                           RecoveryCase{"attack_then_parry_0_1s", engine::Key::X, engine::Key::Z, 6, false},
-                                           RecoveryCase{"parry_then_attack_0_1s", engine::Key::Z, engine::Key::X, 6, false},
-                                           // The recovery ends after the frame's key handling, so
-                                           // a press exactly 0.2 s later still falls inside it.
-                                           RecoveryCase{"attack_then_attack_0_2s", engine::Key::X, engine::Key::X, 12, false},
-                                           RecoveryCase{"attack_then_attack_a_frame_later", engine::Key::X, engine::Key::X, 13, true},
-                                           RecoveryCase{"attack_then_parry_a_frame_later", engine::Key::X, engine::Key::Z, 13, true}),
-                         testsupport::RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    PlayerController, Recovery,
+    ::testing::Values(RecoveryCase{"attack_then_attack_0_1s", engine::Key::X, engine::Key::X, 6, false},
+                      RecoveryCase{"attack_then_parry_0_1s", engine::Key::X, engine::Key::Z, 6, false},
+                      RecoveryCase{"parry_then_attack_0_1s", engine::Key::Z, engine::Key::X, 6, false},
+                      // The recovery ends after the frame's key handling, so
+                      // a press exactly 0.2 s later still falls inside it.
+                      RecoveryCase{"attack_then_attack_0_2s", engine::Key::X, engine::Key::X, 12, false},
+                      RecoveryCase{"attack_then_attack_a_frame_later", engine::Key::X, engine::Key::X, 13, true},
+                      RecoveryCase{"attack_then_parry_a_frame_later", engine::Key::X, engine::Key::Z, 13, true}),
+    testsupport::RowName{});
 
 TEST(PlayerController, AttackAndParryInOneFrameGiveAnAttackOnly) {
     Field field;
@@ -387,13 +387,13 @@ TEST_P(DeathRecords, HighScoreAndEpicHighScore) {
     EXPECT_FALSE(field.state->playerAlive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayerController, DeathRecords,
-    ::testing::Values(HighScoreCase{"equal_to_best_sets_nothing", 20, 20, 20, true, -1, -1, false},
-                      HighScoreCase{"new_best_on_an_epic_run", 20, 15, 21, true, 21, 21, true},
-                      HighScoreCase{"new_best_after_a_paid_continue", 20, 15, 21, false, 21, -1, false},
-                      HighScoreCase{"below_best_on_an_epic_run", 30, 10, 25, true, -1, -1, false}),
-    testsupport::RowName{});
+INSTANTIATE_TEST_SUITE_P(PlayerController, DeathRecords,
+                         ::testing::Values(HighScoreCase{"equal_to_best_sets_nothing", 20, 20, 20, true, -1, -1, false},
+                                           HighScoreCase{"new_best_on_an_epic_run", 20, 15, 21, true, 21, 21, true},
+                                           HighScoreCase{"new_best_after_a_paid_continue", 20, 15, 21, false, 21, -1,
+                                                         false},
+                                           HighScoreCase{"below_best_on_an_epic_run", 30, 10, 25, true, -1, -1, false}),
+                         testsupport::RowName{});
 
 TEST(PlayerController, DeathPoseAndOneFlashOnRealTime) {
     Field field;

@@ -49,7 +49,8 @@ struct AudioWorld {
 TEST(AudioManager, GivesEveryEntryItsOwnConfiguredChannel) {
     const engine::AudioClip hit = Tone("hit", 0.2);
     const engine::AudioClip music = Tone("music", 2.0);
-    AudioWorld scene({{"AttackHit", &hit, 0.8f, 1.1f, false, nullptr}, {"GameMusic", &music, 0.4f, 1.0f, true, nullptr}});
+    AudioWorld scene(
+        {{"AttackHit", &hit, 0.8f, 1.1f, false, nullptr}, {"GameMusic", &music, 0.4f, 1.0f, true, nullptr}});
     ASSERT_EQ(AudioManager::instance, scene.lastBuilt);
     const Sound& first = scene.Entry(0);
     const Sound& second = scene.Entry(1);
@@ -68,7 +69,8 @@ TEST(AudioManager, GivesEveryEntryItsOwnConfiguredChannel) {
 TEST(AudioManager, PlayAndStopReachTheNamedChannelOnly) {
     const engine::AudioClip hit = Tone("hit", 0.2);
     const engine::AudioClip parry = Tone("parry", 0.3);
-    AudioWorld scene({{"AttackHit", &hit, 1.0f, 1.0f, false, nullptr}, {"ParryHit", &parry, 1.0f, 1.0f, false, nullptr}});
+    AudioWorld scene(
+        {{"AttackHit", &hit, 1.0f, 1.0f, false, nullptr}, {"ParryHit", &parry, 1.0f, 1.0f, false, nullptr}});
     engine::AudioSource& attack = *scene.Entry(0).source;
     engine::AudioSource& block = *scene.Entry(1).source;
 

@@ -33,8 +33,9 @@ struct LiveRun : testsupport::GameSceneRun {
         for (int frame = 0; frame < count; ++frame) world.Step(kStep);
     }
     int FullHearts() const {
-        return static_cast<int>(std::count_if(feedback->hearts.begin(), feedback->hearts.end(),
-                                              [&](const engine::Image* heart) { return heart->recipe == feedback->fullHeart; }));
+        return static_cast<int>(
+            std::count_if(feedback->hearts.begin(), feedback->hearts.end(),
+                          [&](const engine::Image* heart) { return heart->recipe == feedback->fullHeart; }));
     }
     // An enemy of the pool `tag`, switched on at world x on the character's line.
     engine::GameObject& Enemy(const char* tag, float x) {

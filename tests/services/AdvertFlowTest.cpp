@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "support/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/adverts/LocalRewardedVideo.h"
@@ -17,6 +16,7 @@
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
 #include "store/Store.h"
+#include "support/FlowFixture.h"
 
 namespace {
 

@@ -55,14 +55,13 @@ TEST_P(Links, EachButtonOpensExactlyItsConfiguredAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Credits, Links,
-    testing::Values(
-        LinkRow{"Facebook", &game::LinksScript::OpenMarrowickFacebook, &GameSettings::makerFacebook},
-        LinkRow{"Twitter", &game::LinksScript::LinkToMarrowickTwitter, &GameSettings::makerTwitter},
-        LinkRow{"Instagram", &game::LinksScript::LinkToMarrowickInstagram, &GameSettings::makerInstagram},
-        LinkRow{"MusicArtist", &game::LinksScript::LinkToTunbrell, &GameSettings::musicArtist},
-        LinkRow{"MusicLicence", &game::LinksScript::LinkToTunbrellLicense, &GameSettings::musicLicence},
-        LinkRow{"PrivacyPolicy", &game::LinksScript::MarrowickPrivacyPolicy, &GameSettings::privacyPolicy},
-        LinkRow{"PartnerPolicy", &game::LinksScript::PartnerPolicy, &GameSettings::partnerPolicy}),
+    testing::Values(LinkRow{"Facebook", &game::LinksScript::OpenMarrowickFacebook, &GameSettings::makerFacebook},
+                    LinkRow{"Twitter", &game::LinksScript::LinkToMarrowickTwitter, &GameSettings::makerTwitter},
+                    LinkRow{"Instagram", &game::LinksScript::LinkToMarrowickInstagram, &GameSettings::makerInstagram},
+                    LinkRow{"MusicArtist", &game::LinksScript::LinkToTunbrell, &GameSettings::musicArtist},
+                    LinkRow{"MusicLicence", &game::LinksScript::LinkToTunbrellLicense, &GameSettings::musicLicence},
+                    LinkRow{"PrivacyPolicy", &game::LinksScript::MarrowickPrivacyPolicy, &GameSettings::privacyPolicy},
+                    LinkRow{"PartnerPolicy", &game::LinksScript::PartnerPolicy, &GameSettings::partnerPolicy}),
     testsupport::RowName{});
 
 // A stand-in for the desktop's opener that writes down the arguments it was given,
@@ -172,22 +171,22 @@ TEST_P(SettingsComments, OnlyALineThatStartsWithHashOrSemicolonIsAComment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SettingsComments,
-    testing::Values(
-        CommentRow{"AFragmentStaysInTheAddress", "link.instagram = https://ok.example/#frag",
-                   &GameSettings::makerInstagram, "https://ok.example/#frag", false},
-        CommentRow{"AHashAfterAQueryStays", "remote-text = https://ok.example/raw?id=7#top",
-                   &GameSettings::remoteTextAddress, "https://ok.example/raw?id=7#top", false},
-        CommentRow{"AHashInAPlainValueStays", "advert.unit = unit#2", &GameSettings::advertUnitId, "unit#2", false},
-        CommentRow{"ASemicolonInAValueStays", "leaderboard = best;weekly", &GameSettings::leaderboard, "best;weekly",
-                   false},
-        CommentRow{"TextAfterAnAddressIsPartOfIt", "link.twitter = https://twitter.com/another  # a note",
-                   &GameSettings::makerTwitter, "", true},
-        CommentRow{"ALineStartingWithHash", "# link.instagram = https://commented.example/",
-                   &GameSettings::makerInstagram, "", false},
-        CommentRow{"ALineStartingWithSemicolon", "; link.instagram = https://commented.example/",
-                   &GameSettings::makerInstagram, "", false},
-        CommentRow{"AnIndentedComment", "   # link.instagram = https://commented.example/",
-                   &GameSettings::makerInstagram, "", false}),
+    testing::Values(CommentRow{"AFragmentStaysInTheAddress", "link.instagram = https://ok.example/#frag",
+                               &GameSettings::makerInstagram, "https://ok.example/#frag", false},
+                    CommentRow{"AHashAfterAQueryStays", "remote-text = https://ok.example/raw?id=7#top",
+                               &GameSettings::remoteTextAddress, "https://ok.example/raw?id=7#top", false},
+                    CommentRow{"AHashInAPlainValueStays", "advert.unit = unit#2", &GameSettings::advertUnitId, "unit#2",
+                               false},
+                    CommentRow{"ASemicolonInAValueStays", "leaderboard = best;weekly", &GameSettings::leaderboard,
+                               "best;weekly", false},
+                    CommentRow{"TextAfterAnAddressIsPartOfIt", "link.twitter = https://twitter.com/another  # a note",
+                               &GameSettings::makerTwitter, "", true},
+                    CommentRow{"ALineStartingWithHash", "# link.instagram = https://commented.example/",
+                               &GameSettings::makerInstagram, "", false},
+                    CommentRow{"ALineStartingWithSemicolon", "; link.instagram = https://commented.example/",
+                               &GameSettings::makerInstagram, "", false},
+                    CommentRow{"AnIndentedComment", "   # link.instagram = https://commented.example/",
+                               &GameSettings::makerInstagram, "", false}),
     testsupport::RowName{});
 
 TEST(SettingsFile, AMissingFileIsWrittenWithTheDefaultsThatReadBackTheSame) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/MobileServices.h"
 #include "platform/engine/Button.h"
@@ -14,6 +13,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/ProgressStore.h"
 #include "services/LeaderBoardTable.h"
+#include "support/FlowFixture.h"
 #include "support/TemporaryDirectory.h"
 
 namespace {
@@ -35,7 +35,8 @@ TEST(Leaderboard, ReportsAreKeptBestFirstWithTheirTimesAndSurviveARestart) {
     {
         auto store = platform::OpenProgressStore(data.path());
         LocalMobileServices package(*store, [&minute] { return minute++; });
-        for (const std::int64_t score : {30, 75, 40, 75, 12, 90, 1, 2, 3, 4, 5, 6}) package.ReportScore("highscore", score);
+        for (const std::int64_t score : {30, 75, 40, 75, 12, 90, 1, 2, 3, 4, 5, 6})
+            package.ReportScore("highscore", score);
         package.ReportScore("other", 500);
     }
     auto store = platform::OpenProgressStore(data.path());
@@ -113,8 +114,8 @@ TEST(RatingPrompt, AtMostEveryFewRunsAndNeverAgainOnceDeclinedOrRated) {
         std::vector<int> prompted;
     };
     const int every = LocalMobileServices::kRunsBetweenPrompts;
-    for (const Row& row : {Row{"later", Answer::Later, {1, 1 + every, 1 + 2 * every}},
-                           Row{"never", Answer::Never, {1}}, Row{"rate", Answer::Rate, {1}}}) {
+    for (const Row& row : {Row{"later", Answer::Later, {1, 1 + every, 1 + 2 * every}}, Row{"never", Answer::Never, {1}},
+                           Row{"rate", Answer::Rate, {1}}}) {
         SCOPED_TRACE(row.name);
         platform::MemoryStore store;
         platform::Log::Capture quiet;

@@ -115,18 +115,17 @@ TEST_P(RemoteText, ShowsOnlyAUsableAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteText,
-    testing::Values(FetchRow{"BodyShownAsItIs", Host::TheTestsServer, "/news", "Ahoy! New crew in port.", nullptr},
-                    FetchRow{"ErrorStatusKeepsTheSceneText", Host::TheTestsServer, "/missing", kSceneText,
-                             "status 404"},
-                    FetchRow{"RefusedConnectionKeepsTheSceneText", Host::NobodyListening, "", kSceneText, "not shown"},
-                    FetchRow{"BodyOverTheCapKeepsTheSceneText", Host::TheTestsServer, "/huge", kSceneText,
-                             "larger than 4096 bytes"},
-                    FetchRow{"BytesThatAreNotUtf8AreMadeValid", Host::TheTestsServer, "/latin1",
-                             "caf\xef\xbf\xbd \xef\xbf\xbd ahoy", nullptr},
-                    FetchRow{"AServerThatNeverAnswersTimesOut", Host::TheTestsServer, "/silent", kSceneText,
-                             "not shown"},
-                    FetchRow{"PlainHttpToAnotherMachineIsRefused", Host::AsWritten, "http://example.org/news",
-                             kSceneText, "not an https address"}),
+    testing::Values(
+        FetchRow{"BodyShownAsItIs", Host::TheTestsServer, "/news", "Ahoy! New crew in port.", nullptr},
+        FetchRow{"ErrorStatusKeepsTheSceneText", Host::TheTestsServer, "/missing", kSceneText, "status 404"},
+        FetchRow{"RefusedConnectionKeepsTheSceneText", Host::NobodyListening, "", kSceneText, "not shown"},
+        FetchRow{"BodyOverTheCapKeepsTheSceneText", Host::TheTestsServer, "/huge", kSceneText,
+                 "larger than 4096 bytes"},
+        FetchRow{"BytesThatAreNotUtf8AreMadeValid", Host::TheTestsServer, "/latin1",
+                 "caf\xef\xbf\xbd \xef\xbf\xbd ahoy", nullptr},
+        FetchRow{"AServerThatNeverAnswersTimesOut", Host::TheTestsServer, "/silent", kSceneText, "not shown"},
+        FetchRow{"PlainHttpToAnotherMachineIsRefused", Host::AsWritten, "http://example.org/news", kSceneText,
+                 "not an https address"}),
     testsupport::RowName{});
 
 struct ShapeRow {
@@ -143,16 +142,19 @@ TEST_P(RemoteTextShape, FitsTheDisplay) {
     EXPECT_EQ(game::URLStringDownloader::Displayable(GetParam().body, display), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RemoteTextShape,
-    testing::Values(ShapeRow{"ShortTextAsItIs", "Ahoy", "Ahoy"},
-                    ShapeRow{"ControlsDroppedTabsAndBreaksKept", "\xef\xbb\xbf" "A\tb\r\nc\x1b[0m", "A b\nc[0m"},
-                    ShapeRow{"WordsWrapToTheWidth", "fair winds to you", "fair winds\nto you"},
-                    ShapeRow{"TooManyLinesEndInAnEllipsis", "one\ntwo\nthree", "one\ntwo\xe2\x80\xa6"},
-                    ShapeRow{"ALongWordIsBroken", "abcdefghijklmno", "abcdefghij\nklmno"},
-                    ShapeRow{"OverlongAndSurrogateSequencesReplaced", "\xc0\xaf\xed\xa0\x80",
-                             "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
-                    ShapeRow{"NothingPrintableIsNothing", " \n\t\x01\n ", ""}),
-    testsupport::RowName{});
+INSTANTIATE_TEST_SUITE_P(Texts, RemoteTextShape,
+                         testing::Values(ShapeRow{"ShortTextAsItIs", "Ahoy", "Ahoy"},
+                                         ShapeRow{"ControlsDroppedTabsAndBreaksKept",
+                                                  "\xef\xbb\xbf"
+                                                  "A\tb\r\nc\x1b[0m",
+                                                  "A b\nc[0m"},
+                                         ShapeRow{"WordsWrapToTheWidth", "fair winds to you", "fair winds\nto you"},
+                                         ShapeRow{"TooManyLinesEndInAnEllipsis", "one\ntwo\nthree",
+                                                  "one\ntwo\xe2\x80\xa6"},
+                                         ShapeRow{"ALongWordIsBroken", "abcdefghijklmno", "abcdefghij\nklmno"},
+                                         ShapeRow{"OverlongAndSurrogateSequencesReplaced", "\xc0\xaf\xed\xa0\x80",
+                                                  "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+                                         ShapeRow{"NothingPrintableIsNothing", " \n\t\x01\n ", ""}),
+                         testsupport::RowName{});
 
 }  // namespace

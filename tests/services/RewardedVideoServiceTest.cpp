@@ -25,9 +25,9 @@ using platform::LocalRewardedVideoService;
 using platform::RewardedVideoService;
 
 constexpr double kStep = 1.0 / 60.0;
-constexpr AdEvent kAllEvents[] = {AdEvent::Loaded,  AdEvent::FailedToLoad, AdEvent::Opening,
-                                  AdEvent::Started, AdEvent::Rewarded,     AdEvent::Closed,
-                                  AdEvent::LeavingApplication};
+constexpr AdEvent kAllEvents[] = {
+    AdEvent::Loaded,   AdEvent::FailedToLoad, AdEvent::Opening,           AdEvent::Started,
+    AdEvent::Rewarded, AdEvent::Closed,       AdEvent::LeavingApplication};
 
 struct Heard {
     std::vector<std::string> events;
@@ -101,7 +101,10 @@ TEST(RewardedVideoService, EventsComeInOrderAtTheTimesTheClockGives) {
         {"a video watched to its reward",
          {1.0, 1.0, 5.0},
          {{0, Act::Load}, {2, Act::Show}, {8, Act::Close}},
-         {{"loaded", 0.5, 1.5 + f}, {"opening", 2, 2}, {"started", 2, 2}, {"rewarded", 7 - f, 7 + f},
+         {{"loaded", 0.5, 1.5 + f},
+          {"opening", 2, 2},
+          {"started", 2, 2},
+          {"rewarded", 7 - f, 7 + f},
           {"closed", 8, 8}}},
         {"closed before its reward",
          {1.0, 1.0, 5.0},

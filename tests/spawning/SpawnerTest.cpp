@@ -105,7 +105,8 @@ struct SpawnField {
 
         Step();  // the pools are built, the spawner starts
         for (const auto& [tag, queue] : pooler.poolDictionary) {
-            for (std::size_t index = 0; index < queue.Count(); ++index) queue.At(index)->Get<ReleaseProbe>()->built = true;
+            for (std::size_t index = 0; index < queue.Count(); ++index)
+                queue.At(index)->Get<ReleaseProbe>()->built = true;
         }
     }
 
@@ -179,7 +180,7 @@ struct PaceCase {
     const char* name;
     int clock;
     std::vector<std::string> kinds;  // the pool tags on offer, in draw order
-    float riseBeforeRelease;  // in units of the speed modifier
+    float riseBeforeRelease;         // in units of the speed modifier
     float riseAfterRelease;
     float spawnTimeAfter;
 };
@@ -228,19 +229,17 @@ const std::vector<std::string> kSix{"Enemy", "Arrow1", "ShieldEnemy", "FleshDemo
 
 INSTANTIATE_TEST_SUITE_P(
     Spawner, KindsAndPace,
-    ::testing::Values(PaceCase{"t5_skeleton_alone", 5, {"Enemy"}, 0.0f, 0.0f, 1.0f},
-                      PaceCase{"t6_faster_then_two_kinds", 6, kTwo, 0.125f, 0.0f, 1.25f},
-                      PaceCase{"t7_faster_again", 7, kTwo, 0.125f, 0.0f, 1.25f},
-                      PaceCase{"t8_no_change", 8, kTwo, 0.0f, 0.0f, 1.0f},
-                      PaceCase{"t16_squid", 16, {"Enemy", "Arrow1", "FleshDemon"}, 0.0f, 0.0f, 1.0f},
-                      PaceCase{"t26_shark", 26, {"Enemy", "Arrow1", "FleshDemon", "Shark"}, 0.0f, 0.0f, 1.0f},
-                      PaceCase{"t36_shield", 36, {"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark"}, 0.0f, 0.0f,
-                               1.0f},
-                      PaceCase{"t46_ghoul", 46, kSix, 0.0f, 0.0f, 1.0f},
-                      PaceCase{"t60_released_at_the_old_speed", 60, kSix, 0.0f, 0.01f, 0.99f},
-                      PaceCase{"t65", 65, kSix, 0.0f, 0.01f, 0.98f},
-                      PaceCase{"t85_last_change", 85, kSix, 0.0f, 0.01f, 0.96f},
-                      PaceCase{"t86_no_change", 86, kSix, 0.0f, 0.0f, 1.0f}),
+    ::testing::Values(
+        PaceCase{"t5_skeleton_alone", 5, {"Enemy"}, 0.0f, 0.0f, 1.0f},
+        PaceCase{"t6_faster_then_two_kinds", 6, kTwo, 0.125f, 0.0f, 1.25f},
+        PaceCase{"t7_faster_again", 7, kTwo, 0.125f, 0.0f, 1.25f}, PaceCase{"t8_no_change", 8, kTwo, 0.0f, 0.0f, 1.0f},
+        PaceCase{"t16_squid", 16, {"Enemy", "Arrow1", "FleshDemon"}, 0.0f, 0.0f, 1.0f},
+        PaceCase{"t26_shark", 26, {"Enemy", "Arrow1", "FleshDemon", "Shark"}, 0.0f, 0.0f, 1.0f},
+        PaceCase{"t36_shield", 36, {"Enemy", "Arrow1", "ShieldEnemy", "FleshDemon", "Shark"}, 0.0f, 0.0f, 1.0f},
+        PaceCase{"t46_ghoul", 46, kSix, 0.0f, 0.0f, 1.0f},
+        PaceCase{"t60_released_at_the_old_speed", 60, kSix, 0.0f, 0.01f, 0.99f},
+        PaceCase{"t65", 65, kSix, 0.0f, 0.01f, 0.98f}, PaceCase{"t85_last_change", 85, kSix, 0.0f, 0.01f, 0.96f},
+        PaceCase{"t86_no_change", 86, kSix, 0.0f, 0.0f, 1.0f}),
     testsupport::RowName{});
 
 TEST(Spawner, ReleasesAtItsOwnPosition) {

@@ -106,9 +106,9 @@ TEST(Catalogue, TaskConditionsHoldFromTheirThresholds) {
         int threshold;
     };
     const Case cases[] = {
-        {1, &GameManager::gamesPlayed, 50},         {3, &GameManager::totalsquidkilled, 50},
+        {1, &GameManager::gamesPlayed, 50},          {3, &GameManager::totalsquidkilled, 50},
         {4, &GameManager::totalskeletonkilled, 500}, {5, &GameManager::totalshieldkilled, 250},
-        {6, &GameManager::totalghoulkilled, 100},   {7, &GameManager::highScore, 100},
+        {6, &GameManager::totalghoulkilled, 100},    {7, &GameManager::highScore, 100},
     };
     for (const Case& row : cases) {
         const auto& character = Catalogue::characters[static_cast<std::size_t>(row.number)];
@@ -133,9 +133,9 @@ TEST(Catalogue, WeaponNamesAndPriceTiers) {
         int price;
     };
     const Case cases[] = {
-        {0, "Basic Sword", 0},     {1, "Cutlass", 100},       {5, "Stick", 100},        {6, "Whip", 500},
-        {8, "Rum Bottle", 500},    {11, "Skull Mace", 500},   {12, "Ruby Cutlass", 1000}, {13, "Sack Of Gold", 1000},
-        {14, "Banana", 1000},      {16, "Poison Blade", 1000}, {18, "Ghostly Blade", 1000},
+        {0, "Basic Sword", 0},  {1, "Cutlass", 100},        {5, "Stick", 100},           {6, "Whip", 500},
+        {8, "Rum Bottle", 500}, {11, "Skull Mace", 500},    {12, "Ruby Cutlass", 1000},  {13, "Sack Of Gold", 1000},
+        {14, "Banana", 1000},   {16, "Poison Blade", 1000}, {18, "Ghostly Blade", 1000},
     };
     for (const Case& row : cases) {
         const auto& weapon = Catalogue::weapons[static_cast<std::size_t>(row.number)];

@@ -148,8 +148,8 @@ TEST(GameManager, TasksAreWrittenOnceTheirCounterReachesItsThreshold) {
         {"deadbonesTaskComplete", &GameManager::totalghoulkilled, 100},
         {"poseidonTaskComplete", &GameManager::highScore, 100},
     };
-    const char* const allTasks[] = {"rubyTaskComplete",    "monkeyTaskComplete",    "rogueTaskComplete",
-                                    "mimicTaskComplete",   "mermaidTaskComplete",   "deadbonesTaskComplete",
+    const char* const allTasks[] = {"rubyTaskComplete",    "monkeyTaskComplete",  "rogueTaskComplete",
+                                    "mimicTaskComplete",   "mermaidTaskComplete", "deadbonesTaskComplete",
                                     "poseidonTaskComplete"};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.key);

@@ -26,12 +26,28 @@ TEST(StoredKeys, EveryKeyTextIsDistinct) {
     // Two quantities sharing a key would overwrite each other's saved value.
     std::set<std::string> seen;
     const char* const fixed[] = {
-        keys::kGold,                keys::kActiveCharacterNumber, keys::kActiveWeaponNumber, keys::kHighScore,
-        keys::kEpicHighScore,       keys::kTutorialMarkersOn,     keys::kTutorialComplete,   keys::kGamesPlayed,
-        keys::kTotalSkeletonKilled, keys::kTotalShieldKilled,     keys::kTotalSquidKilled,   keys::kTotalGhoulKilled,
-        keys::kConsentAsked,        keys::kPersonalAds,           keys::kRubyTaskComplete,   keys::kMonkeyTaskComplete,
-        keys::kRogueTaskComplete,   keys::kMimicTaskComplete,     keys::kMermaidTaskComplete,
-        keys::kDeadbonesTaskComplete, keys::kPoseidonTaskComplete, keys::kScore,
+        keys::kGold,
+        keys::kActiveCharacterNumber,
+        keys::kActiveWeaponNumber,
+        keys::kHighScore,
+        keys::kEpicHighScore,
+        keys::kTutorialMarkersOn,
+        keys::kTutorialComplete,
+        keys::kGamesPlayed,
+        keys::kTotalSkeletonKilled,
+        keys::kTotalShieldKilled,
+        keys::kTotalSquidKilled,
+        keys::kTotalGhoulKilled,
+        keys::kConsentAsked,
+        keys::kPersonalAds,
+        keys::kRubyTaskComplete,
+        keys::kMonkeyTaskComplete,
+        keys::kRogueTaskComplete,
+        keys::kMimicTaskComplete,
+        keys::kMermaidTaskComplete,
+        keys::kDeadbonesTaskComplete,
+        keys::kPoseidonTaskComplete,
+        keys::kScore,
     };
     for (const char* key : fixed) EXPECT_TRUE(seen.insert(key).second) << key;
     for (int number = 1; number <= 7; ++number) EXPECT_TRUE(seen.insert(keys::CharacterOwnedKey(number)).second);

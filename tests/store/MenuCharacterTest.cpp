@@ -5,20 +5,18 @@
 
 #include <string>
 
-#include "support/FlowFixture.h"
 #include "platform/Log.h"
 #include "platform/engine/Ui.h"
 #include "store/CharacterSelection.h"
 #include "store/MenuCharacter.h"
 #include "store/Store.h"
+#include "support/FlowFixture.h"
 
 namespace {
 
 using flow::Game;
 
-game::MenuCharacter& Display(const Game& game) {
-    return *game.Screens().menuCharacters->Get<game::MenuCharacter>();
-}
+game::MenuCharacter& Display(const Game& game) { return *game.Screens().menuCharacters->Get<game::MenuCharacter>(); }
 
 game::Store& TheStore(const Game& game) { return *game.Screens().storeScreen->Get<game::Store>(); }
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "support/FlowFixture.h"
 #include "platform/engine/Ui.h"
+#include "support/FlowFixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(StoreScreens, EveryControlTakesATapAtItsCentre) {
         std::function<void(Game&)> open;
         std::vector<const char*> controls;
     };
-    const std::vector<const char*> store{"ViewCharacters", "ViewWeapons",  "ViewPurchaseables",
+    const std::vector<const char*> store{"ViewCharacters", "ViewWeapons",   "ViewPurchaseables",
                                          "GoLeftOnRack",   "GoRightOnRack", "BuyCharacter_WithAchievement",
                                          "OpenCrew",       "BackToMenu"};
     const Step steps[] = {
@@ -54,7 +54,8 @@ TEST(StoreScreens, EveryControlTakesATapAtItsCentre) {
              Press(game, "OpenSettings");
          },
          {"OpenResetPurchases"}},
-        {"wipe confirmation", [](Game& game) { Press(game, "OpenResetPurchases"); },
+        {"wipe confirmation",
+         [](Game& game) { Press(game, "OpenResetPurchases"); },
          {"ResetCharacterPurchases", "CloseResetPurchases"}},
     };
     Game game;

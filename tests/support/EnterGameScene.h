@@ -1,12 +1,12 @@
 #pragma once
 
 #include "content/Scenes.h"
-#include "platform/Services.h"
-#include "player/PlayerController.h"
-#include "spawning/Spawner.h"
 #include "flow/Scene.h"
+#include "platform/Services.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "player/PlayerController.h"
+#include "spawning/Spawner.h"
 #include "state/StoredKeys.h"
 
 namespace testsupport {
@@ -29,8 +29,7 @@ inline void StoreEveryRunKey(platform::KeyValueStore& store) {
     using namespace game::StoredKeys;
     for (const char* key : {kGold, kHighScore, kEpicHighScore, kTotalSkeletonKilled, kTotalSquidKilled,
                             kTotalShieldKilled, kTotalGhoulKilled, kRubyTaskComplete, kRogueTaskComplete,
-                            kMimicTaskComplete, kMermaidTaskComplete, kDeadbonesTaskComplete,
-                            kPoseidonTaskComplete}) {
+                            kMimicTaskComplete, kMermaidTaskComplete, kDeadbonesTaskComplete, kPoseidonTaskComplete}) {
         store.Write(key, 0);
     }
 }

@@ -50,9 +50,7 @@ public:
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    std::string Address(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     // An address on this machine where nothing listens: connections are refused.
     static std::string RefusingAddress() {
@@ -97,9 +95,9 @@ private:
             held_.push_back(connection);
             return;
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: text/plain\r\n" +
-                                  "Content-Length: " + std::to_string(answer.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + answer.body;
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(answer.status) + " Answer\r\nContent-Type: text/plain\r\n" +
+            "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
         std::size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t wrote = write(connection, reply.data() + sent, reply.size() - sent);

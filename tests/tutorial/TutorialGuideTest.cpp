@@ -40,15 +40,14 @@ TEST_P(LessonMoves, AreTheMovesThatKillTheKindInARun) {
     EXPECT_EQ(moves.second, row.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tutorial, LessonMoves,
-    testing::Values(MovesRow{"skeleton", "Enemy", Move::Attack, std::nullopt},
-                    MovesRow{"arrow", "Projectile1", Move::Parry, std::nullopt},
-                    MovesRow{"ghoul", "Projectile2", Move::Attack, Move::Parry},
-                    MovesRow{"shield_skeleton", "ShieldEnemy", Move::Parry, Move::Attack},
-                    MovesRow{"squid", "FleshDemon", Move::Attack, Move::Attack},
-                    MovesRow{"shark", "Shark", Move::Parry, Move::Parry}),
-    testsupport::RowName{});
+INSTANTIATE_TEST_SUITE_P(Tutorial, LessonMoves,
+                         testing::Values(MovesRow{"skeleton", "Enemy", Move::Attack, std::nullopt},
+                                         MovesRow{"arrow", "Projectile1", Move::Parry, std::nullopt},
+                                         MovesRow{"ghoul", "Projectile2", Move::Attack, Move::Parry},
+                                         MovesRow{"shield_skeleton", "ShieldEnemy", Move::Parry, Move::Attack},
+                                         MovesRow{"squid", "FleshDemon", Move::Attack, Move::Attack},
+                                         MovesRow{"shark", "Shark", Move::Parry, Move::Parry}),
+                         testsupport::RowName{});
 
 TutorialGuide& Guide(Game& game) { return *game.world.FindObjectOfType<TutorialGuide>(); }
 

@@ -161,8 +161,8 @@ void LocalRewardedVideoService::HandOut(const RaisedAdEvent& raised) {
     // A handler may subscribe or unsubscribe others (or itself) as it runs: each one
     // is looked up again and called from a copy. No handler can reach this again.
     for (const AdSubscription id : listeners_) {
-        const auto found = std::find_if(handlers_.begin(), handlers_.end(),
-                                        [id](const Handler& entry) { return entry.id == id; });
+        const auto found =
+            std::find_if(handlers_.begin(), handlers_.end(), [id](const Handler& entry) { return entry.id == id; });
         if (found == handlers_.end()) continue;  // removed by an earlier handler
         const AdHandler handler = found->handler;
         handler(*this, raised.args);

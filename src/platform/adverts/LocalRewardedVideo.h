@@ -46,7 +46,7 @@ public:
         bool rewarded = false;  // the video on show has earned its reward
         double secondsLeft = 0.0;
         std::map<std::string, std::string> loadedExtras;  // the loaded video's request
-        int requests = 0;  // requests taken since the start
+        int requests = 0;                                 // requests taken since the start
     };
 
     // Mixed into the game's seed for the advert network's own stream, so adverts
@@ -74,11 +74,11 @@ public:
     // The viewer's side, from the advert screen and the console; each takes effect at
     // once, and `Pump` hands out the events that follow. False when there is nothing
     // to act on.
-    bool Close();              // the close button: early, or after the reward
-    bool LeaveApplication();   // "learn more"
-    bool ForceFill();          // the pending request is answered with a video now
-    bool ForceFail();          // the pending request fails now
-    bool ForceReward();        // the video on show runs to its end now
+    bool Close();             // the close button: early, or after the reward
+    bool LeaveApplication();  // "learn more"
+    bool ForceFill();         // the pending request is answered with a video now
+    bool ForceFail();         // the pending request fails now
+    bool ForceReward();       // the video on show runs to its end now
     // One of the four by the name the console gives it ("fill", "fail", "reward",
     // "close"); nothing for another name.
     std::optional<bool> Answer(std::string_view name);

@@ -266,8 +266,9 @@ bool Console::ParseCondition(const std::vector<std::string>& words, std::size_t 
             return true;
         }
     }
-    error = "conditions: text NAME == \"CONTENT\" | button NAME tappable | button NAME gone | "
-            "state FIELD OP VALUE | tagged TAG x OP NUMBER, optionally followed by timeout SECONDS";
+    error =
+        "conditions: text NAME == \"CONTENT\" | button NAME tappable | button NAME gone | "
+        "state FIELD OP VALUE | tagged TAG x OP NUMBER, optionally followed by timeout SECONDS";
     return false;
 }
 
@@ -348,16 +349,15 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
     std::string observed;
     int frames = 0;
     bool holds = Holds(condition, observed);
-    while (waitForIt && !holds && host_.Seconds() - start + 1e-7 < condition.timeout &&
-           frames < kMaxFramesPerCommand) {
+    while (waitForIt && !holds && host_.Seconds() - start + 1e-7 < condition.timeout && frames < kMaxFramesPerCommand) {
         if (!RunFrames(1)) break;
         ++frames;
         holds = Holds(condition, observed);
     }
     if (!holds) {
-        const std::string what = waitForIt ? "timed out after " + std::to_string(host_.Seconds() - start) +
-                                                 " s; last seen: " + observed
-                                           : "does not hold; seen: " + observed;
+        const std::string what =
+            waitForIt ? "timed out after " + std::to_string(host_.Seconds() - start) + " s; last seen: " + observed
+                      : "does not hold; seen: " + observed;
         return Fail(what);
     }
     JsonWriter json;
@@ -483,8 +483,8 @@ void Console::Advert(const std::vector<std::string>& words) {
     const bool done = *answered;
     if (!done) {
         return Fail(what == "fill" || what == "fail" ? "no advert request is waiting for its answer"
-                    : what == "reward"             ? "no advert is on show counting down to its reward"
-                                                   : "no advert is on show");
+                    : what == "reward"               ? "no advert is on show counting down to its reward"
+                                                     : "no advert is on show");
     }
     host_.AdvertAnswered(what);
     JsonWriter json;

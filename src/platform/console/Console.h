@@ -11,7 +11,7 @@
 namespace engine {
 class Input;
 class World;
-}
+}  // namespace engine
 namespace platform {
 class KeyValueStore;
 }

@@ -19,7 +19,8 @@ Vec2 Anchor::Shift(const World& world) const {
     if (up == AnchorSide::High) {
         shift.y = static_cast<float>(field.y - window.safe.top) / view.pixelsPerUnit;
     } else if (up == AnchorSide::Low) {
-        shift.y = static_cast<float>((field.y + field.height) - (window.height - window.safe.bottom)) / view.pixelsPerUnit;
+        shift.y =
+            static_cast<float>((field.y + field.height) - (window.height - window.safe.bottom)) / view.pixelsPerUnit;
     }
     return shift;
 }

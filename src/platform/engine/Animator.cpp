@@ -54,9 +54,7 @@ double Animator::SecondsSinceTrigger(std::string_view name) const {
     return parameter != nullptr ? parameter->since : 1.0e9;
 }
 
-double Animator::SecondsSinceBoolChanged(std::string_view name) const {
-    return SecondsSinceTrigger(name);
-}
+double Animator::SecondsSinceBoolChanged(std::string_view name) const { return SecondsSinceTrigger(name); }
 
 void Animator::OnFrame() {
     const double step = world().time().deltaTime;

@@ -11,8 +11,8 @@ namespace engine {
 BoxCollider::Placement BoxCollider::PlacementNow() const {
     const GameObject& object = gameObject();
     return {{BitsOf(object.localPosition.x), BitsOf(object.localPosition.y), BitsOf(object.localRotation),
-             BitsOf(object.localScale.x), BitsOf(object.localScale.y), BitsOf(size.x), BitsOf(size.y),
-             BitsOf(offset.x), BitsOf(offset.y)}};
+             BitsOf(object.localScale.x), BitsOf(object.localScale.y), BitsOf(size.x), BitsOf(size.y), BitsOf(offset.x),
+             BitsOf(offset.y)}};
 }
 
 BoxCollider::Bounds BoxCollider::WorldBounds() const {

@@ -34,8 +34,6 @@ void Behaviour::StopSequence(SequenceId id) { world().sequences().Stop(id); }
 
 void Behaviour::StopAllSequences() { world().sequences().StopAll(*this); }
 
-bool Behaviour::IsSequenceRunning(std::string_view kind) const {
-    return world().sequences().IsRunning(*this, kind);
-}
+bool Behaviour::IsSequenceRunning(std::string_view kind) const { return world().sequences().IsRunning(*this, kind); }
 
 }  // namespace engine

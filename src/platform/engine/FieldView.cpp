@@ -13,12 +13,12 @@ Viewport FieldViewport(int windowWidth, int windowHeight) {
     if (static_cast<std::int64_t>(windowWidth) * kFieldAspectHeight >=
         static_cast<std::int64_t>(windowHeight) * kFieldAspectWidth) {
         view.height = windowHeight;
-        view.width = std::max(1, static_cast<int>(static_cast<std::int64_t>(windowHeight) * kFieldAspectWidth /
-                                                  kFieldAspectHeight));
+        view.width = std::max(
+            1, static_cast<int>(static_cast<std::int64_t>(windowHeight) * kFieldAspectWidth / kFieldAspectHeight));
     } else {
         view.width = windowWidth;
-        view.height = std::max(1, static_cast<int>(static_cast<std::int64_t>(windowWidth) * kFieldAspectHeight /
-                                                   kFieldAspectWidth));
+        view.height = std::max(
+            1, static_cast<int>(static_cast<std::int64_t>(windowWidth) * kFieldAspectHeight / kFieldAspectWidth));
     }
     view.x = (windowWidth - view.width) / 2;
     view.y = (windowHeight - view.height) / 2;

@@ -26,7 +26,7 @@ int FramePool::ClassFor(std::size_t size) {
 
 void FramePool::Grow(int sizeClass) {
     const std::size_t blockSize = kClassSizes[static_cast<std::size_t>(sizeClass)];
-    auto* slab = static_cast<unsigned char*>(::operator new(blockSize * kBlocksPerSlab));
+    auto* slab = static_cast<unsigned char*>(::operator new(blockSize* kBlocksPerSlab));
     slabs_.push_back(slab);
     ++slabAllocations_;
     for (std::size_t index = 0; index < kBlocksPerSlab; ++index) {
@@ -42,8 +42,8 @@ void* FramePool::Allocate(std::size_t size) {
         if (!warnedOversize_) {
             warnedOversize_ = true;
             platform::Log::Line("timed sequence frame of " + std::to_string(size) +
-                                " bytes is larger than the pool's largest block (" +
-                                std::to_string(LargestBlock()) + "); using the heap for it");
+                                " bytes is larger than the pool's largest block (" + std::to_string(LargestBlock()) +
+                                "); using the heap for it");
         }
         ++blocksInUse_;
         return ::operator new(size);

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string objectName)
-    : name(std::move(objectName)), world_(&world) {}
+GameObject::GameObject(World& world, std::string objectName) : name(std::move(objectName)), world_(&world) {}
 
 GameObject::~GameObject() = default;
 

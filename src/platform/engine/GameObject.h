@@ -117,8 +117,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the world adopts the object
     bool pendingDestroy_ = false;
-    bool kept_ = false;               // survives scene loads
-    bool awaitingCreation_ = false;   // built, its creation steps not yet run
+    bool kept_ = false;              // survives scene loads
+    bool awaitingCreation_ = false;  // built, its creation steps not yet run
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ KeyNames Input::keyNames() const {
         std::string text = KeyCode::DisplayName(code);
         for (std::size_t index = 1; index < text.size(); ++index) {
             const char before = text[index - 1];
-            if (before != ' ' && text[index] >= 'A' && text[index] <= 'Z') text[index] = static_cast<char>(text[index] - 'A' + 'a');
+            if (before != ' ' && text[index] >= 'A' && text[index] <= 'Z')
+                text[index] = static_cast<char>(text[index] - 'A' + 'a');
         }
         return text;
     };

@@ -56,12 +56,9 @@ struct FixedKey {
     Key key;
 };
 constexpr FixedKey kFixedKeys[] = {
-    {KeyCode::kRight, Key::X},
-    {KeyCode::kLeft, Key::Z},
-    {KeyCode::kEscape, Key::Escape},
-    {KeyCode::kBackspace, Key::Backspace},
-    {KeyCode::kLeftAlt, Key::LeftAlt},
-    {KeyCode::kLeftControl, Key::LeftControl},
+    {KeyCode::kRight, Key::X},         {KeyCode::kLeft, Key::Z},
+    {KeyCode::kEscape, Key::Escape},   {KeyCode::kBackspace, Key::Backspace},
+    {KeyCode::kLeftAlt, Key::LeftAlt}, {KeyCode::kLeftControl, Key::LeftControl},
 };
 
 // Keys the window and the menus keep for themselves, with what they do there.

@@ -30,8 +30,16 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 other) const { return {x - other.x, y - other.y}; }
     constexpr Vec2 operator*(float factor) const { return {x * factor, y * factor}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    constexpr Vec2& operator+=(Vec2 other) { x += other.x; y += other.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 other) { x -= other.x; y -= other.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 other) {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 other) {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float Length() const { return std::sqrt(x * x + y * y); }
@@ -48,9 +56,7 @@ struct Color {
     float a = 1.0f;
 
     constexpr bool operator==(const Color&) const = default;
-    constexpr Color operator*(Color other) const {
-        return {r * other.r, g * other.g, b * other.b, a * other.a};
-    }
+    constexpr Color operator*(Color other) const { return {r * other.r, g * other.g, b * other.b, a * other.a}; }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
@@ -77,20 +83,16 @@ struct Affine {
         constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
         const float cosine = std::cos(rotationDegrees * kDegreesToRadians);
         const float sine = std::sin(rotationDegrees * kDegreesToRadians);
-        return {cosine * scale.x, sine * scale.x, -sine * scale.y, cosine * scale.y, translation.x,
-                translation.y};
+        return {cosine * scale.x, sine * scale.x, -sine * scale.y, cosine * scale.y, translation.x, translation.y};
     }
 
-    constexpr Vec2 Apply(Vec2 point) const {
-        return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty};
-    }
+    constexpr Vec2 Apply(Vec2 point) const { return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty}; }
     constexpr Vec2 ApplyToVector(Vec2 vector) const {
         return {a * vector.x + c * vector.y, b * vector.x + d * vector.y};
     }
     constexpr Affine operator*(const Affine& inner) const {
-        return {a * inner.a + c * inner.b,          b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,          b * inner.c + d * inner.d,
-                a * inner.tx + c * inner.ty + tx,   b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     Affine Inverse() const {
         const float determinant = a * d - b * c;

@@ -60,8 +60,8 @@ PixelRect Union(const PixelRect& first, const PixelRect& second) {
 }
 
 bool Overlap(const PixelRect& first, const PixelRect& second) {
-    return first.x < second.x + second.width && second.x < first.x + first.width && first.y < second.y + second.height &&
-           second.y < first.y + first.height;
+    return first.x < second.x + second.width && second.x < first.x + first.width &&
+           first.y < second.y + second.height && second.y < first.y + first.height;
 }
 
 long long Area(const PixelRect& rect) { return static_cast<long long>(rect.width) * rect.height; }
@@ -162,8 +162,7 @@ bool SceneRenderer::Item::SameAs(const Item& other) const {
         case Kind::Drawing:
             return recipe == other.recipe && revision == other.revision && SameMatrix(matrix, other.matrix) &&
                    inField == other.inField && (!inField || bounds == other.bounds);
-        case Kind::Box:
-            return center == other.center && half == other.half && SameMatrix(matrix, other.matrix);
+        case Kind::Box: return center == other.center && half == other.half && SameMatrix(matrix, other.matrix);
         case Kind::Text:
             return center == other.center && half == other.half && pixelSize == other.pixelSize &&
                    align == other.align && outline == other.outline;
@@ -242,7 +241,7 @@ void SceneRenderer::Collect(const World& world) {
     sprites_.clear();
     world.ForEachRoot([this](GameObject& root) { CollectSprites(root, sprites_); });
     StableSort(sprites_.begin(), sprites_.end(),
-                     [](const Sprite* left, const Sprite* right) { return left->order < right->order; });
+               [](const Sprite* left, const Sprite* right) { return left->order < right->order; });
     const Affine toWindow = WorldToWindow(world, camera);
     for (const Sprite* sprite : sprites_) {
         Affine matrix = toWindow * sprite->gameObject().WorldMatrix();
@@ -284,8 +283,8 @@ void SceneRenderer::Collect(const World& world) {
             }
             case WidgetKind::Control: {
                 const auto* control = static_cast<const Selectable*>(&widget);
-                const Color dim = control->interactable && control->enabled() ? Color::White()
-                                                                               : Color{0.55f, 0.55f, 0.55f, 0.75f};
+                const Color dim =
+                    control->interactable && control->enabled() ? Color::White() : Color{0.55f, 0.55f, 0.55f, 0.75f};
                 if (control->recipe != nullptr) {
                     AddDrawing(*control->recipe, local, dim);
                 } else {
@@ -424,9 +423,8 @@ void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRe
                 // cross the edge are cut, triangle by triangle.
                 if (item.inField && !Overlap(bounds, field_)) continue;
                 const bool cut = item.inField && !Inside(bounds, field_);
-                const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f &&
-                                            piece.place.c == 0.0f && piece.place.d == 1.0f &&
-                                            piece.place.tx == 0.0f && piece.place.ty == 0.0f;
+                const bool inDrawingUnits = piece.place.a == 1.0f && piece.place.b == 0.0f && piece.place.c == 0.0f &&
+                                            piece.place.d == 1.0f && piece.place.tx == 0.0f && piece.place.ty == 0.0f;
                 const Affine matrix = inDrawingUnits ? item.matrix : item.matrix * piece.place;
                 const Vertex* vertex = triangles.vertices.data() + piece.first;
                 if (cut) {
@@ -457,8 +455,8 @@ void SceneRenderer::EmitItem(const Item& item, Renderer& renderer, const PixelRe
         }
         case Item::Kind::Text:
             Flush(renderer);
-            renderer.DrawText({texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align,
-                               item.outline});
+            renderer.DrawText(
+                {texts_[item.text], item.center, item.half, item.pixelSize, item.color, item.align, item.outline});
             break;
     }
 }
@@ -494,7 +492,8 @@ bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
         long long changed = 0;
         for (const PixelRect& area : areas_) changed += Area(area);
         partial = renderer.KeepsFrame() &&
-                  static_cast<float>(changed) < kMostPartialShare * static_cast<float>(Area({0, 0, screen_.width, screen_.height}));
+                  static_cast<float>(changed) <
+                      kMostPartialShare * static_cast<float>(Area({0, 0, screen_.width, screen_.height}));
     }
     Emit(renderer, partial);
     drawnScreen_ = screen_;

@@ -44,8 +44,8 @@ private:
         TextAlign align = TextAlign::Center;
         bool outline = false;
         int sizeRow = 0;
-        bool inField = false;                 // a drawing of the play: cut at the field's edges
-        PixelRect bounds;                     // window pixels that the item may touch
+        bool inField = false;  // a drawing of the play: cut at the field's edges
+        PixelRect bounds;      // window pixels that the item may touch
 
         bool SameAs(const Item& other) const;
     };
@@ -84,7 +84,7 @@ private:
     bool drawnOnce_ = false;
     ScreenSize screen_{};  // the whole window
     ScreenSize drawnScreen_{};
-    PixelRect field_{};    // where the field is in it
+    PixelRect field_{};  // where the field is in it
     std::vector<PixelRect> areas_;
 
     std::vector<Vertex> vertices_;

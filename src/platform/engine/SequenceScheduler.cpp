@@ -106,9 +106,8 @@ void SequenceScheduler::StopAll(const Behaviour& owner) {
 }
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
-    return std::any_of(tasks_.begin(), tasks_.end(), [id](const Task& task) {
-        return task.id == id.value && task.handle && !task.cancelled;
-    });
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [id](const Task& task) { return task.id == id.value && task.handle && !task.cancelled; });
 }
 
 bool SequenceScheduler::IsRunning(const Behaviour& owner, std::string_view kind) const {
@@ -119,8 +118,7 @@ bool SequenceScheduler::IsRunning(const Behaviour& owner, std::string_view kind)
 
 bool SequenceScheduler::IsRunningUnder(const GameObject& object, std::string_view kind) const {
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const Task& task) {
-        return task.handle && !task.cancelled && &task.owner->gameObject() == &object &&
-               kind == task.kind;
+        return task.handle && !task.cancelled && &task.owner->gameObject() == &object && kind == task.kind;
     });
 }
 
@@ -144,11 +142,8 @@ void SequenceScheduler::ResumeDue(double scaledDelta, double realDelta, std::uin
                 promise.waited += realDelta;
                 due = promise.waited + kClockSlack >= promise.waitSeconds;
                 break;
-            case WaitClock::Frame:
-                due = true;
-                break;
-            case WaitClock::None:
-                break;
+            case WaitClock::Frame: due = true; break;
+            case WaitClock::None: break;
         }
         if (due) Step(index);
     }
@@ -158,8 +153,7 @@ void SequenceScheduler::ResumeDue(double scaledDelta, double realDelta, std::uin
 
 void SequenceScheduler::Compact() {
     if (running_ == tasks_.size()) return;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [](const Task& task) { return !task.handle; }),
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& task) { return !task.handle; }),
                  tasks_.end());
 }
 

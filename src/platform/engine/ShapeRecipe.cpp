@@ -108,9 +108,7 @@ void TessellateShape(const Shape& shape, std::vector<Vertex>& out) {
             }
             break;
         }
-        case Shape::Kind::Polygon:
-            AppendPolygon(shape.points, shape.color, out);
-            break;
+        case Shape::Kind::Polygon: AppendPolygon(shape.points, shape.color, out); break;
     }
 }
 }  // namespace
@@ -123,7 +121,8 @@ const ShapeRecipe::Tessellation& ShapeRecipe::Triangles() const {
             if (shape.color.a <= 0.0f) continue;
             Piece piece;
             // Polygons are outlined in the drawing's own units already.
-            if (shape.kind != Shape::Kind::Polygon) piece.place = Affine::Compose(shape.center, shape.rotation, {1.0f, 1.0f});
+            if (shape.kind != Shape::Kind::Polygon)
+                piece.place = Affine::Compose(shape.center, shape.rotation, {1.0f, 1.0f});
             piece.first = static_cast<std::uint32_t>(triangles_.vertices.size());
             TessellateShape(shape, triangles_.vertices);
             piece.count = static_cast<std::uint32_t>(triangles_.vertices.size()) - piece.first;
@@ -135,13 +134,16 @@ const ShapeRecipe::Tessellation& ShapeRecipe::Triangles() const {
                 const Vec2 point = piece.place.Apply(triangles_.vertices[index].position);
                 const bool firstOfPiece = index == piece.first;
                 piece.low = firstOfPiece ? point : Vec2{std::min(piece.low.x, point.x), std::min(piece.low.y, point.y)};
-                piece.high = firstOfPiece ? point : Vec2{std::max(piece.high.x, point.x), std::max(piece.high.y, point.y)};
+                piece.high =
+                    firstOfPiece ? point : Vec2{std::max(piece.high.x, point.x), std::max(piece.high.y, point.y)};
             }
             if (piece.count == 0) continue;
-            triangles_.low = first ? piece.low
-                                   : Vec2{std::min(triangles_.low.x, piece.low.x), std::min(triangles_.low.y, piece.low.y)};
-            triangles_.high = first ? piece.high
-                                    : Vec2{std::max(triangles_.high.x, piece.high.x), std::max(triangles_.high.y, piece.high.y)};
+            triangles_.low =
+                first ? piece.low
+                      : Vec2{std::min(triangles_.low.x, piece.low.x), std::min(triangles_.low.y, piece.low.y)};
+            triangles_.high =
+                first ? piece.high
+                      : Vec2{std::max(triangles_.high.x, piece.high.x), std::max(triangles_.high.y, piece.high.y)};
             first = false;
         }
         tessellated_ = true;

@@ -80,5 +80,4 @@ private:
     mutable const Shape* tessellatedData_ = nullptr;
 };
 
-
 }  // namespace engine

@@ -76,7 +76,7 @@ void VisitWidgets(const World& world, WidgetVisitor visit) {
         if (auto* canvas = root.Get<Canvas>()) canvases.emplace_back(canvas->sortOrder, &root);
     });
     StableSort(canvases.begin(), canvases.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
+               [](const auto& left, const auto& right) { return left.first < right.first; });
     for (const auto& entry : canvases) VisitWidgetsIn(*entry.second, visit, {});
 }
 

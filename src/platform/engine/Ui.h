@@ -47,8 +47,8 @@ const GameObject* CoverOf(const World& world, const Selectable& control);
 class WidgetVisitor final {
 public:
     template <typename Visit>
-        requires(!std::is_same_v<std::remove_cvref_t<Visit>, WidgetVisitor>)
-    WidgetVisitor(Visit&& visit)  // NOLINT(google-explicit-constructor): takes a lambda as it is written
+    requires(!std::is_same_v<std::remove_cvref_t<Visit>, WidgetVisitor>)
+        WidgetVisitor(Visit&& visit)  // NOLINT(google-explicit-constructor): takes a lambda as it is written
         : visit_(static_cast<const void*>(&visit)), call_([](const void* held, Widget& widget, const Affine& matrix) {
               (*static_cast<std::remove_reference_t<Visit>*>(const_cast<void*>(held)))(widget, matrix);
           }) {}

@@ -33,7 +33,7 @@ public:
     // The way back from the screen it is on (BACK, CLOSE, a question's "no"): what
     // the keys that go back press, as a finger would (see `WayBack`).
     bool goesBack = false;
-    Color color = Color::White();  // background; transparent for none
+    Color color = Color::White();                // background; transparent for none
     const struct ShapeRecipe* recipe = nullptr;  // drawn instead of a plain box when set
 
     // What a press does. Only called through `World::Press`.

@@ -22,7 +22,8 @@ constexpr int kBackgroundLoadFrames = 4;
 World::World(ScreenSize screen)
     : screen_(screen),
       window_{screen.width, screen.height, {0, 0, screen.width, screen.height}, {}},
-      silentAudio_(std::make_unique<SilentAudioDevice>()), audio_(silentAudio_.get()) {
+      silentAudio_(std::make_unique<SilentAudioDevice>()),
+      audio_(silentAudio_.get()) {
     ticking_.reserve(512);
     pendingStart_.reserve(128);
     destroyQueue_.reserve(32);
@@ -106,7 +107,8 @@ void World::DispatchPad() {
     framePad_.clear();
     input_.TakeLitOnlyMoves(framePad_);
     for (const PadCommand command : framePad_) {
-        if (focused_ != nullptr && ReachableAtItsCentre(*this, *focused_)) focused_ = NextFocus(*this, focused_, command);
+        if (focused_ != nullptr && ReachableAtItsCentre(*this, *focused_))
+            focused_ = NextFocus(*this, focused_, command);
     }
     framePad_.clear();
 }
@@ -386,9 +388,10 @@ std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(GameObject& object) 
 void World::DeleteObject(GameObject& object) {
     ForgetSubtree(object);
     auto& siblings = SiblingsOf(object);
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [&object](const std::unique_ptr<GameObject>& entry) { return entry.get() == &object; }),
-                   siblings.end());
+    siblings.erase(
+        std::remove_if(siblings.begin(), siblings.end(),
+                       [&object](const std::unique_ptr<GameObject>& entry) { return entry.get() == &object; }),
+        siblings.end());
 }
 
 void World::ForgetSubtree(GameObject& object) {
@@ -486,8 +489,7 @@ std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float length) 
     std::optional<RayHit> nearest;
     for (BoxCollider* collider : colliders_) {
         const GameObject& object = collider->gameObject();
-        if (!collider->enabled() || !object.activeInHierarchy() ||
-            object.layer == Layer::IgnoreRaycast) {
+        if (!collider->enabled() || !object.activeInHierarchy() || object.layer == Layer::IgnoreRaycast) {
             continue;
         }
         const BoxCollider::Bounds bounds = collider->WorldBounds();

@@ -1,7 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 
-#include <atomic>
 #include <curl/curl.h>
+#include <atomic>
 #include <mutex>
 #include <thread>
 

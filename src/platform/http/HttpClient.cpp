@@ -14,7 +14,9 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<HttpRequest> FailedHttpRequest(std::string why) { return std::make_unique<FailedRequest>(std::move(why)); }
+std::unique_ptr<HttpRequest> FailedHttpRequest(std::string why) {
+    return std::make_unique<FailedRequest>(std::move(why));
+}
 
 std::unique_ptr<HttpRequest> OfflineHttpClient::Get(const std::string& address, const HttpLimits&) {
     return FailedHttpRequest("this run does not use the network (" + address + " not fetched)");

@@ -14,10 +14,10 @@ struct HttpLimits {
 };
 
 struct HttpResult {
-    bool ok = false;   // a whole answer with a 2xx status
-    long status = 0;   // the HTTP status, 0 when there was no answer
-    std::string body;  // only when ok
-    std::string error; // why not, when not ok
+    bool ok = false;    // a whole answer with a 2xx status
+    long status = 0;    // the HTTP status, 0 when there was no answer
+    std::string body;   // only when ok
+    std::string error;  // why not, when not ok
 };
 
 // One GET under way. Polled from the frame thread; dropping it abandons the request.

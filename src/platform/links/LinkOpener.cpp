@@ -1,9 +1,9 @@
 #include "platform/links/LinkOpener.h"
 
-#include <algorithm>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/Log.h"
 

@@ -54,14 +54,13 @@ struct Failure {
 // failing to open or write it (permissions, locks, a full disk) never does.
 Failure FromResult(int result) {
     const int primary = result & 0xff;
-    const Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged
-                                                                                : Verdict::Unavailable;
+    const Verdict verdict =
+        primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged : Verdict::Unavailable;
     return {verdict, PlainWords(result), result};
 }
 
 // Runs one statement to its end; `onRow` sees each result row.
-std::optional<Failure> Run(sqlite3* connection, const char* sql,
-                           const std::function<void(sqlite3_stmt*)>& onRow = {}) {
+std::optional<Failure> Run(sqlite3* connection, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow = {}) {
     sqlite3_stmt* statement = nullptr;
     int result = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
     if (result == SQLITE_OK) {
@@ -126,7 +125,8 @@ std::optional<Failure> Inspect(sqlite3* connection, bool& needsTable, bool& need
     std::vector<std::string> columns;
     if (auto failure = Layout(connection, "progress", columns)) return failure;
     const std::vector<std::string> expected = {"key TEXT pk1", "value INTEGER pk0"};
-    if (columns != expected) return Failure{Verdict::Damaged, "its progress table has an unknown layout", SQLITE_NOTADB};
+    if (columns != expected)
+        return Failure{Verdict::Damaged, "its progress table has an unknown layout", SQLITE_NOTADB};
     // Files made before changes were numbered have no mark yet.
     if (auto failure = Layout(connection, "journal_mark", columns)) return failure;
     const std::vector<std::string> expectedMark = {"id INTEGER pk1", "last_change INTEGER pk0"};
@@ -197,7 +197,6 @@ std::optional<Failure> CreateOwnerOnly(const fs::path& file) {
                    errno == ENOSPC ? "the disk is full" : std::string("it cannot be created: ") + std::strerror(errno)};
 }
 
-
 struct Opened {
     sqlite3* connection = nullptr;
     std::optional<Failure> failure;
@@ -225,8 +224,7 @@ Opened OpenForWriting(const fs::path& file) {
 
     sqlite3* connection = nullptr;
     // No SQLITE_OPEN_CREATE: the file was made above with the right permissions.
-    const int result =
-        sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int result = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) return Fail(connection, FromResult(result));
     // Until the file has passed its checks, closing must leave any log of it alone.
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -63,9 +63,10 @@ SqliteStore::~SqliteStore() {
             // Everything journalled is committed: the next start has nothing to redo.
             if (writer_->AllCommitted()) journal_->Clear();
         } else {
-            Log::Line("saved progress: the disk has not finished a write in time; the game closes without waiting, "
-                      "and the changes not yet in " + QuotedPath(file_) + " wait in " +
-                      QuotedPath(journal_->Path()) + " and are saved at the next start");
+            Log::Line(
+                "saved progress: the disk has not finished a write in time; the game closes without waiting, "
+                "and the changes not yet in " +
+                QuotedPath(file_) + " wait in " + QuotedPath(journal_->Path()) + " and are saved at the next start");
             // The thread's changes point at these keys; it keeps them until it ends.
             writer_->Abandon(std::move(values_));
         }

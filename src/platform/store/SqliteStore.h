@@ -80,11 +80,11 @@ private:
     void StartWriting(sqlite3* connection, int lockDescriptor, std::uint64_t fileLastChange);
 
     std::filesystem::path file_;
-    Values values_;                            // what the game wants, frame thread only
-    Values readOnlyFile_;                      // what the file holds, while there is no writer
+    Values values_;                                           // what the game wants, frame thread only
+    Values readOnlyFile_;                                     // what the file holds, while there is no writer
     mutable std::set<std::string, std::less<>> unjournaled_;  // keys whose latest write may not be on disk
     bool toldNotSaved_ = false;
-    std::uint64_t nextNumber_ = 1;  // the number the next change gets
+    std::uint64_t nextNumber_ = 1;           // the number the next change gets
     std::unique_ptr<StoreJournal> journal_;  // none when read-only
     std::shared_ptr<StoreWriter> writer_;    // none when read-only
 };

@@ -290,7 +290,8 @@ StoreJournal::Backlog StoreJournal::Open(std::uint64_t fileLastChange,
             broken_ = true;
             error_ = replay.readError;
             Log::Line("saved progress: " + QuotedPath(path_) + " could not be read to its end (" +
-                      std::strerror(error_) + "); the changes read from it are kept, and each change is "
+                      std::strerror(error_) +
+                      "); the changes read from it are kept, and each change is "
                       "saved once it reaches the progress file");
         }
         if (!replay.newer.empty()) {
@@ -301,8 +302,7 @@ StoreJournal::Backlog StoreJournal::Open(std::uint64_t fileLastChange,
             const bool one = replay.newer.size() == 1;
             Log::Line("saved progress: " + Count(replay.newer.size(), "value", "values") + " from the last run " +
                       (one ? "was" : "were") + " still in " + QuotedPath(path_) + " (the newest of " +
-                      Count(replay.records, "change", "changes") + "); " + (one ? "it is" : "they are") +
-                      " saved now");
+                      Count(replay.records, "change", "changes") + "); " + (one ? "it is" : "they are") + " saved now");
         }
         if (!broken_ && !replay.newer.empty()) {
             int error = 0;

@@ -27,7 +27,7 @@ public:
         std::uint64_t number;
     };
     struct Backlog {
-        std::vector<Change> changes;  // each key's newest value, oldest first
+        std::vector<Change> changes;   // each key's newest value, oldest first
         std::uint64_t nextNumber = 1;  // the number this run's first change gets
     };
 

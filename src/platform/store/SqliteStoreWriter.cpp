@@ -33,8 +33,8 @@ constexpr std::size_t kBatch = 64;
 
 std::shared_ptr<StoreWriter> StoreWriter::Start(fs::path file, fs::path journal, sqlite3* connection,
                                                 int lockDescriptor, Values committed, std::vector<Change> backlog) {
-    std::shared_ptr<StoreWriter> writer(new StoreWriter(std::move(file), std::move(journal), connection,
-                                                        lockDescriptor, std::move(committed), std::move(backlog)));
+    std::shared_ptr<StoreWriter> writer(new StoreWriter(std::move(file), std::move(journal), connection, lockDescriptor,
+                                                        std::move(committed), std::move(backlog)));
     // The thread keeps the writer alive, so one left behind at close ends on its own.
     writer->thread_ = std::thread([writer] { writer->Loop(); });
     return writer;
@@ -208,8 +208,8 @@ void StoreWriter::Loop() {
             continue;
         }
         int failure = SQLITE_OK;
-        const bool done = backlog ? Commit(backlog_.data(), backlog_.size(), failure)
-                                  : Commit(batch.data(), batch.size(), failure);
+        const bool done =
+            backlog ? Commit(backlog_.data(), backlog_.size(), failure) : Commit(batch.data(), batch.size(), failure);
         if (done) {
             if (backlog) {
                 backlogCommitted_.store(true, std::memory_order_release);

@@ -60,7 +60,7 @@ struct SdlModule {
 inline constexpr int kSdlModuleVersion = 1;
 // The name the module's table is found by: a function returning it.
 inline constexpr char kSdlModuleEntry[] = "ParryPirateSdlModule";
-using SdlModuleEntry = const SdlModule* ();
+using SdlModuleEntry = const SdlModule*();
 
 }  // namespace backend
 

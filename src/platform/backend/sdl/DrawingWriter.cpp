@@ -43,19 +43,19 @@ bool WriteDrawingPng(const std::string& path, const engine::ShapeRecipe& drawing
         for (std::uint32_t index = piece.first; index < piece.first + piece.count; ++index) {
             const engine::Vertex& vertex = triangles.vertices[index];
             const engine::Vec2 at = place.Apply(vertex.position);
-            vertices.push_back({{at.x, at.y},
-                                {ToByte(vertex.color.r), ToByte(vertex.color.g), ToByte(vertex.color.b),
-                                 ToByte(vertex.color.a)},
-                                {0.0f, 0.0f}});
+            vertices.push_back(
+                {{at.x, at.y},
+                 {ToByte(vertex.color.r), ToByte(vertex.color.g), ToByte(vertex.color.b), ToByte(vertex.color.a)},
+                 {0.0f, 0.0f}});
         }
     }
     // Shapes paint over each other; over the transparent ground they keep their alpha.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    bool drawn = vertices.empty() ||
-                 SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0) == 0;
+    bool drawn = vertices.empty() || SDL_RenderGeometry(renderer, nullptr, vertices.data(),
+                                                        static_cast<int>(vertices.size()), nullptr, 0) == 0;
     RgbaImage image{pixels, pixels, std::vector<std::uint8_t>(static_cast<std::size_t>(pixels) * pixels * 4)};
-    drawn = drawn &&
-            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pixels * 4) == 0;
+    drawn =
+        drawn && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pixels * 4) == 0;
     if (!drawn) error = std::string("cannot draw (") + SDL_GetError() + ")";
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

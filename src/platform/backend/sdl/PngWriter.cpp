@@ -30,8 +30,7 @@ std::vector<std::uint8_t> PngWriter::Encode(const RgbaImage& image) {
     if (!Describe(image, description)) return {};
     // Measured first, then written into a buffer of that size.
     png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&description, nullptr, &size, 0, image.pixels.data(), 0, nullptr) == 0 ||
-        size == 0) {
+    if (png_image_write_to_memory(&description, nullptr, &size, 0, image.pixels.data(), 0, nullptr) == 0 || size == 0) {
         png_image_free(&description);
         return {};
     }

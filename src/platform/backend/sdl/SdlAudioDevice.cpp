@@ -196,9 +196,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const engine::AudioClip& clip, float pitch) 
                             resampled_);
     Mix_Chunk* chunk = nullptr;
     SDL_AudioCVT conversion;
-    if (!resampled_.empty() &&
-        SDL_BuildAudioCVT(&conversion, AUDIO_F32SYS, 1, outputRate_, outputFormat_,
-                          static_cast<Uint8>(outputChannels_), outputRate_) >= 0) {
+    if (!resampled_.empty() && SDL_BuildAudioCVT(&conversion, AUDIO_F32SYS, 1, outputRate_, outputFormat_,
+                                                 static_cast<Uint8>(outputChannels_), outputRate_) >= 0) {
         conversion.len = static_cast<int>(resampled_.size() * sizeof(float));
         auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(conversion.len) *
                                                       static_cast<std::size_t>(std::max(1, conversion.len_mult))));

@@ -153,8 +153,8 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         }
     } else {
         const SDL_Point size = WindowSizeFor(options);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                   SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                   size.y, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (window_ == nullptr) {
             error = std::string("cannot open a window (") + SDL_GetError() + "); " + kWithoutDisplay;
             return false;
@@ -196,8 +196,8 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         // Sleeps end within microseconds of when they were asked to, not 50 later.
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
-        pacer_ = std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(),
-                                              BusySpin());
+        pacer_ =
+            std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(), BusySpin());
     }
 
     // SDL's software renderer draws into a surface (the window's, or the offscreen
@@ -280,9 +280,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-            case SDL_QUIT:
-                closed_ = true;
-                break;
+            case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
@@ -290,16 +288,15 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                     }
                     PlaceField();
                 }
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
                     event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                     lostFrame_ = true;
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                lostFrame_ = true;
-                break;
+            case SDL_RENDER_DEVICE_RESET: lostFrame_ = true; break;
             case SDL_KEYDOWN:
                 if (event.key.repeat != 0) break;
                 if (event.key.keysym.sym == SDLK_F11) {
@@ -341,8 +338,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 TapAtOutputPixel(input, event.tfinger.x * static_cast<float>(output_.x),
                                  event.tfinger.y * static_cast<float>(output_.y));
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     // A window whose size changed without a word (a renderer reset, a missed event)

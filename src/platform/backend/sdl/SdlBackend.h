@@ -80,10 +80,10 @@ private:
     static constexpr SDL_Point kSmallestWindow{180, 320};
 
     engine::ScreenSize screen_;
-    SDL_Point output_{0, 0};        // the window's drawing area, pixels
-    engine::Viewport field_;        // where the field sits in it
+    SDL_Point output_{0, 0};  // the window's drawing area, pixels
+    engine::Viewport field_;  // where the field sits in it
     engine::WindowLayout layout_;
-    SDL_Point windowedSize_{0, 0};  // points
+    SDL_Point windowedSize_{0, 0};           // points
     std::vector<SDL_GameController*> pads_;  // opened as they are plugged in
     bool padsStarted_ = false;
     SDL_Window* window_ = nullptr;

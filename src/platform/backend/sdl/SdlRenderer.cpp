@@ -138,9 +138,7 @@ void SdlRenderer::Redraw() {
                 SDL_RenderFillRect(renderer_, &area);
                 break;
             }
-            case Command::Kind::Text:
-                DrawRun(texts_[command.first]);
-                break;
+            case Command::Kind::Text: DrawRun(texts_[command.first]); break;
             case Command::Kind::Triangles:
                 if (keptTarget_ && FillIntoTarget(clip, [&](SoftwareRaster& raster, const SDL_Rect& field) {
                         const engine::Vec2 origin{static_cast<float>(field.x), static_cast<float>(field.y)};
@@ -197,9 +195,9 @@ bool SdlRenderer::FillIntoTarget(const SDL_Rect* clip,
 }
 
 void SdlRenderer::DrawRun(const TextRun& run) {
-    const SdlTextCache::Texture* texture = textCache_.Get(
-        run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
-        static_cast<int>(std::lround(run.box.y)), run.align);
+    const SdlTextCache::Texture* texture =
+        textCache_.Get(run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
+                       static_cast<int>(std::lround(run.box.y)), run.align);
     if (texture == nullptr) return;
 
     // The glyphs (not their rim) line up with the box's edges; lines sit in the
@@ -219,4 +217,3 @@ void SdlRenderer::DrawRun(const TextRun& run) {
 }
 
 }  // namespace backend
-

@@ -79,19 +79,18 @@ TTF_Font* SdlTextCache::FontFor(int pixelSize, bool outline) {
 }
 
 engine::FittedText SdlTextCache::Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
-    const engine::TextMetrics metrics{
-        [this](std::string_view line, int size) {
-            TTF_Font* font = FontFor(size, false);
-            if (font == nullptr || line.empty()) return 0;
-            text_.assign(line);
-            int width = 0;
-            int height = 0;
-            return TTF_SizeUTF8(font, text_.c_str(), &width, &height) == 0 ? width : 0;
-        },
-        [this](int size) {
-            TTF_Font* font = FontFor(size, false);
-            return font != nullptr ? TTF_FontLineSkip(font) : size;
-        }};
+    const engine::TextMetrics metrics{[this](std::string_view line, int size) {
+                                          TTF_Font* font = FontFor(size, false);
+                                          if (font == nullptr || line.empty()) return 0;
+                                          text_.assign(line);
+                                          int width = 0;
+                                          int height = 0;
+                                          return TTF_SizeUTF8(font, text_.c_str(), &width, &height) == 0 ? width : 0;
+                                      },
+                                      [this](int size) {
+                                          TTF_Font* font = FontFor(size, false);
+                                          return font != nullptr ? TTF_FontLineSkip(font) : size;
+                                      }};
     return engine::FitText(text, boxWidth, boxHeight, std::clamp(pixelSize, 1, kLargestFontPixels), 0, metrics);
 }
 
@@ -151,8 +150,8 @@ SdlTextCache::Texture SdlTextCache::Render(const engine::FittedText& fitted, boo
     text_.assign(fitted.lines);
     const int wrapWidth = 0;  // the lines are already broken
     TTF_SetFontWrappedAlign(font, WrappedAlign(align));
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), kGlyphColor,
-                                                         static_cast<Uint32>(wrapWidth));
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), kGlyphColor, static_cast<Uint32>(wrapWidth));
     if (glyphs == nullptr) {
         LogFailure("a text cannot be laid out");
         return {};

@@ -26,9 +26,9 @@ public:
 
     struct Texture {
         SDL_Texture* texture = nullptr;
-        int width = 0;   // pixels, rim included
+        int width = 0;  // pixels, rim included
         int height = 0;
-        int rim = 0;     // pixels of outline around the glyphs on every side
+        int rim = 0;        // pixels of outline around the glyphs on every side
         int pixelSize = 0;  // the font size it was set at, after fitting
     };
 

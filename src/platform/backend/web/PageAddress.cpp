@@ -12,7 +12,7 @@ EM_JS(char*, ParryReadAddress, (const char* address), {
     let text = "";
     try {
         const url = new URL(UTF8ToString(address));
-        text = [url.protocol.replace(/:$/, ""), url.hostname, url.username || url.password ? "1" : "0"].join("\n");
+        text = [ url.protocol.replace(/ : $ /, ""), url.hostname, url.username || url.password ? "1" : "0" ].join("\n");
     } catch (error) {
         text = "";
     }

@@ -15,9 +15,9 @@ namespace backend {
 // A clip's samples are made ahead of their first use, in the page's idle time
 // between frames (from when the scene says the clip will be played), and what is
 // left when the first tap lets sound start is made in that tap's handler, so that no
-// frame stops to make them; a clip heard that was never named ahead is made then. The page keeps them once it has sound. What is playing is counted as
-// the silent device counts it, so the game sees the same channels whether or not the
-// page lets it be heard.
+// frame stops to make them; a clip heard that was never named ahead is made then. The page keeps them once it has
+// sound. What is playing is counted as the silent device counts it, so the game sees the same channels whether or not
+// the page lets it be heard.
 class PageAudio final : public engine::AudioDevice {
 public:
     PageAudio();
@@ -54,10 +54,10 @@ private:
     const std::vector<float>& SamplesOf(const engine::AudioClip& clip);
 
     engine::SilentAudioDevice book_;
-    std::set<const engine::AudioClip*> given_;  // clips whose samples the page holds
-    std::deque<const engine::AudioClip*> toMake_;  // in line for the idle time
+    std::set<const engine::AudioClip*> given_;                     // clips whose samples the page holds
+    std::deque<const engine::AudioClip*> toMake_;                  // in line for the idle time
     std::map<const engine::AudioClip*, std::vector<float>> made_;  // not yet given to the page
-    std::map<int, Waiting> waiting_;            // loops played before sound was allowed
+    std::map<int, Waiting> waiting_;                               // loops played before sound was allowed
 };
 
 }  // namespace backend
