@@ -30,20 +30,21 @@ PARRY_PACKAGE_CHECK_PACKAGES=(
   appstream desktop-file-utils shared-mime-info groff-base man-db
 )
 
-# What the whole test run needs on top: the browser toolchain for the portability
-# check, a virtual display and image tools for windowed checks and screenshots, and
-# the package check's tools.
-PARRY_TEST_PACKAGES=(
-  "${PARRY_PLAY_PACKAGES[@]}"
-  "${PARRY_FUZZ_PACKAGES[@]}"
-  "${PARRY_PACKAGE_CHECK_PACKAGES[@]}"
-  emscripten xvfb xauth imagemagick
-)
-
 # What the format check needs (tools/format-check): Debian 12's clang-format, whose
 # output .clang-format was written against.
 PARRY_FORMAT_PACKAGES=(
   clang-format
+)
+
+# What the whole test run needs on top: the browser toolchain for the portability
+# check, a virtual display and image tools for windowed checks and screenshots, and
+# the package check's tools, and the format check's.
+PARRY_TEST_PACKAGES=(
+  "${PARRY_PLAY_PACKAGES[@]}"
+  "${PARRY_FUZZ_PACKAGES[@]}"
+  "${PARRY_PACKAGE_CHECK_PACKAGES[@]}"
+  "${PARRY_FORMAT_PACKAGES[@]}"
+  emscripten xvfb xauth imagemagick
 )
 
 # What the browser build needs (tools/web): emscripten, and the desktop build, which
