@@ -103,13 +103,18 @@ void GameApp::WatchRuns() {
     gamesPlayed_ = state->gamesPlayed;
 }
 
+bool GameApp::StopsWatching(const engine::Input& input) {
+    return input.KeyDown(engine::Key::Escape) || input.KeyDown(engine::Key::Backspace) ||
+           input.KeyDown(engine::Key::GamepadB);
+}
+
 // A replay plays only what was recorded; the viewer can only stop it.
 bool GameApp::ViewerWatching() {
     const bool open = backend_.PumpEvents(ignoredInput_) && !StopRequested();
     ignoredInput_.BeginFrame(ignoredTaps_);
     ignoredTaps_.clear();
     if (!open) closed_ = true;
-    if (!open || ignoredInput_.KeyDown(engine::Key::Escape)) stopped_ = true;
+    if (!open || StopsWatching(ignoredInput_)) stopped_ = true;
     return !stopped_;
 }
 

@@ -84,6 +84,9 @@ public:
     // Reads the window's events for a viewer of a replay, drawing nothing: false once
     // they close the window or press Escape, or a termination signal came.
     bool ViewerWatching();
+    // The keys that stop a viewer watching a replay: the ways back of every screen,
+    // Escape, Backspace and a gamepad's B (which a replay's viewer never parries with).
+    static bool StopsWatching(const engine::Input& input);
     // Whether Escape or the window's close ended a replay early, and whether it was
     // the close (or a termination signal).
     bool stopped() const { return stopped_; }

@@ -273,7 +273,7 @@ void ShowRefusal(const Options& options, const DesktopParts& parts, const std::s
     while (machine.backend->PumpEvents(world.input()) && *StopFlag() == 0) {
         world.input().BeginFrame(taps);
         taps.clear();
-        if (world.input().KeyDown(engine::Key::Escape)) break;
+        if (GameApp::StopsWatching(world.input())) break;
         world.SetScreen(machine.backend->ScreenSize());
         const bool drew = drawing.Draw(world, *renderer, machine.backend->TakeLostFrame());
         if (drew) machine.backend->Present();

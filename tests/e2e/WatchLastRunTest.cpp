@@ -139,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndRow{"PlayedToItsEnd", "until state replayShowing == false timeout 60\n", false,
                            "tap Retry\nuntil state playerAlive == true timeout 5\n"},
                     EndRow{"StoppedByEscape", "frames 120\nkey Escape\nframes 1\nexpect state replayShowing == false\n",
-                           true, "tap BackToMainMenu\nuntil state scene == 0 timeout 5\n"}),
+                           true, "tap BackToMainMenu\nuntil state scene == 0 timeout 5\n"},
+                    EndRow{"StoppedByBackspace",
+                           "frames 120\nkey Backspace\nframes 1\nexpect state replayShowing == false\n", true,
+                           "tap BackToMainMenu\nuntil state scene == 0 timeout 5\n"},
+                    EndRow{"StoppedByAGamepadsB",
+                           "frames 120\nkey GamepadB\nframes 1\nexpect state replayShowing == false\n", true,
+                           "tap BackToMainMenu\nuntil state scene == 0 timeout 5\n"}),
     testsupport::RowName{});
 
 TEST(WatchLastRun, TheConsoleGoesOnAnsweringWhileTheReplayShowsAndRefusesWhatWouldChangeIt) {

@@ -20,7 +20,8 @@ constexpr double kDefaultTimeout = 10.0;
 // Enough frames for any sane wait (30 minutes at 60 a second); protects scripts from
 // a stopped clock and a mistyped count alike.
 constexpr int kMaxFramesPerCommand = 60 * 60 * 30;
-constexpr char kReplayShowing[] = "a replay is showing, which plays only what was recorded; key Escape stops watching";
+constexpr char kReplayShowing[] =
+    "a replay is showing, which plays only what was recorded; key Escape (or Backspace, or GamepadB) stops watching";
 
 bool ParseNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
@@ -373,7 +374,10 @@ void Console::Until(const std::vector<std::string>& words, bool waitForIt) {
 void Console::PressKey(const std::vector<std::string>& words) {
     const auto key = words.size() == 2 ? engine::KeyFromName(words[1]) : std::nullopt;
     if (!key) return Fail("usage: key X|Z|LeftAlt|LeftControl|Escape|Backspace|GamepadB");
-    if (host_.ReplayShowing() && *key != engine::Key::Escape) return Fail(kReplayShowing);
+    if (host_.ReplayShowing() && *key != engine::Key::Escape && *key != engine::Key::Backspace &&
+        *key != engine::Key::GamepadB) {
+        return Fail(kReplayShowing);
+    }
     // The console's keys stand for a keyboard's.
     host_.input().NoteKeyboard();
     host_.input().QueueKeyDown(*key);
@@ -386,7 +390,10 @@ void Console::PressMachineKey(const std::vector<std::string>& words) {
     const auto code = words.size() == 2 ? engine::KeyCode::FromConsoleName(words[1]) : std::nullopt;
     if (!code) return Fail("usage: press KEY (a letter, digit or sign, Space, Enter, Escape, Left, PadA, PadStart...)");
     engine::Input& input = host_.input();
-    if (host_.ReplayShowing() && input.bindings.KeyFor(*code) != engine::Key::Escape) return Fail(kReplayShowing);
+    const std::optional<engine::Key> bound = input.bindings.KeyFor(*code);
+    const bool stopsWatching =
+        bound == engine::Key::Escape || bound == engine::Key::Backspace || *code == engine::KeyCode::kPadB;
+    if (host_.ReplayShowing() && !stopsWatching) return Fail(kReplayShowing);
     if (!engine::KeyCode::IsPad(*code)) input.NoteKeyboard();
     input.QueuePressed(*code);
     JsonWriter json;
