@@ -6,13 +6,15 @@
 
 namespace {
 
+// The page's JavaScript stays as written: clang-format would read it as C++ and break it.
+// clang-format off
 // The address's scheme, host and whether it carries a user name or password, one a
 // line, as a string the caller frees; an empty one when the page takes it for no URL.
 EM_JS(char*, ParryReadAddress, (const char* address), {
     let text = "";
     try {
         const url = new URL(UTF8ToString(address));
-        text = [ url.protocol.replace(/ : $ /, ""), url.hostname, url.username || url.password ? "1" : "0" ].join("\n");
+        text = [url.protocol.replace(/:$/, ""), url.hostname, url.username || url.password ? "1" : "0"].join("\n");
     } catch (error) {
         text = "";
     }
@@ -21,6 +23,7 @@ EM_JS(char*, ParryReadAddress, (const char* address), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+// clang-format on
 
 }  // namespace
 

@@ -8,19 +8,20 @@
 
 namespace {
 
+// The page's JavaScript stays as written: clang-format would read it as C++ and break it.
+// clang-format off
 // The page's sound starts with the player's first tap or key (browsers allow no
 // sooner): an AudioContext, a master gain, one gain per channel.
 EM_JS(void, ParryAudioStart, (), {
-    const audio =
-        {context : null, master : null, buffers : new Map(), channels : new Map(), volume : 1, idleAsked : false};
+    const audio = {context: null, master: null, buffers: new Map(), channels: new Map(), volume: 1, idleAsked: false};
     Module.parryAudio = audio;
-    const start = () = > {
-        if (audio.context != = null) {
-            if (audio.context.state == = "suspended") audio.context.resume();
+    const start = () => {
+        if (audio.context !== null) {
+            if (audio.context.state === "suspended") audio.context.resume();
             return;
         }
         const Context = window.AudioContext || window.webkitAudioContext;
-        if (Context == = undefined) return;
+        if (Context === undefined) return;
         audio.context = new Context();
         audio.master = audio.context.createGain();
         audio.master.gain.value = audio.volume;
@@ -28,12 +29,11 @@ EM_JS(void, ParryAudioStart, (), {
         audio.context.resume();
         // The first tap also makes whatever sounds the idle time has not made yet,
         // here between frames, before any is played.
-        while (Module._parry_audio_idle() != = 0) {
-        }
+        while (Module._parry_audio_idle() !== 0) {}
     };
     // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
-    for (const name of["pointerdown", "pointerup", "touchend", "keydown"]) {
-        window.addEventListener(name, start, {capture : true});
+    for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
+        window.addEventListener(name, start, {capture: true});
     }
 });
 
@@ -44,23 +44,21 @@ EM_JS(void, ParryAudioAskForIdleTime, (), {
     const audio = Module.parryAudio;
     if (audio.idleAsked) return;
     audio.idleAsked = true;
-    const ask = (then) = > window.requestIdleCallback !=
-        = undefined ? window.requestIdleCallback(then, {timeout : 1000}) : setTimeout(then, 50);
+    const ask = (then) => window.requestIdleCallback !== undefined ? window.requestIdleCallback(then, {timeout: 1000})
+                                                                    : setTimeout(then, 50);
     // Clips while the idle time lasts (at least one, when the wait ran out instead).
-    const run = (deadline) = > {
-        let more = Module._parry_audio_idle() != = 0;
-        while (more&& deadline != = undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle() != = 0;
-        if (more)
-            ask(run);
-        else
-            audio.idleAsked = false;
+    const run = (deadline) => {
+        let more = Module._parry_audio_idle() !== 0;
+        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle() !== 0;
+        if (more) ask(run);
+        else audio.idleAsked = false;
     };
     ask(run);
 });
 
 EM_JS(int, ParryAudioRunning, (), {
     const audio = Module.parryAudio;
-    return audio.context != = null && audio.context.state == = "running" ? 1 : 0;
+    return audio.context !== null && audio.context.state === "running" ? 1 : 0;
 });
 
 EM_JS(void, ParryAudioGive, (std::uintptr_t clip, const float* samples, int count, int rate), {
@@ -72,12 +70,9 @@ EM_JS(void, ParryAudioGive, (std::uintptr_t clip, const float* samples, int coun
 
 EM_JS(void, ParryAudioStop, (int channel), {
     const playing = Module.parryAudio.channels.get(channel);
-    if (playing == = undefined) return;
+    if (playing === undefined) return;
     Module.parryAudio.channels.delete(channel);
-    try {
-        playing.source.stop();
-    } catch (error) {
-    }
+    try { playing.source.stop(); } catch (error) {}
     playing.source.disconnect();
     playing.gain.disconnect();
 });
@@ -85,18 +80,18 @@ EM_JS(void, ParryAudioStop, (int channel), {
 EM_JS(void, ParryAudioPlay, (int channel, std::uintptr_t clip, float volume, float pitch, int loop), {
     const audio = Module.parryAudio;
     const buffer = audio.buffers.get(clip);
-    if (audio.context == = null || buffer == = undefined) return;
+    if (audio.context === null || buffer === undefined) return;
     const source = audio.context.createBufferSource();
     source.buffer = buffer;
-    source.loop = loop != = 0;
+    source.loop = loop !== 0;
     source.playbackRate.value = pitch > 0 ? pitch : 1;
     const gain = audio.context.createGain();
     gain.gain.value = volume;
     source.connect(gain);
     gain.connect(audio.master);
-    const playing = {source : source, gain : gain};
-    source.onended = () = > {
-        if (audio.channels.get(channel) == = playing) audio.channels.delete(channel);
+    const playing = {source: source, gain: gain};
+    source.onended = () => {
+        if (audio.channels.get(channel) === playing) audio.channels.delete(channel);
         source.disconnect();
         gain.disconnect();
     };
@@ -106,14 +101,15 @@ EM_JS(void, ParryAudioPlay, (int channel, std::uintptr_t clip, float volume, flo
 
 EM_JS(void, ParryAudioChannelVolume, (int channel, float volume), {
     const playing = Module.parryAudio.channels.get(channel);
-    if (playing != = undefined) playing.gain.gain.value = volume;
+    if (playing !== undefined) playing.gain.gain.value = volume;
 });
 
 EM_JS(void, ParryAudioMasterVolume, (float volume), {
     const audio = Module.parryAudio;
     audio.volume = volume;
-    if (audio.master != = null) audio.master.gain.value = volume;
+    if (audio.master !== null) audio.master.gain.value = volume;
 });
+// clang-format on
 
 std::uintptr_t IdOf(const engine::AudioClip& clip) { return reinterpret_cast<std::uintptr_t>(&clip); }
 

@@ -8,38 +8,34 @@
 
 namespace {
 
+// The page's JavaScript stays as written: clang-format would read it as C++ and break it.
+// clang-format off
 // Starts a fetch under the number `id`; its outcome waits in the page until taken.
 EM_JS(void, ParryFetchStart, (int id, const char* address, double totalSeconds, double maxBytes), {
-    if (Module.parryFetches == = undefined) Module.parryFetches = new Map();
+    if (Module.parryFetches === undefined) Module.parryFetches = new Map();
     const fetches = Module.parryFetches;
     const abort = new AbortController();
-    const entry = {done : false, ok : false, status : 0, body : "", error : "", abort : abort};
+    const entry = {done: false, ok: false, status: 0, body: "", error: "", abort: abort};
     fetches.set(id, entry);
-    const timer = setTimeout(() = > abort.abort(), totalSeconds * 1000);
-    const finish = (ok, status, body, error) = > {
+    const timer = setTimeout(() => abort.abort(), totalSeconds * 1000);
+    const finish = (ok, status, body, error) => {
         clearTimeout(timer);
-        Object.assign(entry, {done : true, ok : ok, status : status, body : body, error : error});
+        Object.assign(entry, {done: true, ok: ok, status: status, body: body, error: error});
     };
-    fetch(UTF8ToString(address), {signal : abort.signal, credentials : "omit", redirect : "follow", cache : "no-store"})
-        .then(async(response) = >
-                                {
-                                    const body = await response.text();
-                                    if (new TextEncoder().encode(body).length > maxBytes)
-                                        return finish(false, response.status, "", "the answer is too long");
-                                    if (!response.ok)
-                                        return finish(false, response.status, "",
-                                                      "the server answered " + response.status);
-                                    finish(true, response.status, body, "");
-                                })
-        .catch((error) = > finish(false, 0, "",
-                                  abort.signal.aborted ? "no answer in time"
-                                                       : "cannot reach the address (" + error.message + ")"));
+    fetch(UTF8ToString(address), {signal: abort.signal, credentials: "omit", redirect: "follow", cache: "no-store"})
+        .then(async (response) => {
+            const body = await response.text();
+            if (new TextEncoder().encode(body).length > maxBytes) return finish(false, response.status, "", "the answer is too long");
+            if (!response.ok) return finish(false, response.status, "", "the server answered " + response.status);
+            finish(true, response.status, body, "");
+        })
+        .catch((error) => finish(false, 0, "", abort.signal.aborted ? "no answer in time" : "cannot reach the address (" + error.message + ")"));
 });
 
 // 1 once the fetch `id` has its outcome.
 EM_JS(int, ParryFetchDone, (int id), {
     const entry = Module.parryFetches.get(id);
-    return entry != = undefined && entry.done ? 1 : 0;
+    return entry !== undefined && entry.done ? 1 : 0;
 });
 
 EM_JS(int, ParryFetchStatus, (int id), { return Module.parryFetches.get(id).status; });
@@ -58,10 +54,11 @@ EM_JS(char*, ParryFetchText, (int id), {
 // Forgets the fetch, cutting it short when it is still under way.
 EM_JS(void, ParryFetchForget, (int id), {
     const entry = Module.parryFetches.get(id);
-    if (entry == = undefined) return;
+    if (entry === undefined) return;
     if (!entry.done) entry.abort.abort();
     Module.parryFetches.delete(id);
 });
+// clang-format on
 
 class PageRequest final : public platform::HttpRequest {
 public:
