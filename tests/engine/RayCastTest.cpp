@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -130,6 +131,69 @@ TEST(RayCast, KeptBoundsFollowEveryChangeOfTheBox) {
         EXPECT_EQ(kept.min.y, expected.min.y);
         EXPECT_EQ(kept.max.x, expected.max.x);
         EXPECT_EQ(kept.max.y, expected.max.y);
+    }
+}
+
+// The colliders a ray can meet are kept between casts: after each change of what is
+// switched on, enabled, made or deleted, the next cast meets exactly the colliders it
+// would meet in a world seen for the first time, and of two boxes at the same distance
+// the one made first, as always.
+TEST(RayCast, KeptCollidersFollowEverySwitchBetweenCasts) {
+    engine::World world;
+    auto& group = world.CreateObject("Group");
+    auto& first = world.CreateObject("First");
+    first.localPosition = {2.0f, 0.0f};
+    auto& firstBox = first.Add<engine::BoxCollider>(engine::Vec2{1.0f, 1.0f});
+    auto& second = world.CreateObject("Second", &group);
+    second.localPosition = {2.0f, 0.0f};
+    auto& secondBox = second.Add<engine::BoxCollider>(engine::Vec2{1.0f, 1.0f});
+    engine::GameObject* third = nullptr;
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;  // the object hit, or nullptr
+    };
+    const Step steps[] = {
+        {"both in reach: the first made", [] {}, "First"},
+        {"first switched off", [&] { first.SetActive(false); }, "Second"},
+        {"second's group switched off", [&] { group.SetActive(false); }, nullptr},
+        {"first switched on again", [&] { first.SetActive(true); }, "First"},
+        {"first's collider disabled", [&] { firstBox.SetEnabled(false); }, nullptr},
+        {"second's group back on", [&] { group.SetActive(true); }, "Second"},
+        {"second's collider disabled", [&] { secondBox.SetEnabled(false); }, nullptr},
+        {"first's collider enabled", [&] { firstBox.SetEnabled(true); }, "First"},
+        {"first moved under the group, switched off",
+         [&] {
+             group.SetActive(false);
+             first.SetParent(&group);
+         },
+         nullptr},
+        {"first moved back to the top", [&] { first.SetParent(nullptr); }, "First"},
+        {"a nearer one made",
+         [&] {
+             third = &world.CreateObject("Third");
+             third->localPosition = {1.0f, 0.0f};
+             third->Add<engine::BoxCollider>(engine::Vec2{1.0f, 1.0f});
+         },
+         "Third"},
+        {"the nearer one deleted",
+         [&] {
+             world.Destroy(*third);
+             world.Step(1.0 / 60.0);
+         },
+         "First"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto hit = world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, 5.0f);
+        if (step.expected == nullptr) {
+            EXPECT_FALSE(hit.has_value()) << "hit " << hit->object->name;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object->name, step.expected);
     }
 }
 

@@ -34,11 +34,17 @@ BoxCollider::Bounds BoxCollider::BoundsFrom(const Affine& matrix) const {
     return {center - half, center + half};
 }
 
-void BoxCollider::Attached() { world().colliders_.push_back(this); }
+void BoxCollider::Attached() {
+    world().colliders_.push_back(this);
+    ++world().colliderChanges_;
+}
 
 void BoxCollider::Detached() {
     auto& list = world().colliders_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ++world().colliderChanges_;
 }
+
+void BoxCollider::EnabledChanged() { ++world().colliderChanges_; }
 
 }  // namespace engine

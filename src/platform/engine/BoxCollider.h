@@ -30,6 +30,7 @@ public:
 private:
     void Attached() override;
     void Detached() override;
+    void EnabledChanged() override;
 
     // What the bounds of a top-level object follow from, as bits (a changed sign of
     // zero counts as a change, so kept bounds are always the ones worked out afresh).
