@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/engine/BoxCollider.h"
@@ -195,6 +197,48 @@ TEST(RayCast, KeptCollidersFollowEverySwitchBetweenCasts) {
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->object->name, step.expected);
     }
+}
+
+// Passing a box by before its bounds are worked out never loses a hit: over many
+// boxes turned, stretched, flipped and offset, near and far, a cast meets a box on a
+// top-level object (which may be passed by) exactly as it meets the same box under a
+// parent that leaves it where it is (which never is).
+TEST(RayCast, BoxesPassedByAreNeverOnesTheRayEnters) {
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> place(-12.0f, 12.0f);
+    std::uniform_real_distribution<float> extent(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> turn(-180.0f, 180.0f);
+    engine::World top;
+    auto& object = top.CreateObject("Box");
+    auto& box = object.Add<engine::BoxCollider>();
+    engine::World nested;
+    auto& stay = nested.CreateObject("Stay");
+    auto& child = nested.CreateObject("Box", &stay);
+    auto& childBox = child.Add<engine::BoxCollider>();
+    int passedBy = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        object.localPosition = {place(random), place(random)};
+        object.localRotation = trial % 4 == 0 ? 0.0f : turn(random);
+        object.localScale = {extent(random), extent(random)};
+        box.size = {extent(random), extent(random)};
+        box.offset = {extent(random), extent(random)};
+        child.localPosition = object.localPosition;
+        child.localRotation = object.localRotation;
+        child.localScale = object.localScale;
+        childBox.size = box.size;
+        childBox.offset = box.offset;
+        const engine::Vec2 origin{place(random), place(random)};
+        const engine::Vec2 direction{extent(random), extent(random)};
+        const float length = std::fabs(place(random));
+        passedBy += box.SurelyMissedBy(origin, direction.Normalized(), length) ? 1 : 0;
+        const auto hit = top.RayCast(origin, direction, length);
+        const auto expected = nested.RayCast(origin, direction, length);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << "trial " << trial;
+        if (hit) {
+            EXPECT_EQ(hit->distance, expected->distance) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(passedBy, 5000);  // the quick look does pass most of them by
 }
 
 }  // namespace

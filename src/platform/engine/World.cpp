@@ -505,6 +505,9 @@ std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float length) 
         if (!collider->enabled() || !object.activeInHierarchy() || object.layer == Layer::IgnoreRaycast) {
             continue;
         }
+        // Most boxes on the field are nowhere near the ray: those are passed over before
+        // their bounds are worked out (a turning enemy's change every frame).
+        if (collider->SurelyMissedBy(origin, unit, length)) continue;
         const BoxCollider::Bounds bounds = collider->WorldBounds();
         // Slab test: the distances at which the ray enters and leaves the box.
         float enter = 0.0f;
