@@ -103,14 +103,16 @@ void GameManager::CheckTasks() {
     }
     static_assert(Catalogue::characters.size() <= 32, "one bit of tasksWritten_ per character");
     std::uint32_t bit = 1;
+    bool wrote = false;
     for (const CatalogueCharacter& character : Catalogue::characters) {
         if ((tasksWritten_ & bit) == 0 && Catalogue::TaskConditionHolds(character, *this)) {
             store.Write(character.taskKey, 1);
             tasksWritten_ |= bit;
+            wrote = true;
         }
         bit <<= 1;
     }
-    tasksStoreChanges_ = store.ChangeCount();
+    tasksStoreChanges_ = wrote ? store.ChangeCount() : changes;
 }
 
 void GameManager::PlayerDead() { playerAlive = false; }
