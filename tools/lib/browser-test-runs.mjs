@@ -52,8 +52,8 @@ export async function checkRuns(browser, contextOptions, address, shots) {
                                  {timeout, polling: 16}).catch((error) => {
                 throw new Error(`waited ${timeout} ms for ${condition}: ${error.message.split("\n")[0]}`);
             });
-        const untilRuns = (what, check, timeout = 15000) =>
-            page.waitForFunction(check, null, {timeout, polling: 16}).catch((error) => {
+        const untilRuns = (what, check, timeout = 15000, argument = null) =>
+            page.waitForFunction(check, argument, {timeout, polling: 16}).catch((error) => {
                 throw new Error(`waited ${timeout} ms for ${what}: ${error.message.split("\n")[0]}`);
             });
         const tap = async (name) => {
@@ -80,7 +80,9 @@ export async function checkRuns(browser, contextOptions, address, shots) {
         assert.match(name, new RegExp(`^parry-pirate-\\d{4}-\\d{2}-\\d{2}-score-${ended.score}-v[0-9.]+\\.rec$`), name);
         const shared = path.join(folder, name);
         await download.saveAs(shared);
-        await until(`text ShareNote == "Downloaded as\\n${name}"`, 5000);
+        // The note is one text of two lines: the console's list of texts writes it escaped.
+        await untilRuns("the note of the download", (note) => window.parryConsole("ui").includes(note), 5000,
+                        JSON.stringify("Downloaded as\n" + name).slice(1, -1));
         await page.waitForTimeout(300);
         await page.screenshot({path: path.join(shots, "share.png")});
         const played = desktopReplay(shared);
@@ -101,6 +103,7 @@ export async function checkRuns(browser, contextOptions, address, shots) {
         // On the menu, OPEN A RUN.
         await tap("BackToMainMenu");
         await until("button SelectScreen tappable");
+
         await untilRuns("OPEN A RUN on the menu", () => !document.getElementById("open-run").hidden, 5000);
         await page.waitForTimeout(500);
         await page.screenshot({path: path.join(shots, "menu-open-run.png")});

@@ -8,11 +8,10 @@
 #include "app/Recording.h"
 #include "app/SharedRun.h"
 #include "flow/Scene.h"
-#include "flow/SceneManagement.h"
 #include "platform/Log.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/console/JsonWriter.h"
-#include "state/GameManager.h"
+#include "platform/engine/Ui.h"
 
 // The page half, in PageRuns.js.
 extern "C" {
@@ -48,15 +47,14 @@ PageRuns::PageRuns(WebBackend& backend, app::GameApp& game, app::Recording start
 
 PageRuns::~PageRuns() { current = nullptr; }
 
+// Where PLAY can be tapped: the main menu, with no panel over it.
 bool PageRuns::OpenerWanted() const {
     if (refusal_ || game_.ReplayShowing()) return false;
     engine::World& world = game_.world();
     if (game::SceneAt(world.activeSceneIndex()) != game::Scene::MainMenu) return false;
-    const game::GameManager* state = game::GameManager::Instance;
-    if (state == nullptr || (state->consentPanel != nullptr && state->consentPanel->activeSelf())) return false;
-    const engine::GameObject* manager = world.Find("SceneManager");
-    const game::SceneManagement* screens = manager != nullptr ? manager->Get<game::SceneManagement>() : nullptr;
-    return screens != nullptr && screens->MainMenu_UI != nullptr && screens->MainMenu_UI->activeSelf();
+    const engine::GameObject* play = world.Find("SelectScreen");
+    const engine::Selectable* button = play != nullptr ? play->Get<engine::Selectable>() : nullptr;
+    return button != nullptr && button->IsActiveAndEnabled() && engine::ReachableAtItsCentre(world, *button);
 }
 
 void PageRuns::RunFrame() {
