@@ -35,11 +35,11 @@ PageRuns::PageRuns(WebBackend& backend, app::GameApp& game, app::Recording start
       runs_(game, std::move(start)),
       opened_(game, runs_, version_) {
     runs_.OfferSharing([this](const std::string& text, app::SharedRunDate today, int score) {
-        const std::string name = app::SharedRunName(today, score, version_);
-        ParryRunsDownload(name.c_str(), text.data(), static_cast<int>(text.size()));
-        downloaded_ = name;
-        platform::Log::Line("the run was shared as the download " + name);
-        return "Downloaded as\n" + name;
+        const app::SharedDownload download = app::ShareAsDownload(today, score, version_);
+        ParryRunsDownload(download.name.c_str(), text.data(), static_cast<int>(text.size()));
+        downloaded_ = download.name;
+        platform::Log::Line("the run was shared as the download " + download.name);
+        return download.note;
     });
     current = this;
     ParryRunsStart(static_cast<double>(app::Recording::kMostBytes));
