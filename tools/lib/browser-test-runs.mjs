@@ -32,6 +32,7 @@ const savedProgress = (page) => page.evaluate(() => {
 });
 
 export async function checkRuns(browser, contextOptions, address, shots) {
+    const started = Date.now();
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "parry-runs-"));
     const context = await browser.newContext({...contextOptions, acceptDownloads: true});
     await context.addInitScript(() => {
@@ -164,7 +165,8 @@ export async function checkRuns(browser, contextOptions, address, shots) {
 
         assert.deepEqual(await savedProgress(page), before, "the opened runs left the saved progress as it was");
         assert.deepEqual(problems, [], "the page reported no errors");
-        console.log(`the page's saved progress (${Object.keys(before).length} entries) unchanged by the opened runs`);
+        console.log(`the page's saved progress (${Object.keys(before).length} entries) unchanged by the opened runs; ` +
+                    `the runs' checks took ${((Date.now() - started) / 1000).toFixed(1)} s`);
     } finally {
         await context.close();
         fs.rmSync(folder, {recursive: true, force: true});
