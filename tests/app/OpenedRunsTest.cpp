@@ -152,7 +152,8 @@ TEST(PageRuns, AFileThatIsNoPlayableRecordingIsRefusedWithWhyAndNothingPlays) {
         const char* why;
     };
     const Case cases[] = {
-        {"big.rec", std::string(app::Recording::kMostBytes + 1, '#'), "it is larger than the 2 MB a recording may take"},
+        {"big.rec", std::string(app::Recording::kMostBytes + 1, '#'),
+         "it is larger than the 2 MB a recording may take"},
         {"old.rec", "parry-pirate recording 1\nversion 1.2.2\nseed 7\nwatch 1\nend 150 0000000000000000\n",
          "line 2: it was recorded by version 1.2.2 of the game; this is version 1.2.3"},
         {"cut.rec", good.substr(0, good.find("end ")), "the file is truncated"},
