@@ -25,7 +25,11 @@ mergeInto(LibraryManager.library, {
         const picker = document.getElementById("run-file");
         const opener = document.getElementById("open-run");
         if (picker !== null && opener !== null) {
-            opener.addEventListener("click", function () { picker.click(); });
+            opener.addEventListener("click", function () {
+                // The game's keys (Space, Enter among them) stay the game's, not the button's.
+                opener.blur();
+                picker.click();
+            });
             picker.addEventListener("change", function () {
                 open(picker.files[0]);
                 // The same file picked again is a new opening.
