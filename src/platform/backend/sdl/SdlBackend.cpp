@@ -336,6 +336,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                 }
                 break;
             case SDL_FINGERDOWN:
+                input.NoteTouchScreen();
                 TapAtOutputPixel(input, event.tfinger.x * static_cast<float>(output_.x),
                                  event.tfinger.y * static_cast<float>(output_.y));
                 break;
