@@ -17,6 +17,10 @@ namespace app {
 namespace {
 
 constexpr char kMagic[] = "parry-pirate recording";
+
+std::string TooLarge() {
+    return "it is larger than the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take";
+}
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 
@@ -106,8 +110,7 @@ public:
 
     bool Read(std::string_view text) {
         if (text.size() > Recording::kMostBytes) {
-            return Fail(
-                0, "it is larger than the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take");
+            return Fail(0, TooLarge());
         }
         if (!text.empty() && text.back() != '\n') return Truncated();
         std::size_t at = 0;
@@ -260,9 +263,11 @@ private:
             if (!key) return Fail("\"key\" needs X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB");
             event.kind = RecordedEvent::Kind::Key;
             event.key = *key;
-        } else if (kind == "tap" || kind == "toggle") {
+        } else if (kind == "tap" || kind == "toggle" || kind == "press") {
             if (words.size() < 3 || words.size() > 4) return Fail("\"" + kind + "\" needs a control's name");
-            event.kind = kind == "tap" ? RecordedEvent::Kind::Tap : RecordedEvent::Kind::Toggle;
+            event.kind = kind == "tap"      ? RecordedEvent::Kind::Tap
+                         : kind == "toggle" ? RecordedEvent::Kind::Toggle
+                                            : RecordedEvent::Kind::Press;
             event.control = Unquoted(words[2]);
             if (words.size() == 4 && (!ParseWhole(words[3], event.ordinal) || event.ordinal < 0)) {
                 return Fail("which control of the name needs a whole number");
@@ -380,7 +385,10 @@ void AppendEventLine(std::string& text, const RecordedEvent& event) {
             break;
         case RecordedEvent::Kind::Tap:
         case RecordedEvent::Kind::Toggle:
-            text += event.kind == RecordedEvent::Kind::Tap ? " tap " : " toggle ";
+        case RecordedEvent::Kind::Press:
+            text += event.kind == RecordedEvent::Kind::Tap      ? " tap "
+                    : event.kind == RecordedEvent::Kind::Toggle ? " toggle "
+                                                                : " press ";
             AppendWord(text, event.control);
             if (event.ordinal > 0) {
                 text += ' ';
@@ -439,8 +447,19 @@ bool LoadRecording(const std::string& path, std::string_view gameVersion, Record
         error = "cannot read the recording \"" + path + "\"";
         return false;
     }
+    return ParseNamedRecording(path, text, gameVersion, recording, error);
+}
+
+bool RecordingSizeFits(std::string_view name, std::uint64_t bytes, std::string& error) {
+    if (bytes <= Recording::kMostBytes) return true;
+    error = "the recording \"" + std::string(name) + "\" cannot be played: " + TooLarge();
+    return false;
+}
+
+bool ParseNamedRecording(std::string_view name, std::string_view text, std::string_view gameVersion,
+                         Recording& recording, std::string& error) {
     if (!ParseRecording(text, gameVersion, recording, error)) {
-        error = "the recording \"" + path + "\" cannot be played: " + error;
+        error = "the recording \"" + std::string(name) + "\" cannot be played: " + error;
         return false;
     }
     return true;

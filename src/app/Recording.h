@@ -16,13 +16,14 @@ namespace app {
 
 // One thing a recording holds for a frame: a key that went down in it, a control that
 // a tap pressed in it (by its object name, and which of the switched-on controls of
-// that name it was, counting from 0), the console's answer to the stand-in advert
+// that name it was, counting from 0), a button pressed just before it from outside
+// the frame's input (named the same way), the console's answer to the stand-in advert
 // network before it, how many advert events had reached the game by its end (in a
 // session whose advert events came through a thread of their own), the state hash
 // after it, or the day the loop handed the game in it, where a voyage of the day took
 // its day from it.
 struct RecordedEvent {
-    enum class Kind { Key, Tap, Toggle, Advert, Heard, Hash, Day };
+    enum class Kind { Key, Tap, Toggle, Press, Advert, Heard, Hash, Day };
 
     std::uint64_t frame = 0;
     Kind kind = Kind::Key;
@@ -105,5 +106,13 @@ bool ParseRecording(std::string_view text, std::string_view gameVersion, Recordi
 
 // Reads the file and parses it; the message names the file.
 bool LoadRecording(const std::string& path, std::string_view gameVersion, Recording& recording, std::string& error);
+
+// A recording handed over from outside the game (a file the page was given), by the
+// name it came under. Before anything of it is read: false, with the message that
+// names it, when it is larger than a recording may be.
+bool RecordingSizeFits(std::string_view name, std::uint64_t bytes, std::string& error);
+// Its text parsed as a file's is: the message names it.
+bool ParseNamedRecording(std::string_view name, std::string_view text, std::string_view gameVersion,
+                         Recording& recording, std::string& error);
 
 }  // namespace app

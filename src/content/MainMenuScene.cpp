@@ -25,6 +25,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "presentation/AudioManager.h"
+#include "presentation/ControlsTagline.h"
 #include "presentation/Sway.h"
 #include "services/AdScript.h"
 #include "services/ConsentScript.h"
@@ -184,15 +185,6 @@ void BuildGoldBar(GameObject& canvas, game::SceneManagement& screens) {
     screens.goldDisplay = &gold;
 }
 
-// "X ATTACKS  -  Z PARRIES", by what this keyboard calls the keys.
-std::string Tagline(const engine::KeyNames& names) {
-    const auto upper = [](std::string text) {
-        for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-        return text;
-    };
-    return upper(names.AttackKey()) + " ATTACKS  -  " + upper(names.ParryKey()) + " PARRIES";
-}
-
 void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     auto& face = MakeGroup(canvas, "MainMenu_UI");
     screens.MainMenu_UI = &face;
@@ -203,7 +195,10 @@ void BuildMenuFace(GameObject& canvas, game::SceneManagement& screens) {
     flag.period = 3.0f;
     // No wider than the panels that open over it, so that none leaves its ends showing.
     MakeText(face, "Title", "PARRY PIRATE", {0.0f, 540.0f}, {840.0f, 140.0f}, 104.0f, palette::kGold);
-    MakeText(face, "Tagline", Tagline(face.world().input().keyNames()), {0.0f, 450.0f}, {900.0f, 60.0f}, 40.0f);
+    MakeText(face, "Tagline", game::ControlsTagline::KeysLine(face.world().input().keyNames()), {0.0f, 450.0f},
+             {900.0f, 60.0f}, 40.0f)
+        .gameObject()
+        .Add<game::ControlsTagline>();
 
     // In the top right corner of the window's safe area, opposite the gold.
     MakeFacedButton(face, "OpenSettings", "OPTIONS", {370.0f, 860.0f}, {280.0f, 110.0f},
@@ -479,11 +474,10 @@ void BuildMainMenuScene(engine::World& world) {
     // The advert choice is reopened from the options panel, so it lies above it.
     engine::Button& advertChoice = BuildSettings(overlays, screens, store);
     // The tagline and the tutorial's first page name the keys as the player has them.
-    engine::Text& tagline = *canvas.FindDescendant("Tagline")->Get<engine::Text>();
+    auto& tagline = *canvas.FindDescendant("Tagline")->Get<game::ControlsTagline>();
     screens.settingsPanel->Get<game::PlayerOptions>()->keysChanged = [&tagline, &screens] {
-        const engine::KeyNames names = tagline.world().input().keyNames();
-        tagline.text = Tagline(names);
-        ShowTutorialKeys(*screens.tutorialScreen, names);
+        tagline.KeysChanged();
+        ShowTutorialKeys(*screens.tutorialScreen, tagline.world().input().keyNames());
     };
     engine::GameObject& consentPanel = BuildConsentPanel(overlays);
     state.consentPanel = &consentPanel;

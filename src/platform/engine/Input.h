@@ -29,6 +29,9 @@ class InputListener {
 public:
     virtual void KeyWentDown(Key key) = 0;
     virtual void ControlPressed(const Selectable& control) = 0;
+    // A control pressed between two frames, from outside the frame's input (the page
+    // pausing a run as the player leaves it, when no frame may come for a while).
+    virtual void ControlPressedBetweenFrames(const Selectable& /*control*/) {}
 
 protected:
     InputListener() = default;
@@ -81,6 +84,10 @@ public:
     // player's press): from now on the screens may speak of keys.
     void NoteKeyboard() { keyboardUsed_ = true; }
     bool keyboardUsed() const { return keyboardUsed_; }
+    // The game is played on a touch screen (a finger touched it, or the page's device
+    // points with one): until a keyboard is used, the screens speak of the buttons.
+    void NoteTouchScreen() { touchScreen_ = true; }
+    bool touchScreen() const { return touchScreen_; }
     // A key or gamepad button of the machine went down (a KeyCode): the game's key
     // that the bindings give it goes down in the next frame, unless a capture waits
     // for it. The keyboard also works the menus as a gamepad's direction pad does:
@@ -154,6 +161,7 @@ private:
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> pending_{};
     bool keyboardUsed_ = false;
+    bool touchScreen_ = false;
     std::vector<Tap> pendingTaps_;
     std::vector<PadCommand> pendingPad_;
     std::vector<PadCommand> pendingLitOnly_;

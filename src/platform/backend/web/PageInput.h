@@ -22,11 +22,14 @@ public:
 
     // Moves what happened since the last call into `input`: keys as they are (a key
     // of the keyboard tells the game one is in use), taps in the pixels of `area`
-    // (where the game draws on the canvas); taps outside it go nowhere.
+    // (where the game draws on the canvas); taps outside it go nowhere. A device
+    // that points with a finger, or a finger on the canvas, tells the game it is
+    // played on a touch screen.
     void Take(engine::Input& input, engine::Viewport area);
 
 private:
     std::vector<float> events_;
+    bool touchScreen_ = false;
 };
 
 }  // namespace backend

@@ -2,7 +2,8 @@
 // the keys, queued as three numbers each until the next frame takes them.
 mergeInto(LibraryManager.library, {
     // Listens to the canvas and the keys. A tap (kind 1) at canvas pixels x, y; a key
-    // (kind 2) going down, as engine::KeyCode's number.
+    // (kind 2) going down, as engine::KeyCode's number; a finger touching (kind 3).
+    // Returns 1 where the device points with a finger (a phone, a tablet).
     ParryInputStart: function () {
         const canvas = document.getElementById("field");
         const events = [];
@@ -17,6 +18,7 @@ mergeInto(LibraryManager.library, {
         canvas.addEventListener("pointerdown", function (event) {
             if (event.pointerType === "mouse" && event.button !== 0) return;
             event.preventDefault();
+            if (event.pointerType === "touch") events.push(3, 0, 0);
             queueTap(event.clientX, event.clientY);
         });
         canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
@@ -39,6 +41,8 @@ mergeInto(LibraryManager.library, {
             event.preventDefault();
             events.push(2, code, 0);
         });
+        const coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+        return coarse ? 1 : 0;
     },
 
     // Moves up to `most` queued events into `out`; returns how many.
