@@ -92,6 +92,12 @@ public:
                 // its own type is: a comparison of types, where a dynamic_cast would
                 // walk the class hierarchy of every component it passes.
                 if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+            } else if constexpr (std::is_base_of_v<Behaviour, T>) {
+                // Only a behaviour can be one: sprites, colliders and the rest are passed
+                // by without a dynamic_cast.
+                if (Behaviour* behaviour = component->AsBehaviour()) {
+                    if (auto* typed = dynamic_cast<T*>(behaviour)) return typed;
+                }
             } else if (auto* typed = dynamic_cast<T*>(component.get())) {
                 return typed;
             }
