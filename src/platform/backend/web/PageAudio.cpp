@@ -29,7 +29,7 @@ EM_JS(void, ParryAudioStart, (), {
         audio.context.resume();
         // The first tap also makes whatever sounds the idle time has not made yet,
         // here between frames, before any is played.
-        while (Module._parry_audio_idle() !== 0) {}
+        while (Module._parry_audio_idle(1) !== 0) {}
     };
     // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
     for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
@@ -48,8 +48,8 @@ EM_JS(void, ParryAudioAskForIdleTime, (), {
                                                                     : setTimeout(then, 50);
     // Clips while the idle time lasts (at least one, when the wait ran out instead).
     const run = (deadline) => {
-        let more = Module._parry_audio_idle() !== 0;
-        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle() !== 0;
+        let more = Module._parry_audio_idle(0) !== 0;
+        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle(0) !== 0;
         if (more) ask(run);
         else audio.idleAsked = false;
     };
@@ -118,13 +118,18 @@ backend::PageAudio* idleMaker = nullptr;
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE int parry_audio_idle() {
-    return idleMaker != nullptr && idleMaker->MakeNextInIdleTime() ? 1 : 0;
+// From the idle time (0) or the first tap's handler (1).
+extern "C" EMSCRIPTEN_KEEPALIVE int parry_audio_idle(int onFirstTap) {
+    using MadeIn = backend::PageAudio::MadeIn;
+    return idleMaker != nullptr && idleMaker->MakeNextInIdleTime(onFirstTap != 0 ? MadeIn::FirstTap : MadeIn::IdleTime)
+               ? 1
+               : 0;
 }
 
 namespace backend {
 
 PageAudio::PageAudio() {
+    makings_.reserve(64);  // more than the game's clips
     ParryAudioStart();
     idleMaker = this;
 }
@@ -140,12 +145,19 @@ void PageAudio::Prepare(const engine::AudioClip& clip) {
     ParryAudioAskForIdleTime();
 }
 
-bool PageAudio::MakeNextInIdleTime() {
+std::vector<float> PageAudio::Make(const engine::AudioClip& clip, MadeIn in) {
+    const double start = emscripten_get_now();
+    std::vector<float> samples = clip.MakeSamples();
+    makings_.push_back({&clip, start, emscripten_get_now() - start, in});
+    return samples;
+}
+
+bool PageAudio::MakeNextInIdleTime(MadeIn in) {
     while (!toMake_.empty()) {
         const engine::AudioClip* clip = toMake_.front();
         toMake_.pop_front();
         if (given_.contains(clip) || made_.contains(clip)) continue;
-        made_.emplace(clip, clip->MakeSamples());
+        made_.emplace(clip, Make(*clip, in));
         break;
     }
     return !toMake_.empty();
@@ -153,8 +165,8 @@ bool PageAudio::MakeNextInIdleTime() {
 
 const std::vector<float>& PageAudio::SamplesOf(const engine::AudioClip& clip) {
     auto found = made_.find(&clip);
-    // Heard before its turn in the idle time came: made now.
-    if (found == made_.end()) found = made_.emplace(&clip, clip.MakeSamples()).first;
+    // Heard before its turn in the idle time came: made now, inside the frame.
+    if (found == made_.end()) found = made_.emplace(&clip, Make(clip, MadeIn::Frame)).first;
     return found->second;
 }
 
