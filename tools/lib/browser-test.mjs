@@ -84,14 +84,18 @@ async function advertsInThePage({page, consoleCommand, state, stored, until, tap
 }
 
 // The frames' times and the sounds' making, from the page's log (window.parryFrameLog):
-// the worst frame of the first 30 s after the first frame (the menu before the first
+// the worst frames of the first 30 s after the first frame (the menu before the first
 // tap included), the menu's frames and the run's, the busy field's since `busyFrom`,
-// and where each sound was made: between which frames, or inside one. Figures only:
-// speed is judged from them, not asserted.
-function reportFrames(logged, firstFrame, busyFrom, busySeconds) {
+// and where each sound was made: between which frames, or inside one. A start to
+// start that spans one of the test's `screenshots` (the page's clock from and to) is
+// said apart. Figures only: speed is judged from them, not asserted.
+function reportFrames(logged, firstFrame, busyFrom, busySeconds, screenshots) {
     const first = logged.frames - logged.log.length + 1;  // the number of the log's first frame
-    const frames = logged.log.map(([start, ms, inRun], at) => ({number: first + at, start, ms, inRun,
-                                                             interval: at > 0 ? start - logged.log[at - 1][0] : NaN}));
+    const frames = logged.log.map(([start, ms, inRun], at) => {
+        const previous = at > 0 ? logged.log[at - 1][0] : NaN;
+        const shot = screenshots.some(([from, to]) => from < start && to > previous);
+        return {number: first + at, start, ms, inRun, interval: start - previous, shot};
+    });
     const seconds = (time) => `${((time - firstFrame) / 1000).toFixed(2)} s`;
     const spread = (values) => {
         const sorted = values.filter((value) => !Number.isNaN(value)).sort((a, b) => a - b);
@@ -107,12 +111,20 @@ function reportFrames(logged, firstFrame, busyFrom, busySeconds) {
 
     if (first !== 1) console.log(`(the log keeps the last ${logged.log.length} of ${logged.frames} frames)`);
     const early = frames.filter((frame) => frame.start - firstFrame < 30000);
-    if (early.length > 0) {
-        const slowest = worst(early, (frame) => frame.ms);
-        const longest = worst(early.filter((frame) => !Number.isNaN(frame.interval)), (frame) => frame.interval);
+    const timed = early.filter((frame) => !Number.isNaN(frame.interval));
+    if (timed.length > 0) {
+        const slowest = early.slice().sort((a, b) => b.ms - a.ms).slice(0, 3);
+        const longest = worst(timed, (frame) => frame.interval);
+        const unheld = timed.filter((frame) => !frame.shot);
+        const longestUnheld = unheld.length > 0 ? worst(unheld, (frame) => frame.interval) : undefined;
         console.log(`the first 30 s after the first frame (${early.length} frames): the slowest ran ` +
-                    `${slowest.ms.toFixed(2)} ms (${where(slowest)}); the longest start to start ` +
-                    `${longest.interval.toFixed(2)} ms (to ${where(longest)})`);
+                    slowest.map((frame) => `${frame.ms.toFixed(2)} ms (${where(frame)})`).join(", ") +
+                    `; the longest start to start ${longest.interval.toFixed(2)} ms (to ${where(longest)}` +
+                    `${longest.shot ? ", held by a screenshot" : ""})` +
+                    (longest.shot && longestUnheld !== undefined
+                         ? `, ${longestUnheld.interval.toFixed(2)} ms without the test's screenshots ` +
+                           `(to ${where(longestUnheld)})`
+                         : ""));
     }
     times("menu", frames.filter((frame) => !frame.inRun));
     times("run", frames.filter((frame) => frame.inRun));
@@ -196,6 +208,15 @@ try {
         assert.ok(at.x !== undefined, `${name} is on the page`);
         await page.touchscreen.tap(at.x, at.y);
     };
+    // A screenshot holds the page's next frame back while the browser takes it: the
+    // page's clock around each one taken while the frames are logged, so that the
+    // frames' report can tell those waits from the game's own.
+    const screenshotTimes = [];
+    const shoot = async (name) => {
+        const from = await page.evaluate(() => performance.now());
+        await page.screenshot({path: path.join(shots, name)});
+        screenshotTimes.push([from, await page.evaluate(() => performance.now())]);
+    };
     const load = async () => {
         await page.waitForFunction(() => window.parryFirstFrameMs !== undefined && window.parryConsole !== undefined,
                                    null, {timeout: 30000});
@@ -212,7 +233,7 @@ try {
     // The consent panel comes first; a finger answers it.
     await until("button GiveConsent0 tappable");
     await page.waitForTimeout(500);  // the panel's entrance settles
-    await page.screenshot({path: path.join(shots, "consent.png")});
+    await shoot("consent.png");
     await tap("GiveConsent0");
     // That first tap lets the page's sound start.
     await page.waitForFunction(() => Module.parryAudio.context !== null && Module.parryAudio.context.state === "running",
@@ -220,7 +241,7 @@ try {
     await until("state consentAsked == 1");
     await until("button SelectScreen tappable");
     await page.waitForTimeout(800);
-    await page.screenshot({path: path.join(shots, "menu.png")});
+    await shoot("menu.png");
     const phoneTest = {page, context, shots, until, tap, load, state, consoleCommand};
     await phone.checkInstallable(chromium, launchOptions, phoneScreen, page_address);
 
@@ -262,7 +283,7 @@ try {
     await tap("AttackButton");
     await until(`state totalskeletonkilled == ${before.totalskeletonkilled + 1}`, 5000);
     await page.waitForTimeout(300);
-    await page.screenshot({path: path.join(shots, "run.png")});
+    await shoot("run.png");
 
     // A busy field: the built-in player fights on while the run grows; then the frames
     // since the page opened are timed, the menu's and the run's, and the making of
@@ -270,7 +291,7 @@ try {
     const busyFrom = await page.evaluate(() => performance.now());
     await page.evaluate(() => window.parryAutoplay(1.0));
     await page.waitForTimeout(busySeconds * 1000);
-    reportFrames(await page.evaluate(() => window.parryFrameLog()), firstFrame, busyFrom, busySeconds);
+    reportFrames(await page.evaluate(() => window.parryFrameLog()), firstFrame, busyFrom, busySeconds, screenshotTimes);
     console.log("the field then: " + (await consoleCommand("state")).trim().slice(0, 400));
     await page.screenshot({path: path.join(shots, "busy.png")});
 

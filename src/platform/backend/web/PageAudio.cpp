@@ -6,37 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+// The start of the page's sound, in PageAudio.js.
+extern "C" void ParryAudioStart();
+
 namespace {
 
 // The page's JavaScript stays as written: clang-format would read it as C++ and break it.
 // clang-format off
-// The page's sound starts with the player's first tap or key (browsers allow no
-// sooner): an AudioContext, a master gain, one gain per channel.
-EM_JS(void, ParryAudioStart, (), {
-    const audio = {context: null, master: null, buffers: new Map(), channels: new Map(), volume: 1, idleAsked: false};
-    Module.parryAudio = audio;
-    const start = () => {
-        if (audio.context !== null) {
-            if (audio.context.state === "suspended") audio.context.resume();
-            return;
-        }
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (Context === undefined) return;
-        audio.context = new Context();
-        audio.master = audio.context.createGain();
-        audio.master.gain.value = audio.volume;
-        audio.master.connect(audio.context.destination);
-        audio.context.resume();
-        // The first tap also makes whatever sounds the idle time has not made yet,
-        // here between frames, before any is played.
-        while (Module._parry_audio_idle(1) !== 0) {}
-    };
-    // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
-    for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
-        window.addEventListener(name, start, {capture: true});
-    }
-});
-
 // Asks for calls of parry_audio_idle in the page's idle time (or soon, where the
 // browser has no idle callbacks) until every clip in line is made; one request at a
 // time.
