@@ -17,6 +17,10 @@ namespace app {
 namespace {
 
 constexpr char kMagic[] = "parry-pirate recording";
+
+std::string TooLarge() {
+    return "it is larger than the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take";
+}
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 8192;
 
@@ -106,8 +110,7 @@ public:
 
     bool Read(std::string_view text) {
         if (text.size() > Recording::kMostBytes) {
-            return Fail(
-                0, "it is larger than the " + std::to_string(Recording::kMostBytes >> 20) + " MB a recording may take");
+            return Fail(0, TooLarge());
         }
         if (!text.empty() && text.back() != '\n') return Truncated();
         std::size_t at = 0;
@@ -439,8 +442,19 @@ bool LoadRecording(const std::string& path, std::string_view gameVersion, Record
         error = "cannot read the recording \"" + path + "\"";
         return false;
     }
+    return ParseNamedRecording(path, text, gameVersion, recording, error);
+}
+
+bool RecordingSizeFits(std::string_view name, std::uint64_t bytes, std::string& error) {
+    if (bytes <= Recording::kMostBytes) return true;
+    error = "the recording \"" + std::string(name) + "\" cannot be played: " + TooLarge();
+    return false;
+}
+
+bool ParseNamedRecording(std::string_view name, std::string_view text, std::string_view gameVersion,
+                         Recording& recording, std::string& error) {
     if (!ParseRecording(text, gameVersion, recording, error)) {
-        error = "the recording \"" + path + "\" cannot be played: " + error;
+        error = "the recording \"" + std::string(name) + "\" cannot be played: " + error;
         return false;
     }
     return true;

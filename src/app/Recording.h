@@ -106,4 +106,12 @@ bool ParseRecording(std::string_view text, std::string_view gameVersion, Recordi
 // Reads the file and parses it; the message names the file.
 bool LoadRecording(const std::string& path, std::string_view gameVersion, Recording& recording, std::string& error);
 
+// A recording handed over from outside the game (a file the page was given), by the
+// name it came under. Before anything of it is read: false, with the message that
+// names it, when it is larger than a recording may be.
+bool RecordingSizeFits(std::string_view name, std::uint64_t bytes, std::string& error);
+// Its text parsed as a file's is: the message names it.
+bool ParseNamedRecording(std::string_view name, std::string_view text, std::string_view gameVersion,
+                         Recording& recording, std::string& error);
+
 }  // namespace app

@@ -5,22 +5,20 @@
 #include <iostream>
 #include <optional>
 #include <random>
-#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/DayClock.h"
 #include "app/GameApp.h"
 #include "app/ReapingHttpClient.h"
-#include "app/Recorder.h"
 #include "app/Recording.h"
+#include "app/RefusalScreen.h"
 #include "app/RunArchive.h"
 #include "app/Session.h"
+#include "app/SessionRuns.h"
 #include "app/SharedRun.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowMemory.h"
 #include "content/DeveloperTools.h"
-#include "content/ScreenArt.h"
-#include "content/UiKit.h"
 #include "platform/DataDirectory.h"
 #include "platform/DownloadFolder.h"
 #include "platform/GameSettings.h"
@@ -30,14 +28,10 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/SceneRenderer.h"
-#include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "platform/http/HttpClient.h"
 #include "platform/links/LinkOpener.h"
 #include "platform/store/KeyValueStore.h"
-#include "state/GameManager.h"
 
 namespace app {
 
@@ -108,18 +102,13 @@ bool LastRun(std::string_view version, RunArchive& archive, Recording& recording
 
 // SHARE: the run's recording written into the desktop's download folder (the data
 // folder where it names none); the end panel's note of where, or why not.
-std::string ShareRun(const std::string& text, const std::filesystem::path& dataDir, std::string_view version) {
-    if (text.empty()) {
-        platform::Log::Line("no run to share: this run's recording was not kept");
-        return "This run could not be saved to share";
-    }
+std::string ShareRun(const std::string& text, SharedRunDate today, int score, const std::filesystem::path& dataDir,
+                     std::string_view version) {
     std::filesystem::path folder = platform::DownloadFolder();
     if (folder.empty()) folder = dataDir;
-    int score = 0;
-    if (const game::GameManager* state = game::GameManager::Instance) score = state->score;
     std::filesystem::path written;
     std::string error;
-    if (!WriteSharedRun(folder, text, Today(), score, version, written, error)) {
+    if (!WriteSharedRun(folder, text, today, score, version, written, error)) {
         platform::Log::Line("the run was not shared: " + error);
         return "The run could not be saved:\n" + error;
     }
@@ -161,23 +150,12 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
                        options.autoplay,
                        launch.surroundings.settings->adverts,
                        options.storedValues};
-    Recorder recorder(StartingPoint(std::string(launch.version), start, launch.store), game.world());
-    game.SetRecorder(&recorder);
     RunArchive& archive = launch.archive;
-    // The last ended run's recording, as SHARE writes it out.
-    std::string lastRunText;
-    game.OnRunEnded([&recorder, &archive, &lastRunText](std::uint64_t runStart) {
-        std::string text;
-        std::string error;
-        lastRunText.clear();
-        if (!recorder.Compose(runStart, text, error)) {
-            platform::Log::Line("this run's recording was not kept: " + error);
-            return;
-        }
-        lastRunText = text;
-        archive.Save(std::move(text));
+    SessionRuns runs(game, StartingPoint(std::string(launch.version), start, launch.store),
+                     [&archive](std::string text) { archive.Save(std::move(text)); });
+    runs.OfferSharing([&launch](const std::string& text, SharedRunDate today, int score) {
+        return ShareRun(text, today, score, launch.dataDir, launch.version);
     });
-    game.OfferSharing([&] { return ShareRun(lastRunText, launch.dataDir, launch.version); });
     // A window says how a watched replay went in the log; a session without one (a
     // script's, or a console's) on its output, and it ends non-zero when a run could
     // not be watched or went its own way.
@@ -251,35 +229,10 @@ int PlaySession(const Launch& launch, std::uint64_t seed) {
 void ShowRefusal(const Options& options, const DesktopParts& parts, const std::string& error) {
     Machine machine;
     if (!StartMachine(options, {options.width, options.height}, nullptr, parts, machine)) return;
-    engine::Renderer* renderer = machine.backend->renderer();
-    if (renderer == nullptr) return;
-    constexpr engine::Vec2 kCardSize{940.0f, 900.0f};
-    engine::World world(machine.backend->ScreenSize());
-    engine::GameObject& canvas = content::MakeCanvas(world, "RefusalCanvas");
-    engine::GameObject& card = content::MakePanel(canvas, "RefusalCard", {}, kCardSize);
-    content::layout::CardRows rows(kCardSize);
-    const float width = rows.ContentWidth();
-    content::MakeText(card, "RefusalTitle", "THIS RUN CANNOT BE PLAYED", rows.Next(90.0f), {width, 90.0f}, 60.0f,
-                      content::palette::kRedButton);
-    auto& reason = content::MakeText(card, "RefusalReason", error, rows.Next(560.0f), {width, 560.0f}, 44.0f,
-                                     content::palette::kInk);
-    reason.outline = false;
-    content::MakeText(card, "RefusalWayOut", "Close the window or press Escape", rows.Next(60.0f), {width, 60.0f},
-                      38.0f, content::palette::kInk)
-        .outline = false;
-    engine::SceneRenderer drawing;
-    std::vector<engine::Input::Tap> taps;
+    if (machine.backend->renderer() == nullptr) return;
+    RefusalScreen refusal(machine.backend->ScreenSize(), error, "Close the window or press Escape", false);
     EndOnTerminationSignals();
-    while (machine.backend->PumpEvents(world.input()) && *StopFlag() == 0) {
-        world.input().BeginFrame(taps);
-        taps.clear();
-        if (GameApp::StopsWatching(world.input())) break;
-        world.SetScreen(machine.backend->ScreenSize());
-        const bool drew = drawing.Draw(world, *renderer, machine.backend->TakeLostFrame());
-        if (drew) machine.backend->Present();
-        machine.backend->FinishFrame(drew);
-        machine.clock->NextFrameSeconds();
-    }
+    while (*StopFlag() == 0 && refusal.Frame(*machine.backend)) machine.clock->NextFrameSeconds();
 }
 
 }  // namespace

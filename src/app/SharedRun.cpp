@@ -39,6 +39,13 @@ std::string SharedRunName(SharedRunDate date, int score, std::string_view versio
     return name + ".rec";
 }
 
+SharedDownload ShareAsDownload(SharedRunDate date, int score, std::string_view version) {
+    SharedDownload download;
+    download.name = SharedRunName(date, score, version);
+    download.note = "Downloaded as\n" + download.name;
+    return download;
+}
+
 SharedRunDate Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

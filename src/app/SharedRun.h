@@ -20,6 +20,14 @@ struct SharedRunDate {
 // of the version that do not belong in a file name become '-'.
 std::string SharedRunName(SharedRunDate date, int score, std::string_view version, int copy = 1);
 
+// A run shared as a download (the page's way, where the browser picks the folder):
+// the file's name, the first of those above, and the end panel's note of it.
+struct SharedDownload {
+    std::string name;
+    std::string note;
+};
+SharedDownload ShareAsDownload(SharedRunDate date, int score, std::string_view version);
+
 // The local date now.
 SharedRunDate Today();
 

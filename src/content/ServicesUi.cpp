@@ -164,16 +164,16 @@ void BuildLeaderBoardTable(engine::GameObject& card, float top) {
 
 void BuildDailyVoyageBoard(engine::GameObject& card) {
     auto& board = card.Add<game::DailyVoyageBoard>();
-    constexpr float kHeadingY = 180.0f;
-    constexpr float kRowStep = 50.0f;
+    constexpr float kHeadingY = 165.0f;
+    constexpr float kRowStep = 46.0f;
     constexpr float kDateX = -250.0f;
     constexpr float kScoreX = 0.0f;
     constexpr float kKillsX = 150.0f;
     constexpr float kBestX = 300.0f;
     const Color heading = Color::Bytes(120, 80, 50);
     board.todayText =
-        &MakeText(card, "DailyToday", "TODAY", {0.0f, 335.0f}, {820.0f, 64.0f}, 46.0f, palette::kGoldButton);
-    board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 260.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
+        &MakeText(card, "DailyToday", "TODAY", {0.0f, 342.0f}, {820.0f, 64.0f}, 46.0f, palette::kGoldButton);
+    board.todayResult = &MakeText(card, "DailyTodayResult", "", {0.0f, 250.0f}, {820.0f, 90.0f}, 36.0f, palette::kInk);
 
     // The columns' headings at one size, the numbers' with room between them.
     constexpr Vec2 kHeadingBox{116.0f, 54.0f};
@@ -189,10 +189,10 @@ void BuildDailyVoyageBoard(engine::GameObject& card) {
         const float y = kHeadingY - kRowStep * static_cast<float>(index + 1);
         const std::string number = std::to_string(index + 1);
         game::DailyVoyageBoard::Row& row = board.rows[static_cast<std::size_t>(index)];
-        row.date = &MakeText(card, "DailyDate" + number, "", {kDateX, y}, {300.0f, 50.0f}, 38.0f, palette::kInk);
-        row.score = &MakeText(card, "DailyScore" + number, "", {kScoreX, y}, {160.0f, 50.0f}, 40.0f, palette::kInk);
-        row.kills = &MakeText(card, "DailyKills" + number, "", {kKillsX, y}, {140.0f, 50.0f}, 40.0f, palette::kInk);
-        row.best = &MakeText(card, "DailyBest" + number, "", {kBestX, y}, {140.0f, 50.0f}, 40.0f, palette::kInk);
+        row.date = &MakeText(card, "DailyDate" + number, "", {kDateX, y}, {300.0f, 46.0f}, 38.0f, palette::kInk);
+        row.score = &MakeText(card, "DailyScore" + number, "", {kScoreX, y}, {160.0f, 46.0f}, 40.0f, palette::kInk);
+        row.kills = &MakeText(card, "DailyKills" + number, "", {kKillsX, y}, {140.0f, 46.0f}, 40.0f, palette::kInk);
+        row.best = &MakeText(card, "DailyBest" + number, "", {kBestX, y}, {140.0f, 46.0f}, 40.0f, palette::kInk);
     }
     board.emptyNote =
         &MakeText(card, "DailyEmpty", "No daily voyage in the last 30 days.\nDAILY VOYAGE on the menu sets sail.",

@@ -4,18 +4,21 @@
 // a tap on the ATTACK button kills a skeleton, and a reload finds the gold, the
 // kill total and the options chosen (a volume, larger text, a key) kept; and the phone's checks of browser-test-phone.mjs: installable,
 // offline, a new build, the pause on leaving, two fingers, the browser's gestures,
-// the safe area and a refused save. Nothing leaves this machine: every outside
+// the safe area and a refused save; and the runs of browser-test-runs.mjs: SHARE's
+// download, WATCH LAST RUN, OPEN A RUN and the refusals. Nothing leaves this machine: every outside
 // address is answered here. Run by tools/browser-test, which builds and serves the page.
 //
 // Environment: PARRY_PAGE (the served page's address), PARRY_CHROMIUM (the browser),
 // PARRY_SHOTS (a folder for the screenshots), PARRY_PLAYWRIGHT (playwright-core's
 // folder), PARRY_BUSY_SECONDS (how long to watch a busy field for its frame times),
 // PARRY_PIXEL_RATIO (the screen's pixels per CSS pixel, 3 as on most phones),
-// PARRY_SITE (the served folder, a copy of the build the test may redeploy).
+// PARRY_SITE (the served folder, a copy of the build the test may redeploy), PARRY_GAME
+// (the desktop game, which plays the page's shared run back).
 import assert from "node:assert/strict";
 import path from "node:path";
 import {createRequire} from "node:module";
 import * as phone from "./browser-test-phone.mjs";
+import {checkRuns} from "./browser-test-runs.mjs";
 
 const require = createRequire(import.meta.url);
 const {chromium} = require(process.env.PARRY_PLAYWRIGHT);
@@ -338,6 +341,7 @@ try {
     // Installed and offline: a start without the network, then a new build deployed.
     await phone.checkOffline(phoneTest);
     await phone.checkNewBuild(phoneTest, process.env.PARRY_SITE);
+    await checkRuns(browser, phoneScreen, page_address, shots);
     await phone.checkStorageRefused(browser, phoneScreen, page_address);
     await phone.shootAtSize(browser, phoneScreen, page_address, shots, 412, 915);
     assert.deepEqual(problems, [], "the page reported no errors");

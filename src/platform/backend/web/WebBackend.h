@@ -32,6 +32,9 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error) override;
 
     PageAudio& pageAudio() { return audio_; }
+    // Something else drew over the canvas (the refusal card): the next frame is drawn
+    // whole.
+    void LoseFrame() { lostFrame_ = true; }
 
 private:
     void PlaceField();

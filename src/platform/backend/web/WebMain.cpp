@@ -24,6 +24,7 @@
 #include "platform/backend/web/PageHttp.h"
 #include "platform/backend/web/PageLife.h"
 #include "platform/backend/web/PageLinkOpener.h"
+#include "platform/backend/web/PageRuns.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/console/Console.h"
 #include "platform/console/JsonWriter.h"
@@ -34,13 +35,20 @@
 namespace {
 
 // Counts the presses each control took from the player, by its object's name (for
-// the tests: two fingers at once press two buttons).
+// the tests: two fingers at once press two buttons), and hands every key and press on
+// to the session's recorder.
 class PressTally final : public engine::InputListener {
 public:
-    void KeyWentDown(engine::Key /*key*/) override {}
-    void ControlPressed(const engine::Selectable& control) override { ++presses[control.gameObject().name]; }
+    void KeyWentDown(engine::Key key) override {
+        if (next != nullptr) next->KeyWentDown(key);
+    }
+    void ControlPressed(const engine::Selectable& control) override {
+        ++presses[control.gameObject().name];
+        if (next != nullptr) next->ControlPressed(control);
+    }
 
     std::map<std::string, int> presses;
+    engine::InputListener* next = nullptr;
 };
 
 // Frames whose times are kept: two minutes' worth at the usual 60 a second.
@@ -79,6 +87,8 @@ struct Page {
     std::string answer;
     std::uint64_t seed = 0;
     std::unique_ptr<app::AutoPlayer> autoPlayer;
+    // The session's recording, SHARE and WATCH LAST RUN, and the runs opened from files.
+    std::unique_ptr<backend::PageRuns> runs;
     // The last frames' times (a ring; `frames` counts every frame after the first).
     std::vector<FrameMark> frameLog = std::vector<FrameMark>(kFramesLogged);
     std::size_t frames = 0;
@@ -153,7 +163,7 @@ bool RunInPlay() {
 void RunOneFrame() {
     const double start = emscripten_get_now();
     PauseIfLeft();
-    page->game.RunFrame();
+    page->runs->RunFrame();
     page->life.KeepScreenOn(RunInPlay());
     BuzzOnHitsAndKills();
     // The page's first frame builds the menu and is measured on its own (the time
@@ -245,12 +255,33 @@ EMSCRIPTEN_KEEPALIVE void parry_autoplay(double skill) {
 
 }  // extern "C"
 
+namespace {
+#ifndef PARRY_PIRATE_VERSION
+#define PARRY_PIRATE_VERSION "dev"
+#endif
+
+// The session is recorded from its start as a desktop session is, so that a run ended
+// in the page plays back on the desktop (and the other way round): the same version,
+// and the page's starting point. Before the game starts.
+void StartRecording() {
+    app::SessionStart start;
+    start.seed = page->seed;
+    start.screen = page->backend.ScreenSize();
+    start.adverts = page->settings.adverts;
+    page->runs = std::make_unique<backend::PageRuns>(
+        page->backend, page->game, app::StartingPoint(PARRY_PIRATE_VERSION, start, *page->store), PARRY_PIRATE_VERSION);
+    page->services.OfferReplays(&page->game);
+    page->tally.next = &page->runs->recorder();
+}
+}  // namespace
+
 int main() {
     const auto seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
                       (static_cast<std::uint64_t>(emscripten_random() * 4294967296.0) << 20);
     page = new Page(seed);
     page->seed = seed;
     content::SetDeveloperTools(false);
+    StartRecording();
     page->game.world().SetInputListener(&page->tally);
     page->game.Start(0);
     ParryExposeHooks();
