@@ -119,6 +119,17 @@ void Recorder::ControlPressed(const engine::Selectable& control) {
     Append(event);
 }
 
+// Before the next frame, as it was pressed: a replay presses it before that frame's
+// time is taken, so the frame runs paused as it did.
+void Recorder::ControlPressedBetweenFrames(const engine::Selectable& control) {
+    RecordedEvent event;
+    event.frame = world_.time().frameCount + 1;
+    event.kind = RecordedEvent::Kind::Press;
+    event.control = control.gameObject().name;
+    event.ordinal = ControlOrdinal(world_, control);
+    Append(event);
+}
+
 void Recorder::AdvertAnswered(const std::string& answer) {
     RecordedEvent event;
     event.frame = world_.time().frameCount + 1;

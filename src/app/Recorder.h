@@ -34,6 +34,7 @@ public:
 
     void KeyWentDown(engine::Key key) override;
     void ControlPressed(const engine::Selectable& control) override;
+    void ControlPressedBetweenFrames(const engine::Selectable& control) override;
     // The console's answer to the advert network, which lands in the next frame: it
     // is written once that frame has run, so a session that ends first leaves it out.
     void AdvertAnswered(const std::string& answer);

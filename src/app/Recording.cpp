@@ -263,9 +263,11 @@ private:
             if (!key) return Fail("\"key\" needs X, Z, LeftAlt, LeftControl, Escape, Backspace or GamepadB");
             event.kind = RecordedEvent::Kind::Key;
             event.key = *key;
-        } else if (kind == "tap" || kind == "toggle") {
+        } else if (kind == "tap" || kind == "toggle" || kind == "press") {
             if (words.size() < 3 || words.size() > 4) return Fail("\"" + kind + "\" needs a control's name");
-            event.kind = kind == "tap" ? RecordedEvent::Kind::Tap : RecordedEvent::Kind::Toggle;
+            event.kind = kind == "tap"      ? RecordedEvent::Kind::Tap
+                         : kind == "toggle" ? RecordedEvent::Kind::Toggle
+                                            : RecordedEvent::Kind::Press;
             event.control = Unquoted(words[2]);
             if (words.size() == 4 && (!ParseWhole(words[3], event.ordinal) || event.ordinal < 0)) {
                 return Fail("which control of the name needs a whole number");
@@ -383,7 +385,10 @@ void AppendEventLine(std::string& text, const RecordedEvent& event) {
             break;
         case RecordedEvent::Kind::Tap:
         case RecordedEvent::Kind::Toggle:
-            text += event.kind == RecordedEvent::Kind::Tap ? " tap " : " toggle ";
+        case RecordedEvent::Kind::Press:
+            text += event.kind == RecordedEvent::Kind::Tap      ? " tap "
+                    : event.kind == RecordedEvent::Kind::Toggle ? " toggle "
+                                                                : " press ";
             AppendWord(text, event.control);
             if (event.ordinal > 0) {
                 text += ' ';

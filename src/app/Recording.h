@@ -16,13 +16,14 @@ namespace app {
 
 // One thing a recording holds for a frame: a key that went down in it, a control that
 // a tap pressed in it (by its object name, and which of the switched-on controls of
-// that name it was, counting from 0), the console's answer to the stand-in advert
+// that name it was, counting from 0), a button pressed just before it from outside
+// the frame's input (named the same way), the console's answer to the stand-in advert
 // network before it, how many advert events had reached the game by its end (in a
 // session whose advert events came through a thread of their own), the state hash
 // after it, or the day the loop handed the game in it, where a voyage of the day took
 // its day from it.
 struct RecordedEvent {
-    enum class Kind { Key, Tap, Toggle, Advert, Heard, Hash, Day };
+    enum class Kind { Key, Tap, Toggle, Press, Advert, Heard, Hash, Day };
 
     std::uint64_t frame = 0;
     Kind kind = Kind::Key;

@@ -54,6 +54,15 @@ void Replayer::BeforeFrame(engine::World& world) {
                 world.input().QueueTapOn(*control);
                 break;
             }
+            case RecordedEvent::Kind::Press: {
+                // Pressed before this frame's time is taken, as it was.
+                engine::Selectable* control = FindControl(world, event.control, event.ordinal);
+                const bool isToggle = control != nullptr && dynamic_cast<engine::Toggle*>(control) != nullptr;
+                if (control == nullptr || isToggle || !world.PressBetweenFrames(*control)) {
+                    Differ(frame, "no button named " + event.control + " that could be pressed");
+                }
+                break;
+            }
             case RecordedEvent::Kind::Advert:
                 if (network == nullptr || !network->Answer(event.control).value_or(false)) {
                     Differ(frame, "the advert network had nothing to " + event.control);

@@ -436,7 +436,7 @@ bool SceneManagement::PauseOnLeave() {
     // A countdown back into play gives way to the pause button, as it does to a tap.
     const bool countingDown = world().sequences().IsRunning(countdown_);
     if (!state.playerAlive || (state.gamePaused && !countingDown)) return true;
-    return world().Press(*pauseButton);
+    return world().PressBetweenFrames(*pauseButton);
 }
 
 engine::Sequence SceneManagement::CountDown(const char* go) {

@@ -17,6 +17,7 @@
 #include "app/Session.h"
 #include "app/SessionRuns.h"
 #include "app/SharedRun.h"
+#include "flow/SceneManagement.h"
 #include "platform/GameSettings.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Time.h"
@@ -119,6 +120,34 @@ TEST(PageRuns, ShareDownloadsTheEndedRunNamedAsTheDesktopNamesItAndItPlaysBackTo
     EXPECT_TRUE(outcome.matched) << outcome.resultLine;
     EXPECT_NE(outcome.resultLine.find("\"score\":" + std::to_string(score) + ","), std::string::npos)
         << outcome.resultLine << " after a run of " << score;
+}
+
+// The page pauses a run the moment the player leaves it, between two frames (no frame
+// may come while the page is hidden); the recording tells that press again before the
+// same frame, so the run shared afterwards replays as it was played.
+TEST(PageRuns, ARunPausedAsThePlayerLeftThePageReplaysAsItWasPlayed) {
+    PageSession page(1);
+    page.Start();
+    for (int frame = 0; frame < 150; ++frame) ASSERT_TRUE(page.game->RunFrame());
+    auto* screens = page.game->world().Find("SceneManager")->Get<game::SceneManagement>();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_TRUE(screens->PauseOnLeave());
+    ASSERT_TRUE(game::GameManager::Instance->gamePaused);
+    for (int frame = 0; frame < 120; ++frame) ASSERT_TRUE(page.game->RunFrame());
+    engine::World& world = page.game->world();
+    world.input().QueueTapOn(*screens->resumeButton);
+    for (int frame = 0; frame < 400; ++frame) ASSERT_TRUE(page.game->RunFrame());
+
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(page.runs->recorder().Compose(1, text, error)) << error;
+    EXPECT_NE(text.find(" press PauseMenu\n"), std::string::npos) << text;
+    app::Recording recording;
+    ASSERT_TRUE(app::ParseRecording(text, kVersion, recording, error)) << error;
+    backend::HeadlessBackend elsewhere(kScreen);
+    engine::FixedClock clock;
+    const app::ReplayOutcome outcome = app::PlayRecording(recording, elsewhere, clock, {});
+    EXPECT_TRUE(outcome.matched) << outcome.resultLine << "\n" << text;
 }
 
 TEST(PageRuns, AnOpenedRunPlaysInsideTheSessionAndLeavesItsSavedProgressAlone) {

@@ -45,13 +45,15 @@ TEST(Recording, ReadsBackWhatWasWrittenQuotedNamesAndOrdinalsIncluded) {
     tap.ordinal = 2;
     app::RecordedEvent toggle = event(9, app::RecordedEvent::Kind::Toggle);
     toggle.control = "SoundToggle";
+    app::RecordedEvent press = event(10, app::RecordedEvent::Kind::Press);
+    press.control = "PauseButton";
     app::RecordedEvent heard = event(12, app::RecordedEvent::Kind::Heard);
     heard.heard = 5;
     app::RecordedEvent hash = event(60, app::RecordedEvent::Kind::Hash);
     hash.hash = 0x0123456789abcdefull;
     app::RecordedEvent day = event(60, app::RecordedEvent::Kind::Day);
     day.day = 20280229;
-    for (const app::RecordedEvent& each : {key, tap, toggle, heard, hash, day}) app::AppendEventLine(text, each);
+    for (const app::RecordedEvent& each : {key, tap, toggle, press, heard, hash, day}) app::AppendEventLine(text, each);
     text += app::RecordingEndLine(61, 0xfedcba9876543210ull);
 
     app::Recording read;
@@ -65,21 +67,24 @@ TEST(Recording, ReadsBackWhatWasWrittenQuotedNamesAndOrdinalsIncluded) {
     EXPECT_EQ(read.setValues, written.setValues);
     EXPECT_EQ(read.storedValues, written.storedValues);
     EXPECT_EQ(read.watchFrom, 3u);
-    ASSERT_EQ(read.events.size(), 6u);
+    ASSERT_EQ(read.events.size(), 7u);
     EXPECT_EQ(read.events[0].key, engine::Key::LeftControl);
     EXPECT_EQ(read.events[1].control, "Back To Menu");
     EXPECT_EQ(read.events[1].ordinal, 2);
     EXPECT_EQ(read.events[2].kind, app::RecordedEvent::Kind::Toggle);
     EXPECT_EQ(read.events[2].ordinal, 0);
-    EXPECT_EQ(read.events[3].kind, app::RecordedEvent::Kind::Heard);
-    EXPECT_EQ(read.events[3].heard, 5u);
-    EXPECT_EQ(read.events[4].hash, 0x0123456789abcdefull);
-    EXPECT_EQ(read.events[5].kind, app::RecordedEvent::Kind::Day);
-    EXPECT_EQ(read.events[5].day, 20280229);
+    EXPECT_EQ(read.events[3].kind, app::RecordedEvent::Kind::Press);
+    EXPECT_EQ(read.events[3].control, "PauseButton");
+    EXPECT_EQ(read.events[4].kind, app::RecordedEvent::Kind::Heard);
+    EXPECT_EQ(read.events[4].heard, 5u);
+    EXPECT_EQ(read.events[5].hash, 0x0123456789abcdefull);
+    EXPECT_EQ(read.events[6].kind, app::RecordedEvent::Kind::Day);
+    EXPECT_EQ(read.events[6].day, 20280229);
     EXPECT_NE(text.find("\n60 day 2028-02-29\n"), std::string::npos) << text;
     EXPECT_EQ(read.endFrame, 61u);
     EXPECT_EQ(read.endHash, 0xfedcba9876543210ull);
     EXPECT_NE(text.find("\n3 tap \"Back To Menu\" 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n10 press PauseButton\n"), std::string::npos) << text;
 }
 
 // A recording's opening lines, watched from `watch`.

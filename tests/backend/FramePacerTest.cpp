@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <future>
+#include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include "platform/backend/FramePacer.h"
 
@@ -209,5 +217,43 @@ TEST(FramePacer, AStallStartsTheRhythmOverWithoutABurst) {
             << "frame " << frame << " after the stall";
     }
 }
+
+#if defined(__linux__)
+// What the scheduler says of the calling thread: its turn's length, or -1.
+long long TurnOfThisThread() {
+    std::ifstream sched("/proc/thread-self/sched");
+    std::string line;
+    while (std::getline(sched, line)) {
+        if (line.rfind("se.slice", 0) == 0) return std::atoll(line.substr(line.find(':') + 1).c_str());
+    }
+    return -1;
+}
+
+TEST(FramePacer, AThreadAskingForShortTurnsGetsThemAndKeepsItsNiceness) {
+    struct Seen {
+        bool taken = false;
+        long long turn = -1;
+        int niceBefore = 0;
+        int niceAfter = 0;
+    };
+    // On a thread of its own, so that the test runner's turns stay as they were.
+    auto asked = std::async(std::launch::async, [] {
+        Seen seen;
+        setpriority(PRIO_PROCESS, 0, 3);  // a niceness of the player's that must stay
+        seen.niceBefore = getpriority(PRIO_PROCESS, 0);
+        seen.taken = backend::AskForShortTurns();
+        seen.niceAfter = getpriority(PRIO_PROCESS, 0);
+        seen.turn = TurnOfThisThread();
+        return seen;
+    });
+    ASSERT_EQ(asked.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "waited 10 s for the thread that asks for short turns";
+    const Seen seen = asked.get();
+    EXPECT_EQ(seen.niceAfter, seen.niceBefore);
+    if (!seen.taken) GTEST_SKIP() << "this kernel sets no turn length for an ordinary thread";
+    if (seen.turn < 0) GTEST_SKIP() << "this kernel does not show a thread's turn length";
+    EXPECT_LE(seen.turn, 200'000) << "nanoseconds";
+}
+#endif
 
 }  // namespace

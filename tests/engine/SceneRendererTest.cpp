@@ -297,6 +297,36 @@ TEST(SceneRenderer, DrawsTheNewShapeOfAChangedDrawing) {
     EXPECT_NEAR(view.renderer.Area(), 800.0 + 3.14159 * 100.0, 5.0);
 }
 
+// A scene's drawings are made into triangles with its first frame, those of objects
+// switched off too (a pool's enemies, a closed panel): the frame that first shows one
+// has nothing to make.
+TEST(SceneRenderer, MakesTheTrianglesOfASwitchedOffDrawingWithTheScenesFirstFrame) {
+    View view;
+    engine::ShapeRecipe pooled;
+    pooled.Rect({}, {1.0f, 1.0f}, engine::Color::White());
+    engine::ShapeRecipe panelPicture;
+    panelPicture.Circle({}, 1.0f, engine::Color::White());
+    engine::GameObject* enemy = nullptr;
+    view.world.RegisterScene(0, "Field", [&](engine::World& world) {
+        world.CreateObject("Main Camera").Add<engine::Camera>();
+        enemy = &world.CreateObject("Enemy");
+        enemy->Add<engine::Sprite>(&pooled);
+        enemy->SetActive(false);
+        auto& panel = world.CreateObject("Panel");
+        panel.Add<engine::Canvas>();
+        panel.Add<engine::Image>().recipe = &panelPicture;
+        panel.SetActive(false);
+    });
+    view.world.LoadSceneNow(0);
+    ASSERT_TRUE(view.Draw());
+    EXPECT_EQ(pooled.revision(), 1u) << "the switched-off enemy's drawing was not made with the scene";
+    EXPECT_EQ(panelPicture.revision(), 1u) << "the closed panel's picture was not made with the scene";
+
+    enemy->SetActive(true);
+    ASSERT_TRUE(view.Draw());
+    EXPECT_EQ(pooled.revision(), 1u) << "the enemy's drawing was made again as it came on";
+}
+
 TEST(SceneRenderer, OnATargetThatKeepsItsFrameRepaintsOnlyAroundWhatChanged) {
     // Two unit squares (20 pixels) far apart on the 100 x 200 window, and a backdrop
     // under the right-hand one.

@@ -20,6 +20,10 @@ each the median of the launches after one warm-up:
                   game's, SDL's and the display libraries' alike) from 1 s after
                   the first frame to the end of the menu's or field's measured
                   time: per frame, and how many frames allocated at all
+  allocation sites  with --allocation-sites PREFIX, each launch also writes where
+                  the main thread's allocations from 1 s after the first frame came
+                  from (call chains, the most frequent first) to PREFIX-menu-N.txt and
+                  PREFIX-field-N.txt; finding the chains slows the frames a little
   peak memory     VmHWM of the process at the end of each launch
   headless        whole-process CPU of --headless --autoplay over 36,000 frames
                   (seeds 98 and 99, which the perfect player survives), per frame,
@@ -114,10 +118,17 @@ def sleep_until(monotonic_ns):
 class Launch:
     """One windowed launch of the game with its presents stamped."""
 
-    def __init__(self, options, display, arguments):
+    launched = {}
+
+    def __init__(self, options, display, arguments, part):
         self.work = tempfile.mkdtemp(prefix="parry-measure-")
         self.log = os.path.join(self.work, "presents")
         environment = dict(os.environ, DISPLAY=display, LD_PRELOAD=options.stamp, PARRY_PRESENT_LOG=self.log)
+        self.sites = None
+        if options.allocation_sites:
+            Launch.launched[part] = Launch.launched.get(part, 0) + 1
+            self.sites = f"{options.allocation_sites}-{part}-{Launch.launched[part]}.txt"
+            environment["PARRY_ALLOCATION_SITES"] = self.sites
         command = [options.binary, "--data-dir", os.path.join(self.work, "data"), "--set", "consentAsked=1"]
         if options.renderer != "auto":
             command += ["--renderer", options.renderer]
@@ -159,7 +170,21 @@ class Launch:
                 self.process.wait()
         stamps, frames = presents(self.log), counted_stamps_of(self.log, "F")
         shutil.rmtree(self.work, ignore_errors=True)
+        if self.sites is not None:
+            demangle_in_place(self.sites)
         return peak, stamps, frames
+
+
+def demangle_in_place(path):
+    """C++ names in a file of call chains made readable, when c++filt is at hand."""
+    if shutil.which("c++filt") is None or not os.path.exists(path):
+        return
+    with open(path) as chains:
+        text = chains.read()
+    readable = subprocess.run(["c++filt"], input=text, capture_output=True, text=True)
+    if readable.returncode == 0:
+        with open(path, "w") as chains:
+            chains.write(readable.stdout)
 
 
 def window_stamps(stamps, start_ns, end_ns):
@@ -167,7 +192,7 @@ def window_stamps(stamps, start_ns, end_ns):
 
 
 def measure_menu(options, display):
-    launch = Launch(options, display, [])
+    launch = Launch(options, display, [], "menu")
     first_frame = launch.first_frame_ms()
     start = launch.first + 2 * 10**9
     end = start + options.menu_seconds * 10**9
@@ -181,7 +206,7 @@ def measure_menu(options, display):
 
 
 def measure_field(options, display):
-    launch = Launch(options, display, ["--scene", "1", "--autoplay", "--seed", "98"])
+    launch = Launch(options, display, ["--scene", "1", "--autoplay", "--seed", "98"], "field")
     start = launch.first + 2 * 10**9
     end = start + options.field_seconds * 10**9
     cpu = launch.cpu_between(start, end)
@@ -277,6 +302,8 @@ def main():
     parser.add_argument("--headless-frames", type=int, default=36000, help="frames of each headless run")
     parser.add_argument("--size", default="540x960x24", help="the virtual screen, WxHxDEPTH")
     parser.add_argument("--display", type=int, help="the virtual display's number (default: the first free one)")
+    parser.add_argument("--allocation-sites", metavar="PREFIX",
+                        help="also write where each launch's frames allocated to PREFIX-menu-N.txt, PREFIX-field-N.txt")
     parser.add_argument("--skip", action="append", default=[], choices=["menu", "field", "headless"],
                         help="leave out a part (repeatable)")
     options = parser.parse_args()

@@ -6,14 +6,21 @@
  * none left, which the game asks once a frame, presented or not). The frame stamp
  * carries how many heap blocks the game's main thread has asked for so far (malloc,
  * calloc, realloc and the aligned kinds, whoever asked: the game, SDL or a display
- * library), so that the allocations in each frame can be told. The game itself is
+ * library), so that the allocations in each frame can be told. With
+ * PARRY_ALLOCATION_SITES naming a file, the main thread's allocations from 1 s after
+ * the first present on are also told apart by where they were asked for (the call
+ * chain), and written there at exit, the most frequent first: what to change to make
+ * frames allocate nothing. Finding the call chains costs some microseconds each, so
+ * a launch that records them is not one to take times from. The game itself is
  * unchanged. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -67,13 +74,93 @@ static pthread_t mainThread;
 static int mainThreadKnown = 0;
 static unsigned long long mainAllocations = 0;
 
+/* Allocation sites: each distinct call chain and how often it asked. Only the main
+ * thread records them, so no lock is needed; finding a chain may itself allocate
+ * (the unwinder's first use), which `findingSite` keeps from counting twice. */
+enum { kSiteDepth = 20, kSitesKept = 512 };
+static struct {
+    void *chain[kSiteDepth];
+    int depth;
+    unsigned long long count;
+} sites[kSitesKept];
+static int sitesKept = 0;
+static unsigned long long sitesLeftOut = 0;
+static const char *sitesPath = NULL;
+static long long sitesFrom = -1; /* steady time from which sites are recorded; -1 until the first present */
+static int findingSite = 0;
+
+static long long steady_ns(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
 __attribute__((constructor)) static void note_main_thread(void) {
     mainThread = pthread_self();
     mainThreadKnown = 1;
+    sitesPath = getenv("PARRY_ALLOCATION_SITES");
+    if (sitesPath != NULL && sitesPath[0] != '\0') {
+        void *chain[2];
+        findingSite = 1;
+        backtrace(chain, 2); /* loads the unwinder now, not inside a frame */
+        findingSite = 0;
+    } else {
+        sitesPath = NULL;
+    }
+}
+
+static void note_site(void) {
+    void *chain[kSiteDepth + 2];
+    findingSite = 1;
+    const int found = backtrace(chain, kSiteDepth + 2);
+    findingSite = 0;
+    /* The first two are this library's own (note_site and count_allocation's caller). */
+    const int depth = found > 2 ? found - 2 : 0;
+    for (int i = 0; i < sitesKept; ++i) {
+        if (sites[i].depth == depth && memcmp(sites[i].chain, chain + 2, (size_t)depth * sizeof(void *)) == 0) {
+            ++sites[i].count;
+            return;
+        }
+    }
+    if (sitesKept == kSitesKept) {
+        ++sitesLeftOut;
+        return;
+    }
+    memcpy(sites[sitesKept].chain, chain + 2, (size_t)depth * sizeof(void *));
+    sites[sitesKept].depth = depth;
+    sites[sitesKept].count = 1;
+    ++sitesKept;
 }
 
 static void count_allocation(void) {
-    if (mainThreadKnown && pthread_equal(pthread_self(), mainThread)) ++mainAllocations;
+    if (!mainThreadKnown || !pthread_equal(pthread_self(), mainThread) || findingSite) return;
+    ++mainAllocations;
+    if (sitesPath != NULL && sitesFrom >= 0 && steady_ns() >= sitesFrom) note_site();
+}
+
+static int by_count(const void *a, const void *b) {
+    const unsigned long long left = ((const __typeof__(sites[0]) *)a)->count;
+    const unsigned long long right = ((const __typeof__(sites[0]) *)b)->count;
+    return left < right ? 1 : left > right ? -1 : 0;
+}
+
+__attribute__((destructor)) static void write_sites(void) {
+    if (sitesPath == NULL) return;
+    findingSite = 1; /* what is written here is no frame's */
+    const int file = open(sitesPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file < 0) return;
+    qsort(sites, (size_t)sitesKept, sizeof sites[0], by_count);
+    char line[128];
+    for (int i = 0; i < sitesKept; ++i) {
+        const int length = snprintf(line, sizeof line, "%llu allocations from:\n", sites[i].count);
+        if (write(file, line, (size_t)length) != length) break;
+        backtrace_symbols_fd(sites[i].chain, sites[i].depth, file);
+    }
+    if (sitesLeftOut > 0) {
+        const int length = snprintf(line, sizeof line, "%llu allocations from further sites not kept\n", sitesLeftOut);
+        if (write(file, line, (size_t)length) != length) sitesLeftOut = 0;
+    }
+    close(file);
 }
 
 void *malloc(size_t size) {
@@ -123,6 +210,7 @@ static void stamp(char kind) {
     kept[keptCount].allocations = mainAllocations;
     ++keptCount;
     const int first = kind == 'P' && presentsSeen++ == 0;
+    if (first) sitesFrom = kept[keptCount - 1].time + 1000000000LL;
     if (first || keptCount == kKept) write_kept();
 }
 

@@ -1,8 +1,17 @@
 #include "platform/backend/FramePacer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
 
 namespace backend {
 
@@ -120,6 +129,32 @@ FramePacer::Spin BusySpin() {
     // Not a yield: handing the core to another program that is ready to run can cost
     // its whole share of the core, some milliseconds, right before the present.
     return [] {};
+}
+
+bool AskForShortTurns() {
+#if defined(__linux__) && defined(SYS_sched_setattr)
+    // The kernel's sched_attr as it first was; for an ordinary thread its runtime is
+    // the length of the thread's turns (0.1 to 100 ms).
+    struct Attributes {
+        std::uint32_t size;
+        std::uint32_t policy;
+        std::uint64_t flags;
+        std::int32_t nice;
+        std::uint32_t priority;
+        std::uint64_t runtime;
+        std::uint64_t deadline;
+        std::uint64_t period;
+    };
+    constexpr std::uint32_t kOrdinaryPolicy = 0;  // SCHED_OTHER
+    constexpr std::uint64_t kTurn = 200'000;      // nanoseconds
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);  // kept as it is
+    if (nice == -1 && errno != 0) return false;
+    Attributes attributes{sizeof(Attributes), kOrdinaryPolicy, 0, nice, 0, kTurn, 0, 0};
+    return syscall(SYS_sched_setattr, 0, &attributes, 0U) == 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace backend

@@ -100,4 +100,13 @@ FramePacer::Now SteadyNow();
 FramePacer::SleepUntil SteadySleepUntil();
 FramePacer::Spin BusySpin();
 
+// Asks the scheduler to give the calling thread short turns on its core. A window's
+// frame is a fraction of a millisecond of work and then a sleep until the next one is
+// due; with turns of the usual length, a frame that wakes while a busy program runs on
+// its core waits for that program's turn to end, some milliseconds, and is shown
+// late. A thread with short turns runs when it wakes, and gets no more of the core
+// than before. Returns whether the system took the request (Linux from 6.12 does; it
+// needs no privilege); elsewhere nothing changes.
+bool AskForShortTurns();
+
 }  // namespace backend

@@ -29,6 +29,9 @@ class InputListener {
 public:
     virtual void KeyWentDown(Key key) = 0;
     virtual void ControlPressed(const Selectable& control) = 0;
+    // A control pressed between two frames, from outside the frame's input (the page
+    // pausing a run as the player leaves it, when no frame may come for a while).
+    virtual void ControlPressedBetweenFrames(const Selectable& /*control*/) {}
 
 protected:
     InputListener() = default;

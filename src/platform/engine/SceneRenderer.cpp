@@ -154,6 +154,20 @@ void CollectSprites(GameObject& object, std::vector<const Sprite*>& out) {
     for (std::size_t index = 0; index < object.ChildCount(); ++index) CollectSprites(object.Child(index), out);
 }
 
+// Makes the triangles of every drawing under `object`, switched off or not: a pool's
+// enemies and a panel not yet opened are made with the scene, not in the frame that
+// first shows them.
+void MakeTriangles(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (const Sprite* sprite = std::as_const(*component).AsSprite(); sprite != nullptr && sprite->recipe) {
+            sprite->recipe->Triangles();
+        } else if (Widget* widget = component->AsWidget(); widget != nullptr && widget->kind() == WidgetKind::Image) {
+            if (const ShapeRecipe* recipe = static_cast<const Image*>(widget)->recipe) recipe->Triangles();
+        }
+    }
+    for (std::size_t index = 0; index < object.ChildCount(); ++index) MakeTriangles(object.Child(index));
+}
+
 }  // namespace
 
 bool SceneRenderer::Item::SameAs(const Item& other) const {
@@ -481,6 +495,10 @@ void SceneRenderer::Emit(Renderer& renderer, bool partial) {
 }
 
 bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
+    if (world.scenesBuilt() != scenesMadeIntoTriangles_) {
+        scenesMadeIntoTriangles_ = world.scenesBuilt();
+        world.ForEachRoot([](GameObject& root) { MakeTriangles(root); });
+    }
     Collect(world);
     KeepLargerTextLarger(world.textScale(), renderer);
     ShareRowSizes(renderer);

@@ -82,6 +82,8 @@ private:
     Color clear_{};
     Color drawnClear_{};
     bool drawnOnce_ = false;
+    // The scene whose drawings were all made into triangles (by the world's count).
+    std::uint64_t scenesMadeIntoTriangles_ = 0;
     ScreenSize screen_{};  // the whole window
     ScreenSize drawnScreen_{};
     PixelRect field_{};  // where the field is in it

@@ -125,6 +125,13 @@ bool World::Press(Selectable& control) {
     return true;
 }
 
+bool World::PressBetweenFrames(Selectable& control) {
+    if (!Pressable(control) || SceneChanging()) return false;
+    if (inputListener_ != nullptr) inputListener_->ControlPressedBetweenFrames(control);
+    control.Activate();
+    return true;
+}
+
 void World::RunStartSteps() {
     for (std::size_t index = 0; index < pendingStart_.size(); ++index) {
         Behaviour* behaviour = pendingStart_[index];

@@ -169,6 +169,9 @@ public:
     // interactable and enabled, with no scene change under way. Returns false (doing
     // nothing) otherwise.
     bool Press(Selectable& control);
+    // The same between two frames, from outside the game's input; the input listener
+    // hears it (a recording must tell it again before the same frame).
+    bool PressBetweenFrames(Selectable& control);
     // The control a gamepad has highlighted, while it can still be pressed.
     const Selectable* Focused() const;
 

@@ -196,6 +196,7 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
         // Sleeps end within microseconds of when they were asked to, not 50 later.
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
 #endif
+        AskForShortTurns();
         pacer_ =
             std::make_unique<FramePacer>(options.framesPerSecond, vsync_, SteadyNow(), SteadySleepUntil(), BusySpin());
     }

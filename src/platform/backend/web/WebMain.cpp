@@ -46,6 +46,10 @@ public:
         ++presses[control.gameObject().name];
         if (next != nullptr) next->ControlPressed(control);
     }
+    void ControlPressedBetweenFrames(const engine::Selectable& control) override {
+        ++presses[control.gameObject().name];
+        if (next != nullptr) next->ControlPressedBetweenFrames(control);
+    }
 
     std::map<std::string, int> presses;
     engine::InputListener* next = nullptr;
