@@ -224,8 +224,14 @@ export async function checkSafeArea(t, controls) {
         return Math.abs(field.height - Math.round(field.clientHeight * window.devicePixelRatio)) <= 1 &&
                Math.abs(field.width - Math.round(field.clientWidth * window.devicePixelRatio)) <= 1;
     }, 5000);
+    // The page reads a changed safe area within its next frames (it watches the safe
+    // area's probe, and its size is unchanged), so each control is given a moment.
     const buttonInside = async (box) => {
         for (const control of controls) {
+            await t.page.waitForFunction(([name, inside]) => {
+                const at = window.parryCentreOf(name);
+                return at.x > inside.left && at.x < inside.right && at.y > inside.top && at.y < inside.bottom;
+            }, [control, box], {timeout: 2000}).catch(() => {});
             const at = await centreOf(t, control);
             assert.ok(at.x > box.left && at.x < box.right && at.y > box.top && at.y < box.bottom,
                       `${control} ${JSON.stringify(at)} lies inside ${JSON.stringify(box)}`);

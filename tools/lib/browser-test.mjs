@@ -86,6 +86,76 @@ async function advertsInThePage({page, consoleCommand, state, stored, until, tap
     console.log("the continue video brought the run back with the pause overlay open");
 }
 
+// The frames' times and the sounds' making, from the page's log (window.parryFrameLog):
+// the worst frames of the first 30 s after the first frame (the menu before the first
+// tap included), the menu's frames and the run's, the busy field's since `busyFrom`,
+// and where each sound was made: between which frames, or inside one. A start to
+// start that spans one of the test's `screenshots` (the page's clock from and to) is
+// said apart. Figures only: speed is judged from them, not asserted.
+function reportFrames(logged, firstFrame, busyFrom, busySeconds, screenshots) {
+    const first = logged.frames - logged.log.length + 1;  // the number of the log's first frame
+    const frames = logged.log.map(([start, ms, inRun], at) => {
+        const previous = at > 0 ? logged.log[at - 1][0] : NaN;
+        const shot = screenshots.some(([from, to]) => from < start && to > previous);
+        return {number: first + at, start, ms, inRun, interval: start - previous, shot};
+    });
+    const seconds = (time) => `${((time - firstFrame) / 1000).toFixed(2)} s`;
+    const spread = (values) => {
+        const sorted = values.filter((value) => !Number.isNaN(value)).sort((a, b) => a - b);
+        if (sorted.length === 0) return "none";
+        const at = (share) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))].toFixed(2);
+        return `median ${at(0.5)} ms, 95th ${at(0.95)} ms, worst ${sorted[sorted.length - 1].toFixed(2)} ms`;
+    };
+    const times = (label, chosen) => console.log(
+        `${label} (${chosen.length} frames): ran ${spread(chosen.map((frame) => frame.ms))}; ` +
+        `start to start ${spread(chosen.map((frame) => frame.interval))}`);
+    const worst = (chosen, of) => chosen.reduce((most, frame) => (of(frame) > of(most) ? frame : most), chosen[0]);
+    const where = (frame) => `frame ${frame.number} at ${seconds(frame.start)}, ${frame.inRun ? "run" : "menu"}`;
+
+    if (first !== 1) console.log(`(the log keeps the last ${logged.log.length} of ${logged.frames} frames)`);
+    const early = frames.filter((frame) => frame.start - firstFrame < 30000);
+    const timed = early.filter((frame) => !Number.isNaN(frame.interval));
+    if (timed.length > 0) {
+        const slowest = early.slice().sort((a, b) => b.ms - a.ms).slice(0, 3);
+        const longest = worst(timed, (frame) => frame.interval);
+        const unheld = timed.filter((frame) => !frame.shot);
+        const longestUnheld = unheld.length > 0 ? worst(unheld, (frame) => frame.interval) : undefined;
+        console.log(`the first 30 s after the first frame (${early.length} frames): the slowest ran ` +
+                    slowest.map((frame) => `${frame.ms.toFixed(2)} ms (${where(frame)})`).join(", ") +
+                    `; the longest start to start ${longest.interval.toFixed(2)} ms (to ${where(longest)}` +
+                    `${longest.shot ? ", held by a screenshot" : ""})` +
+                    (longest.shot && longestUnheld !== undefined
+                         ? `, ${longestUnheld.interval.toFixed(2)} ms without the test's screenshots ` +
+                           `(to ${where(longestUnheld)})`
+                         : ""));
+    }
+    times("menu", frames.filter((frame) => !frame.inRun));
+    times("run", frames.filter((frame) => frame.inRun));
+    times(`the busy field, ${busySeconds} s of the built-in player`, frames.filter((frame) => frame.start >= busyFrom));
+
+    const made = (where) => logged.sounds.filter((sound) => sound.in === where).length;
+    const longestMaking = Math.max(0, ...logged.sounds.map((sound) => sound.milliseconds));
+    console.log(`sounds: ${logged.sounds.length} made, ${made("idle")} in idle time, ${made("tap")} on the first tap, ` +
+                `${made("frame")} inside a frame; the longest took ${longestMaking.toFixed(2)} ms`);
+    for (const sound of logged.sounds) {
+        const before = frames.filter((frame) => frame.start <= sound.start).pop();
+        const after = frames.find((frame) => frame.start > sound.start);
+        let place;
+        if (before !== undefined && sound.start < before.start + before.ms) {
+            place = `inside frame ${before.number}`;
+        } else {
+            place = before !== undefined ? `${(sound.start - before.start - before.ms).toFixed(1)} ms after frame ` +
+                                           `${before.number} ended` : "before the logged frames";
+            if (after !== undefined) {
+                place += `, ${(after.start - sound.start - sound.milliseconds).toFixed(1)} ms before frame ` +
+                         `${after.number} began`;
+            }
+        }
+        const how = {idle: "in idle time", tap: "on the first tap", frame: "when first played"}[sound.in];
+        console.log(`  ${sound.name}: ${sound.milliseconds.toFixed(2)} ms ${how} at ${seconds(sound.start)}, ${place}`);
+    }
+}
+
 const problems = [];
 const launchOptions = {
     executablePath: process.env.PARRY_CHROMIUM,
@@ -141,6 +211,15 @@ try {
         assert.ok(at.x !== undefined, `${name} is on the page`);
         await page.touchscreen.tap(at.x, at.y);
     };
+    // A screenshot holds the page's next frame back while the browser takes it: the
+    // page's clock around each one taken while the frames are logged, so that the
+    // frames' report can tell those waits from the game's own.
+    const screenshotTimes = [];
+    const shoot = async (name) => {
+        const from = await page.evaluate(() => performance.now());
+        await page.screenshot({path: path.join(shots, name)});
+        screenshotTimes.push([from, await page.evaluate(() => performance.now())]);
+    };
     const load = async () => {
         await page.waitForFunction(() => window.parryFirstFrameMs !== undefined && window.parryConsole !== undefined,
                                    null, {timeout: 30000});
@@ -157,7 +236,7 @@ try {
     // The consent panel comes first; a finger answers it.
     await until("button GiveConsent0 tappable");
     await page.waitForTimeout(500);  // the panel's entrance settles
-    await page.screenshot({path: path.join(shots, "consent.png")});
+    await shoot("consent.png");
     await tap("GiveConsent0");
     // That first tap lets the page's sound start.
     await page.waitForFunction(() => Module.parryAudio.context !== null && Module.parryAudio.context.state === "running",
@@ -165,7 +244,7 @@ try {
     await until("state consentAsked == 1");
     await until("button SelectScreen tappable");
     await page.waitForTimeout(800);
-    await page.screenshot({path: path.join(shots, "menu.png")});
+    await shoot("menu.png");
     const phoneTest = {page, context, shots, until, tap, load, state, consoleCommand};
     await phone.checkInstallable(chromium, launchOptions, phoneScreen, page_address);
 
@@ -207,20 +286,15 @@ try {
     await tap("AttackButton");
     await until(`state totalskeletonkilled == ${before.totalskeletonkilled + 1}`, 5000);
     await page.waitForTimeout(300);
-    await page.screenshot({path: path.join(shots, "run.png")});
+    await shoot("run.png");
 
-    // A busy field: the built-in player fights on while the run grows, and the frames
-    // are timed (the last minute's worth at most).
-    const sofar = await page.evaluate(() => window.parryFrameTimes(true));
-    console.log(`the slowest of the ${sofar.frames} frames after the first (the first sounds start in them): ` +
-                `${sofar.run.worstMs.toFixed(1)} ms`);
+    // A busy field: the built-in player fights on while the run grows; then the frames
+    // since the page opened are timed, the menu's and the run's, and the making of
+    // each sound placed among them.
+    const busyFrom = await page.evaluate(() => performance.now());
     await page.evaluate(() => window.parryAutoplay(1.0));
     await page.waitForTimeout(busySeconds * 1000);
-    const frames = await page.evaluate(() => window.parryFrameTimes(false));
-    const spread = (times) =>
-        `median ${times.medianMs.toFixed(2)} ms, 95th ${times.p95Ms.toFixed(2)} ms, worst ${times.worstMs.toFixed(2)} ms`;
-    console.log(`${frames.frames} frames after ${busySeconds} s of the built-in player: run ${spread(frames.run)}; ` +
-                `start to start ${spread(frames.interval)}`);
+    reportFrames(await page.evaluate(() => window.parryFrameLog()), firstFrame, busyFrom, busySeconds, screenshotTimes);
     console.log("the field then: " + (await consoleCommand("state")).trim().slice(0, 400));
     await page.screenshot({path: path.join(shots, "busy.png")});
 

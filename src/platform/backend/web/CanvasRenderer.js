@@ -3,7 +3,8 @@
 // drawn one recorded frame at a time.
 mergeInto(LibraryManager.library, {
     // Takes the page's canvas and its context, without an alpha channel (the frame
-    // covers every pixel).
+    // covers every pixel), and watches for what changes the canvas's fit: the page's
+    // size, the screen's turn, the safe area (the probe's padding is its insets).
     ParryCanvasStart: function () {
         const canvas = document.getElementById("field");
         Module.parryContext = canvas.getContext("2d", {alpha: false});
@@ -11,6 +12,21 @@ mergeInto(LibraryManager.library, {
             return "rgba(" + Math.round(red * 255) + "," + Math.round(green * 255) + "," + Math.round(blue * 255) +
                    "," + alpha + ")";
         };
+        // The canvas's size in pixels and the safe area's insets as last read; read
+        // again only once something above changed, since asking the page for a style
+        // or a size costs a frame a style and layout pass whenever anything moved.
+        const fit = {stale: true, ratio: 0, width: 1, height: 1, insets: [0, 0, 0, 0]};
+        Module.parryFit = fit;
+        const changed = function () { fit.stale = true; };
+        window.addEventListener("resize", changed);
+        window.addEventListener("orientationchange", changed);
+        if (window.screen && window.screen.orientation) window.screen.orientation.addEventListener("change", changed);
+        if (window.ResizeObserver !== undefined) {
+            const watch = new ResizeObserver(changed);
+            watch.observe(canvas);
+            const probe = document.getElementById("safe-area");
+            if (probe) watch.observe(probe, {box: "border-box"});
+        }
     },
 
     // Gives the canvas as many pixels as it covers on the screen; writes its size and
@@ -18,26 +34,28 @@ mergeInto(LibraryManager.library, {
     // page's probe of the safe area; returns 1 when the size changed.
     ParryCanvasFit: function (size) {
         const canvas = Module.parryContext.canvas;
+        const fit = Module.parryFit;
         const ratio = window.devicePixelRatio || 1;
-        const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
-        const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-        const changed = canvas.width !== width || canvas.height !== height;
-        if (changed) {
-            canvas.width = width;
-            canvas.height = height;
+        if (fit.stale || fit.ratio !== ratio) {
+            fit.stale = false;
+            fit.ratio = ratio;
+            fit.width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+            fit.height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+            const probe = document.getElementById("safe-area");
+            const style = probe ? window.getComputedStyle(probe) : null;
+            fit.insets = ["left", "top", "right", "bottom"].map(function (side) {
+                const value = style ? parseFloat(style.getPropertyValue("padding-" + side)) : 0;
+                return isFinite(value) ? Math.max(0, Math.round(value * ratio)) : 0;
+            });
         }
-        HEAP32[size >> 2] = width;
-        HEAP32[(size >> 2) + 1] = height;
-        const probe = document.getElementById("safe-area");
-        const style = probe ? window.getComputedStyle(probe) : null;
-        const inset = function (side) {
-            const value = style ? parseFloat(style.getPropertyValue("padding-" + side)) : 0;
-            return isFinite(value) ? Math.max(0, Math.round(value * ratio)) : 0;
-        };
-        HEAP32[(size >> 2) + 2] = inset("left");
-        HEAP32[(size >> 2) + 3] = inset("top");
-        HEAP32[(size >> 2) + 4] = inset("right");
-        HEAP32[(size >> 2) + 5] = inset("bottom");
+        const changed = canvas.width !== fit.width || canvas.height !== fit.height;
+        if (changed) {
+            canvas.width = fit.width;
+            canvas.height = fit.height;
+        }
+        HEAP32[size >> 2] = fit.width;
+        HEAP32[(size >> 2) + 1] = fit.height;
+        for (let side = 0; side < 4; ++side) HEAP32[(size >> 2) + 2 + side] = fit.insets[side];
         return changed ? 1 : 0;
     },
 
@@ -61,7 +79,9 @@ mergeInto(LibraryManager.library, {
 
     // Triangles as engine::Vertex: x, y, r, g, b, a floats each. Neighbours of one
     // colour (the mean of their corners) are filled as one path, so no seams show
-    // between them.
+    // between them. Each triangle is left open: fill() closes every shape itself,
+    // while Chromium's closePath() takes longer the longer the path already is (the
+    // menu's frames, with a path of some four thousand triangles, took 33 ms).
     ParryCanvasTriangles: function (vertices, count) {
         const context = Module.parryContext;
         const css = Module.parryCss;
@@ -85,7 +105,6 @@ mergeInto(LibraryManager.library, {
             context.moveTo(HEAPF32[p], HEAPF32[p + 1]);
             context.lineTo(HEAPF32[p + 6], HEAPF32[p + 7]);
             context.lineTo(HEAPF32[p + 12], HEAPF32[p + 13]);
-            context.closePath();
         }
         if (open) context.fill();
     },

@@ -6,37 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+// The start of the page's sound, in PageAudio.js.
+extern "C" void ParryAudioStart();
+
 namespace {
 
 // The page's JavaScript stays as written: clang-format would read it as C++ and break it.
 // clang-format off
-// The page's sound starts with the player's first tap or key (browsers allow no
-// sooner): an AudioContext, a master gain, one gain per channel.
-EM_JS(void, ParryAudioStart, (), {
-    const audio = {context: null, master: null, buffers: new Map(), channels: new Map(), volume: 1, idleAsked: false};
-    Module.parryAudio = audio;
-    const start = () => {
-        if (audio.context !== null) {
-            if (audio.context.state === "suspended") audio.context.resume();
-            return;
-        }
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (Context === undefined) return;
-        audio.context = new Context();
-        audio.master = audio.context.createGain();
-        audio.master.gain.value = audio.volume;
-        audio.master.connect(audio.context.destination);
-        audio.context.resume();
-        // The first tap also makes whatever sounds the idle time has not made yet,
-        // here between frames, before any is played.
-        while (Module._parry_audio_idle() !== 0) {}
-    };
-    // A finger's activation comes as it lifts, a mouse's and a key's as they go down.
-    for (const name of ["pointerdown", "pointerup", "touchend", "keydown"]) {
-        window.addEventListener(name, start, {capture: true});
-    }
-});
-
 // Asks for calls of parry_audio_idle in the page's idle time (or soon, where the
 // browser has no idle callbacks) until every clip in line is made; one request at a
 // time.
@@ -48,8 +24,8 @@ EM_JS(void, ParryAudioAskForIdleTime, (), {
                                                                     : setTimeout(then, 50);
     // Clips while the idle time lasts (at least one, when the wait ran out instead).
     const run = (deadline) => {
-        let more = Module._parry_audio_idle() !== 0;
-        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle() !== 0;
+        let more = Module._parry_audio_idle(0) !== 0;
+        while (more && deadline !== undefined && deadline.timeRemaining() > 2) more = Module._parry_audio_idle(0) !== 0;
         if (more) ask(run);
         else audio.idleAsked = false;
     };
@@ -118,13 +94,18 @@ backend::PageAudio* idleMaker = nullptr;
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE int parry_audio_idle() {
-    return idleMaker != nullptr && idleMaker->MakeNextInIdleTime() ? 1 : 0;
+// From the idle time (0) or the first tap's handler (1).
+extern "C" EMSCRIPTEN_KEEPALIVE int parry_audio_idle(int onFirstTap) {
+    using MadeIn = backend::PageAudio::MadeIn;
+    return idleMaker != nullptr && idleMaker->MakeNextInIdleTime(onFirstTap != 0 ? MadeIn::FirstTap : MadeIn::IdleTime)
+               ? 1
+               : 0;
 }
 
 namespace backend {
 
 PageAudio::PageAudio() {
+    makings_.reserve(64);  // more than the game's clips
     ParryAudioStart();
     idleMaker = this;
 }
@@ -140,12 +121,19 @@ void PageAudio::Prepare(const engine::AudioClip& clip) {
     ParryAudioAskForIdleTime();
 }
 
-bool PageAudio::MakeNextInIdleTime() {
+std::vector<float> PageAudio::Make(const engine::AudioClip& clip, MadeIn in) {
+    const double start = emscripten_get_now();
+    std::vector<float> samples = clip.MakeSamples();
+    makings_.push_back({&clip, start, emscripten_get_now() - start, in});
+    return samples;
+}
+
+bool PageAudio::MakeNextInIdleTime(MadeIn in) {
     while (!toMake_.empty()) {
         const engine::AudioClip* clip = toMake_.front();
         toMake_.pop_front();
         if (given_.contains(clip) || made_.contains(clip)) continue;
-        made_.emplace(clip, clip->MakeSamples());
+        made_.emplace(clip, Make(*clip, in));
         break;
     }
     return !toMake_.empty();
@@ -153,8 +141,8 @@ bool PageAudio::MakeNextInIdleTime() {
 
 const std::vector<float>& PageAudio::SamplesOf(const engine::AudioClip& clip) {
     auto found = made_.find(&clip);
-    // Heard before its turn in the idle time came: made now.
-    if (found == made_.end()) found = made_.emplace(&clip, clip.MakeSamples()).first;
+    // Heard before its turn in the idle time came: made now, inside the frame.
+    if (found == made_.end()) found = made_.emplace(&clip, Make(clip, MadeIn::Frame)).first;
     return found->second;
 }
 

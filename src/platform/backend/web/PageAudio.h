@@ -39,9 +39,21 @@ public:
     // Starts the loops that waited for the page's sound, once it is allowed.
     void Advance(double realSeconds) override;
 
-    // Makes the samples of the next clip in line, in the page's idle time; whether
-    // any are still to make.
-    bool MakeNextInIdleTime();
+    // Where a clip's samples were made: in the page's idle time, in the handler of the
+    // first tap or key (which lets sound start), or inside a frame that played it first.
+    enum class MadeIn { IdleTime, FirstTap, Frame };
+    struct Making {
+        const engine::AudioClip* clip = nullptr;
+        double start = 0.0;         // the page's clock, milliseconds since it was opened
+        double milliseconds = 0.0;  // how long the making took
+        MadeIn in = MadeIn::IdleTime;
+    };
+
+    // Makes the samples of the next clip in line, in the page's idle time or in the
+    // first tap's handler; whether any are still to make.
+    bool MakeNextInIdleTime(MadeIn in);
+    // Every clip made so far, in the order they were made (for the page's tools).
+    const std::vector<Making>& makings() const { return makings_; }
 
 private:
     struct Waiting {
@@ -52,12 +64,14 @@ private:
 
     void Sound(int channel, const engine::AudioClip& clip, float volume, float pitch, bool loop);
     const std::vector<float>& SamplesOf(const engine::AudioClip& clip);
+    std::vector<float> Make(const engine::AudioClip& clip, MadeIn in);
 
     engine::SilentAudioDevice book_;
     std::set<const engine::AudioClip*> given_;                     // clips whose samples the page holds
     std::deque<const engine::AudioClip*> toMake_;                  // in line for the idle time
     std::map<const engine::AudioClip*, std::vector<float>> made_;  // not yet given to the page
     std::map<int, Waiting> waiting_;                               // loops played before sound was allowed
+    std::vector<Making> makings_;
 };
 
 }  // namespace backend

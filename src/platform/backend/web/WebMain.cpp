@@ -55,7 +55,16 @@ public:
     engine::InputListener* next = nullptr;
 };
 
-constexpr std::size_t kFramesMeasured = 3600;  // a minute's worth
+// Frames whose times are kept: two minutes' worth at the usual 60 a second.
+constexpr std::size_t kFramesLogged = 7200;
+
+// One frame's time on the page's clock: when it started (milliseconds since the page
+// was opened), how long it ran, and whether a run was on (rather than a menu).
+struct FrameMark {
+    double start = 0.0;
+    double milliseconds = 0.0;
+    bool inRun = false;
+};
 
 // Everything the page's game stands on; made once and kept for the page's life. The
 // services are the desktop's, wired in the same place (a session's); the adverts are
@@ -84,12 +93,9 @@ struct Page {
     std::unique_ptr<app::AutoPlayer> autoPlayer;
     // The session's recording, SHARE and WATCH LAST RUN, and the runs opened from files.
     std::unique_ptr<backend::PageRuns> runs;
-    // How long the last frames took to run, and the time from each one's start to the
-    // next one's, milliseconds (rings).
-    std::vector<double> frameMilliseconds = std::vector<double>(kFramesMeasured, 0.0);
-    std::vector<double> intervalMilliseconds = std::vector<double>(kFramesMeasured, 0.0);
+    // The last frames' times (a ring; `frames` counts every frame after the first).
+    std::vector<FrameMark> frameLog = std::vector<FrameMark>(kFramesLogged);
     std::size_t frames = 0;
-    double lastStart = 0.0;
     bool firstFrameRun = false;
     // The player left the page during a run that could not pause at once; asked
     // again each frame until it has.
@@ -147,11 +153,15 @@ void BuzzOnHitsAndKills() {
     page->feltScore = state->score;
 }
 
+bool InRunScene() {
+    const std::optional<game::Scene> scene = game::SceneAt(page->game.world().activeSceneIndex());
+    return scene && game::IsRunScene(*scene);
+}
+
 // A run in play keeps the screen on; a paused or ended run, and the menus, let it sleep.
 bool RunInPlay() {
     const game::GameManager* state = game::GameManager::Instance;
-    const std::optional<game::Scene> scene = game::SceneAt(page->game.world().activeSceneIndex());
-    return state != nullptr && scene && game::IsRunScene(*scene) && state->playerAlive && !state->gamePaused;
+    return state != nullptr && InRunScene() && state->playerAlive && !state->gamePaused;
 }
 
 void RunOneFrame() {
@@ -164,13 +174,9 @@ void RunOneFrame() {
     // to it); the frames' times are those after it.
     if (!page->firstFrameRun) {
         page->firstFrameRun = true;
-        page->lastStart = start;
         return;
     }
-    const std::size_t slot = page->frames % kFramesMeasured;
-    page->frameMilliseconds[slot] = emscripten_get_now() - start;
-    page->intervalMilliseconds[slot] = page->lastStart > 0.0 ? start - page->lastStart : 0.0;
-    page->lastStart = start;
+    page->frameLog[page->frames % kFramesLogged] = {start, emscripten_get_now() - start, InRunScene()};
     ++page->frames;
 }
 
@@ -201,30 +207,32 @@ EMSCRIPTEN_KEEPALIVE const char* parry_centre_of(const char* name) {
     return page->answer.c_str();
 }
 
-namespace {
-// The median, 95th percentile and worst of the first `count` measures, into `json`.
-void Spread(console::JsonWriter& json, std::string_view name, const std::vector<double>& measures, std::size_t count) {
-    std::vector<double> sorted(measures.begin(), measures.begin() + static_cast<std::ptrdiff_t>(count));
-    std::sort(sorted.begin(), sorted.end());
-    json.Key(name).BeginObject();
-    if (!sorted.empty()) {
-        json.Field("medianMs", sorted[sorted.size() / 2])
-            .Field("p95Ms", sorted[sorted.size() * 95 / 100])
-            .Field("worstMs", sorted.back());
-    }
-    json.EndObject();
-}
-}  // namespace
-
-EMSCRIPTEN_KEEPALIVE const char* parry_frame_times(int restart) {
-    const std::size_t count = std::min(page->frames, kFramesMeasured);
+// The frames' log, oldest first, and every clip's making, for the page's tools:
+// {"frames": every frame after the first, "log": [[start, milliseconds, in a run], ...],
+// "sounds": [{"name", "start", "milliseconds", "in": "idle", "tap" or "frame"}, ...]},
+// times in milliseconds on the page's clock.
+EMSCRIPTEN_KEEPALIVE const char* parry_frame_log() {
     console::JsonWriter json;
-    json.BeginObject().Field("frames", static_cast<double>(count));
-    Spread(json, "run", page->frameMilliseconds, count);
-    Spread(json, "interval", page->intervalMilliseconds, count);
-    json.EndObject();
+    json.BeginObject().Field("frames", page->frames).Key("log").BeginArray();
+    const std::size_t kept = std::min(page->frames, kFramesLogged);
+    for (std::size_t frame = page->frames - kept; frame < page->frames; ++frame) {
+        const FrameMark& mark = page->frameLog[frame % kFramesLogged];
+        json.BeginArray().Double(mark.start).Double(mark.milliseconds).Bool(mark.inRun).EndArray();
+    }
+    json.EndArray().Key("sounds").BeginArray();
+    using MadeIn = backend::PageAudio::MadeIn;
+    for (const backend::PageAudio::Making& making : page->backend.pageAudio().makings()) {
+        json.BeginObject()
+            .Field("name", making.clip->name)
+            .Field("start", making.start)
+            .Field("milliseconds", making.milliseconds)
+            .Field("in", making.in == MadeIn::IdleTime   ? "idle"
+                         : making.in == MadeIn::FirstTap ? "tap"
+                                                         : "frame")
+            .EndObject();
+    }
+    json.EndArray().EndObject();
     page->answer = json.str();
-    if (restart != 0) page->frames = 0;
     return page->answer.c_str();
 }
 

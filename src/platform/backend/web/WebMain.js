@@ -3,10 +3,11 @@
 mergeInto(LibraryManager.library, {
     // window.parryConsole(line) runs one console command and gives its reply;
     // window.parryCentreOf(name) gives where the named control's middle is on the page
-    // (CSS pixels, JSON); window.parryFrameTimes(restart) the last frames' times (and,
-    // asked to restart, forgets them); window.parryAutoplay(skill) hands the keys to
-    // the built-in player, skill 0 to 1; window.parryPresses() how many times each
-    // control was pressed by a tap (JSON, by object name).
+    // (CSS pixels, JSON); window.parryFrameLog() the last two minutes' frame times and
+    // when each sound was made (parry_frame_log in WebMain.cpp says how);
+    // window.parryAutoplay(skill) hands the keys to the built-in player, skill 0 to 1;
+    // window.parryPresses() how many times each control was pressed by a tap (JSON, by
+    // object name).
     ParryExposeHooks: function () {
         window.parryConsole = function (line) {
             return Module.ccall("parry_console", "string", ["string"], [line]);
@@ -14,9 +15,7 @@ mergeInto(LibraryManager.library, {
         window.parryCentreOf = function (name) {
             return JSON.parse(Module.ccall("parry_centre_of", "string", ["string"], [name]));
         };
-        window.parryFrameTimes = function (restart) {
-            return JSON.parse(Module.ccall("parry_frame_times", "string", ["number"], [restart ? 1 : 0]));
-        };
+        window.parryFrameLog = function () { return JSON.parse(Module.ccall("parry_frame_log", "string", [], [])); };
         window.parryAutoplay = function (skill) { Module.ccall("parry_autoplay", null, ["number"], [skill]); };
         window.parryPresses = function () { return JSON.parse(Module.ccall("parry_presses", "string", [], [])); };
     },
