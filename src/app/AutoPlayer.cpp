@@ -83,6 +83,7 @@ std::optional<Seat> TakeSeat(engine::GameObject* object, game::PlayerController*
 
 AutoPlayer::AutoPlayer(double skill, std::uint64_t seed)
     : skill_(std::clamp(skill, kClumsy, kPerfect)),
+      slowestReaction_(static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames))),
       random_(seed ^ 0xB07B07B07ull),
       seen_(game::EnemyKinds::All().size(), 0) {
     present_.reserve(32);
@@ -154,7 +155,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
     deadFrames_ = 0;
     // A player who cannot act now and would answer the next enemy at once learns
     // nothing from the field this frame: the reaction to wait out stays none.
-    const int slowest = static_cast<int>(std::lround((1.0 - skill_) * kSlowestReactionFrames));
+    const int slowest = slowestReaction_;
     if (!seat->canAct && slowest == 0) return;
 
     // What the player's ray would meet now; a body already dying is no target.

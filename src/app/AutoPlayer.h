@@ -80,6 +80,8 @@ private:
     double Clumsiness() const { return (1.0 - skill_) * (1.0 - skill_); }
 
     double skill_;
+    // The slowest reaction at this skill, in frames.
+    int slowestReaction_;
     platform::Random random_;
 
     // Reaction: the enemy being answered and the frames still to wait before acting.

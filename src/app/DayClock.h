@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace app {
@@ -18,6 +19,9 @@ public:
 
 private:
     std::optional<int> fixed_;
+    // The last day worked out from the clock, asked again every frame.
+    mutable std::int64_t keptDaysSinceEpoch_ = -1;
+    mutable int keptDay_ = 0;
 };
 
 }  // namespace app

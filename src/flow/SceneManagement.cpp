@@ -140,7 +140,13 @@ void SceneManagement::OnFrame() {
         GoBack(inRun);
     }
 
-    Write(goldDisplay, std::to_string(state.gold));
+    // The display gets the gold's text every frame; the text is made only when the
+    // gold changed.
+    if (goldText_.empty() || state.gold != goldWritten_) {
+        goldText_ = std::to_string(state.gold);
+        goldWritten_ = state.gold;
+    }
+    if (goldDisplay != nullptr && goldDisplay->text != goldText_) goldDisplay->text = goldText_;
     if (InScene(Scene::MainMenu)) ShowDailyDate();
     if (inRun && localScore < state.score) {
         localScore = state.score;

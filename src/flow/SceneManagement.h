@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "flow/Scene.h"
@@ -229,6 +230,9 @@ private:
     void ShowDailyDate();
 
     int dateShown_ = -1;  // the day `dailyVoyageDate` shows
+    // The gold as `goldDisplay` shows it, written out again only when the gold changed.
+    int goldWritten_ = 0;
+    std::string goldText_;
 
     std::vector<engine::GameObject*> clearedScratch_;  // reused by ClearEnemies
     // The countdown back into play last started, `Unpause` or `PayGoldToCont`.

@@ -28,6 +28,11 @@ void AdvertScreen::OnFrame() {
     if (instance != this) return;
     platform::LocalRewardedVideoService* network = Network();
     if (network == nullptr) return;
+    // Nearly every frame shows no video: nothing more is asked then.
+    if (!network->Showing()) {
+        screen->SetActive(false);
+        return;
+    }
     const platform::LocalRewardedVideoService::Status status =
         network->CurrentStatus(platform::LocalRewardedVideoService::Extras::Left);
     screen->SetActive(status.showing);

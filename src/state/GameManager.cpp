@@ -92,10 +92,27 @@ void GameManager::OnFrame() {
 void GameManager::CheckTasks() {
     // In catalogue order: Ruby, Rogue, Mimic, Mermaid, Deadbones, Poseidon. The
     // monkey's task is completed by the store when the banana is bought.
+    // A flag written while its task holds is written again only once some stored
+    // value has changed (the store's reset of the tasks, say): until then it still
+    // holds the 1 it was given. A store that counts no changes is written every frame.
     auto& store = platform::Services::Store();
-    for (const CatalogueCharacter& character : Catalogue::characters) {
-        if (Catalogue::TaskConditionHolds(character, *this)) store.Write(character.taskKey, 1);
+    const std::optional<std::uint64_t> changes = store.ChangeCount();
+    if (&store != tasksStore_ || !changes || changes != tasksStoreChanges_) {
+        tasksStore_ = &store;
+        tasksWritten_ = 0;
     }
+    static_assert(Catalogue::characters.size() <= 32, "one bit of tasksWritten_ per character");
+    std::uint32_t bit = 1;
+    bool wrote = false;
+    for (const CatalogueCharacter& character : Catalogue::characters) {
+        if ((tasksWritten_ & bit) == 0 && Catalogue::TaskConditionHolds(character, *this)) {
+            store.Write(character.taskKey, 1);
+            tasksWritten_ |= bit;
+            wrote = true;
+        }
+        bit <<= 1;
+    }
+    tasksStoreChanges_ = wrote ? store.ChangeCount() : changes;
 }
 
 void GameManager::PlayerDead() { playerAlive = false; }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Sequence.h"
 #include "state/PlayerSettings.h"
 
 namespace engine {
 class GameObject;
+}
+namespace platform {
+class KeyValueStore;
 }
 
 namespace game {
@@ -115,6 +121,13 @@ private:
     void LoadSavedProgress(bool reportOddValues);
     void TakeScreenShape();
     void CheckTasks();
+
+    // The tasks whose flag the check has written to `tasksStore_`, one bit each by
+    // their place in the catalogue, while the store's count of changes stays at
+    // `tasksStoreChanges_`: no value has changed since, so those flags still hold 1.
+    const platform::KeyValueStore* tasksStore_ = nullptr;
+    std::optional<std::uint64_t> tasksStoreChanges_;
+    std::uint32_t tasksWritten_ = 0;
 };
 
 }  // namespace game

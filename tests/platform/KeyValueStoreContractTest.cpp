@@ -140,4 +140,23 @@ TYPED_TEST(KeyValueStoreContract, OwnedFlagKeysStayApart) {
     EXPECT_EQ(store.Find("weapon01_Owned"), std::nullopt);
 }
 
+// The game's task check writes a flag once and again only after the count moved: the
+// count must move with every write that changes a value (a new key, another value),
+// whichever key it is, and may stay put for a write of the value already held.
+TYPED_TEST(KeyValueStoreContract, ChangeCountMovesWithEveryChangedValue) {
+    KeyValueStore& store = this->store();
+    const std::optional<std::uint64_t> start = store.ChangeCount();
+    ASSERT_TRUE(start.has_value());
+    store.Write("rubyTaskComplete", 1);
+    const std::optional<std::uint64_t> afterNewKey = store.ChangeCount();
+    EXPECT_NE(afterNewKey, start);
+    store.Write("rubyTaskComplete", 1);
+    EXPECT_EQ(store.ChangeCount(), afterNewKey);
+    store.Write("gold", 0);  // a new key, even with the value a missing key reads as
+    const std::optional<std::uint64_t> afterGold = store.ChangeCount();
+    EXPECT_NE(afterGold, afterNewKey);
+    store.Write("rubyTaskComplete", 0);
+    EXPECT_NE(store.ChangeCount(), afterGold);
+}
+
 }  // namespace

@@ -87,6 +87,8 @@ public:
     // the advert asks every frame and needs none of it.
     enum class Extras { Included, Left };
     Status CurrentStatus(Extras extras = Extras::Included) const;
+    // Whether a video is on show now: `CurrentStatus().showing` without the rest.
+    bool Showing() const { return showing_.has_value(); }
     // The extras of the latest requests taken (up to 64), oldest first.
     const std::vector<std::map<std::string, std::string>>& RequestHistory() const { return history_; }
 

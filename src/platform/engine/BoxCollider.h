@@ -26,10 +26,16 @@ public:
     // of a collider on a top-level object are kept with the placement they came from
     // and worked out again only when it changed.
     Bounds WorldBounds() const;
+    // Whether a ray from `origin` along `unit` (a direction of length one) for `length`
+    // surely passes the box by, asked before the box itself is worked out. True only for
+    // a collider on a top-level object, and only with room to spare: a circle round the
+    // object holds the box whatever its turn, and the ray stays clear of that circle.
+    bool SurelyMissedBy(Vec2 origin, Vec2 unit, float length) const;
 
 private:
     void Attached() override;
     void Detached() override;
+    void EnabledChanged() override;
 
     // What the bounds of a top-level object follow from, as bits (a changed sign of
     // zero counts as a change, so kept bounds are always the ones worked out afresh).

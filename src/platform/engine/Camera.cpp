@@ -7,11 +7,17 @@
 
 namespace engine {
 
-void Camera::Attached() { world().cameras_.push_back(this); }
+void Camera::Attached() {
+    world().cameras_.push_back(this);
+    ++world().cameraChanges_;
+}
 
 void Camera::Detached() {
     auto& list = world().cameras_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ++world().cameraChanges_;
 }
+
+void Camera::EnabledChanged() { ++world().cameraChanges_; }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
 private:
     void Attached() override;
     void Detached() override;
+    void EnabledChanged() override;
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *object_; }
-    World& world() const;
+    // The object's world, kept beside the object: every behaviour asks for it several
+    // times a frame.
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -50,6 +52,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* object_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
 };
 

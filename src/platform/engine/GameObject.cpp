@@ -14,6 +14,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
     ++world_->objectChanges_;
     component->object_ = this;
+    component->world_ = world_;
     Component& attached = *component;
     components_.push_back(std::move(component));
     attached.Attached();

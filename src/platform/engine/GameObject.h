@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,20 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+                // Nothing derives from a final kind, so a component is one exactly when
+                // its own type is: a comparison of types, where a dynamic_cast would
+                // walk the class hierarchy of every component it passes.
+                if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+            } else if constexpr (std::is_base_of_v<Behaviour, T>) {
+                // Only a behaviour can be one: sprites, colliders and the rest are passed
+                // by without a dynamic_cast.
+                if (Behaviour* behaviour = component->AsBehaviour()) {
+                    if (auto* typed = dynamic_cast<T*>(behaviour)) return typed;
+                }
+            } else if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return typed;
+            }
         }
         return nullptr;
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/engine/Audio.h"
@@ -29,6 +31,7 @@ World::World(ScreenSize screen)
     destroyQueue_.reserve(32);
     frameTaps_.reserve(8);
     colliders_.reserve(256);
+    castable_.reserve(256);
 }
 
 World::~World() {
@@ -323,6 +326,8 @@ void World::BehaviourAttached(Behaviour& behaviour) {
 }
 
 void World::SetActiveFlags(GameObject& object, bool parentActive) {
+    ++colliderChanges_;
+    ++cameraChanges_;
     object.activeInHierarchy_ = parentActive && object.activeSelf_;
     for (auto& child : object.children_) SetActiveFlags(*child, object.activeInHierarchy_);
 }
@@ -493,12 +498,23 @@ void World::ForEachRoot(const std::function<void(GameObject&)>& visit) const {
 std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float length) const {
     const Vec2 unit = direction.Normalized();
     if (length <= 0.0f || (unit.x == 0.0f && unit.y == 0.0f)) return std::nullopt;
+    if (castableAt_ != colliderChanges_) {
+        castable_.clear();
+        if (castable_.capacity() < colliders_.size()) castable_.reserve(colliders_.size());
+        for (BoxCollider* collider : colliders_) {
+            if (collider->enabled() && collider->gameObject().activeInHierarchy()) castable_.push_back(collider);
+        }
+        castableAt_ = colliderChanges_;
+    }
     std::optional<RayHit> nearest;
-    for (BoxCollider* collider : colliders_) {
+    for (BoxCollider* collider : castable_) {
         const GameObject& object = collider->gameObject();
         if (!collider->enabled() || !object.activeInHierarchy() || object.layer == Layer::IgnoreRaycast) {
             continue;
         }
+        // Most boxes on the field are nowhere near the ray: those are passed over before
+        // their bounds are worked out (a turning enemy's change every frame).
+        if (collider->SurelyMissedBy(origin, unit, length)) continue;
         const BoxCollider::Bounds bounds = collider->WorldBounds();
         // Slab test: the distances at which the ray enters and leaves the box.
         float enter = 0.0f;
@@ -530,10 +546,25 @@ std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float length) 
 }
 
 Camera* World::MainCamera() const {
+    // Asked by every enemy every frame: the answer is kept until a camera or what is
+    // switched on changes (objects keep the names they were made with).
+    if (mainCameraAt_ == cameraChanges_) return mainCamera_;
+    mainCameraAt_ = cameraChanges_;
+    mainCamera_ = FindMainCamera();
+    return mainCamera_;
+}
+
+Camera* World::FindMainCamera() const {
+    constexpr std::string_view kMainCamera = "Main Camera";
     Camera* fallback = nullptr;
     for (Camera* camera : cameras_) {
-        if (!camera->IsActiveAndEnabled()) continue;
-        if (camera->gameObject().name == "Main Camera") return camera;
+        const GameObject& object = camera->gameObject();
+        if (!camera->enabled() || !object.activeInHierarchy()) continue;
+        const std::string& name = object.name;
+        if (name.size() == kMainCamera.size() &&
+            std::memcmp(name.data(), kMainCamera.data(), kMainCamera.size()) == 0) {
+            return camera;
+        }
         if (fallback == nullptr) fallback = camera;
     }
     return fallback;

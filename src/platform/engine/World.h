@@ -211,6 +211,7 @@ private:
     void BuildScene(int buildIndex);
     void DispatchTaps();
     void DispatchPad();
+    Camera* FindMainCamera() const;
     static bool Pressable(const Selectable& control);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
@@ -247,7 +248,18 @@ private:
     Selectable* focused_ = nullptr;      // the control a gamepad has highlighted
 
     std::vector<BoxCollider*> colliders_;
+    // The colliders a ray can meet (enabled, on switched-on objects), in the order of
+    // `colliders_`, made again at the first cast after `colliderChanges_` moved: a
+    // collider made or deleted, enabled or disabled, or any object switched on or off.
+    std::uint64_t colliderChanges_ = 0;
+    mutable std::uint64_t castableAt_ = ~std::uint64_t{0};
+    mutable std::vector<BoxCollider*> castable_;
     std::vector<Camera*> cameras_;
+    // The camera `MainCamera` gave, while `cameraChanges_` stays where it was then (a
+    // camera made, deleted, enabled or disabled, or any object switched on or off).
+    std::uint64_t cameraChanges_ = 0;
+    mutable std::uint64_t mainCameraAt_ = ~std::uint64_t{0};
+    mutable Camera* mainCamera_ = nullptr;
 };
 
 }  // namespace engine

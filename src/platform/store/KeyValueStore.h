@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,10 @@ public:
     virtual int Read(std::string_view key, int fallback) const { return Find(key).value_or(fallback); }
 
     virtual void Write(std::string_view key, int value) = 0;
+    // A count that moves whenever a write changes a stored value, for a caller that
+    // would otherwise write a value it gave before again every frame; nothing from a
+    // store that keeps no count.
+    virtual std::optional<std::uint64_t> ChangeCount() const { return std::nullopt; }
 
     // Whether the value Find gives for `key` would be there after a restart. False for
     // a write that could not reach the disk yet (the store keeps trying) or that never

@@ -17,8 +17,10 @@ std::optional<int> MemoryStore::Find(std::string_view key) const {
 void MemoryStore::Write(std::string_view key, int value) {
     const auto found = values_.find(key);
     if (found != values_.end()) {
+        if (found->second != value) ++changes_;
         found->second = value;
     } else {
+        ++changes_;
         values_.emplace(std::string(key), value);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@ public:
 
     std::optional<int> Find(std::string_view key) const override;
     void Write(std::string_view key, int value) override;
+    std::optional<std::uint64_t> ChangeCount() const override { return changes_; }
     // Tests treat memory as the disk; the fallback store never saves.
     bool Saved(std::string_view) const override { return saves_; }
     void ForEach(const std::function<void(std::string_view key, int value)>& visit) const override {
@@ -28,6 +30,7 @@ public:
 private:
     std::map<std::string, int, std::less<>> values_;
     bool saves_ = true;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform

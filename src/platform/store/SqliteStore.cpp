@@ -50,6 +50,7 @@ void SqliteStore::StartWriting(sqlite3* connection, int lockDescriptor, std::uin
     std::vector<StoreWriter::Change> changes;
     for (const StoreJournal::Change& change : backlog.changes) {
         const auto placed = values_.insert_or_assign(change.key, change.value).first;
+        ++changes_;
         changes.push_back({&placed->first, change.value, change.number});
     }
     nextNumber_ = backlog.nextNumber;
@@ -84,6 +85,7 @@ void SqliteStore::Write(std::string_view key, int value) {
     auto found = values_.find(key);
     // Some quantities are rewritten every frame with the value they already hold.
     if (found != values_.end() && found->second == value) return;
+    ++changes_;
     if (found == values_.end()) {
         found = values_.emplace(std::string(key), value).first;
     } else {

@@ -56,6 +56,7 @@ public:
 
     std::optional<int> Find(std::string_view key) const override;
     void Write(std::string_view key, int value) override;
+    std::optional<std::uint64_t> ChangeCount() const override { return changes_; }
     bool Saved(std::string_view key) const override;
     void ForEach(const std::function<void(std::string_view key, int value)>& visit) const override {
         for (const auto& [key, value] : values_) visit(key, value);
@@ -81,6 +82,7 @@ private:
 
     std::filesystem::path file_;
     Values values_;                                           // what the game wants, frame thread only
+    std::uint64_t changes_ = 0;                               // writes that changed a value so far
     Values readOnlyFile_;                                     // what the file holds, while there is no writer
     mutable std::set<std::string, std::less<>> unjournaled_;  // keys whose latest write may not be on disk
     bool toldNotSaved_ = false;

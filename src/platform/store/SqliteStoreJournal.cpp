@@ -150,6 +150,13 @@ struct Replay {
 // holds.
 Replay ReadJournal(int descriptor, std::uint64_t fileMark, const std::map<std::string, int, std::less<>>& fileValues) {
     constexpr std::size_t kBlock = 1 << 20;
+    constexpr std::size_t kSmallestBlock = 4096;
+    // Each read asks for what the journal holds beyond the bytes read so far (and one
+    // more, to meet its end), up to a block: a new or short journal is read without
+    // clearing and touching a whole block of memory at every start.
+    struct stat status {};
+    const std::size_t journalBytes =
+        ::fstat(descriptor, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
     Replay replay;
     std::unordered_map<std::string, Newest, KeyHash, std::equal_to<>> newest;
     auto last = newest.end();
@@ -163,10 +170,12 @@ Replay ReadJournal(int descriptor, std::uint64_t fileMark, const std::map<std::s
             buffer.erase(0, at);
             at = 0;
             const std::size_t kept = buffer.size();
-            buffer.resize(kept + kBlock);
+            const std::size_t unread = journalBytes > replay.bytes ? journalBytes - replay.bytes : 0;
+            const std::size_t block = std::clamp(unread + 1, kSmallestBlock, kBlock);
+            buffer.resize(kept + block);
             ssize_t got = 0;
             do {
-                got = ::read(descriptor, buffer.data() + kept, kBlock);
+                got = ::read(descriptor, buffer.data() + kept, block);
             } while (got < 0 && errno == EINTR);
             if (got < 0) replay.readError = errno;
             buffer.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
