@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -195,3 +196,17 @@ TEST(Lifecycle, BackgroundLoadReportsProgressThenReplacesTheScene) {
 }
 
 }  // namespace
+
+// What a frame found (the player, the enemies on the field) holds while the count of
+// changes stays the same: a move under a switched-off parent switches the object off,
+// and must move the count like any other switch.
+TEST(Lifecycle, AMoveUnderAnotherParentCountsAsAChange) {
+    engine::World world;
+    auto& shelf = world.CreateObject("Shelf");
+    shelf.SetActive(false);
+    auto& enemy = world.CreateObject("Enemy");
+    const std::uint64_t before = world.objectChanges();
+    enemy.SetParent(&shelf);
+    ASSERT_FALSE(enemy.activeInHierarchy());
+    EXPECT_NE(world.objectChanges(), before) << "the enemy went off the field unnoticed";
+}

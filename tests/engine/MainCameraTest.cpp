@@ -15,6 +15,8 @@ TEST(MainCamera, FollowsEveryChangeOfTheCameras) {
     auto& rig = world.CreateObject("Rig");
     auto& side = world.CreateObject("Side Camera", &rig);
     auto& sideView = side.Add<engine::Camera>();
+    auto& box = world.CreateObject("Box");
+    box.SetActive(false);
     engine::GameObject* main = nullptr;
     engine::Camera* mainView = nullptr;
 
@@ -45,6 +47,8 @@ TEST(MainCamera, FollowsEveryChangeOfTheCameras) {
              world.Step(1.0 / 60.0);
          },
          "Side Camera"},
+        {"the side camera moved under a switched-off box", [&] { side.SetParent(&box); }, nullptr},
+        {"the side camera moved back under the rig", [&] { side.SetParent(&rig); }, "Side Camera"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

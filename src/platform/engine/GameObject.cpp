@@ -60,6 +60,9 @@ void GameObject::SetParent(GameObject* newParent) {
                               [this](const std::unique_ptr<GameObject>& entry) { return entry.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*found);
     from.erase(found);
+    // A move under another parent may switch the object on or off, and changes where
+    // it is found: what was found before it may no longer hold.
+    ++world_->objectChanges_;
     const bool wasActive = activeInHierarchy_;
     parent_ = newParent;
     auto& to = world_->SiblingsOf(*this);
