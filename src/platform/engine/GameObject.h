@@ -91,7 +91,8 @@ public:
                 // Nothing derives from a final kind, so a component is one exactly when
                 // its own type is: a comparison of types, where a dynamic_cast would
                 // walk the class hierarchy of every component it passes.
-                if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+                const Component& held = *component;
+                if (typeid(held) == typeid(T)) return static_cast<T*>(component.get());
             } else if constexpr (std::is_base_of_v<Behaviour, T>) {
                 // Only a behaviour can be one: sprites, colliders and the rest are passed
                 // by without a dynamic_cast.
