@@ -162,10 +162,11 @@ void BuildDeathPanel(GameObject& canvas, game::SceneManagement& screens, game::P
     constexpr Vec2 kBottomPlace{0.0f, -590.0f};
     constexpr float kChoiceGap = 12.0f;
     // SHARE's row at the foot of the end card, and the note of where the run went, in
-    // the gap between the cards.
+    // the gap between the cards: under the line a voyage of the day has there, above
+    // the sunk pirate.
     constexpr float kShareRowHeight = 90.0f;
-    constexpr Vec2 kShareSize{900.0f, 140.0f};
-    constexpr Vec2 kSharePlace{0.0f, 60.0f};
+    constexpr Vec2 kShareSize{900.0f, 130.0f};
+    constexpr Vec2 kSharePlace{0.0f, -10.0f};
     auto& panel = MakePanel(canvas, "DeathPanel", {}, kWholeWindow, Color::Bytes(10, 16, 28, 150));
     panel.Add<engine::Animator>(DeathPanelPose);
     auto& display = panel.Add<game::DeathPanelDisplay>();
