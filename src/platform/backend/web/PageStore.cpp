@@ -60,7 +60,12 @@ std::optional<int> PageStore::Find(std::string_view key) const {
 
 void PageStore::Write(std::string_view key, int value) {
     auto found = values_.find(key);
-    if (found == values_.end()) found = values_.emplace(std::string(key), value).first;
+    if (found == values_.end()) {
+        found = values_.emplace(std::string(key), value).first;
+        ++changes_;
+    } else if (found->second != value) {
+        ++changes_;
+    }
     found->second = value;
     const std::string name = std::string(kPrefix) + std::string(key);
     if (ParryStoreWrite(name.c_str(), value) != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,6 +25,7 @@ public:
 
     std::optional<int> Find(std::string_view key) const override;
     void Write(std::string_view key, int value) override;
+    std::optional<std::uint64_t> ChangeCount() const override { return changes_; }
     bool Saved(std::string_view key) const override;
     void ForEach(const std::function<void(std::string_view key, int value)>& visit) const override;
 
@@ -31,6 +33,7 @@ private:
     std::map<std::string, int, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
     bool refusalSaid_ = false;
+    std::uint64_t changes_ = 0;  // writes that changed a stored value
 };
 
 }  // namespace backend
