@@ -109,25 +109,24 @@ void Recorder::KeyWentDown(engine::Key key) {
     Append(event);
 }
 
-void Recorder::ControlPressed(const engine::Selectable& control) {
+void Recorder::AppendPress(std::uint64_t frame, RecordedEvent::Kind kind, const engine::Selectable& control) {
     RecordedEvent event;
-    event.frame = world_.time().frameCount;
-    event.kind = dynamic_cast<const engine::Toggle*>(&control) != nullptr ? RecordedEvent::Kind::Toggle
-                                                                          : RecordedEvent::Kind::Tap;
+    event.frame = frame;
+    event.kind = kind;
     event.control = control.gameObject().name;
     event.ordinal = ControlOrdinal(world_, control);
     Append(event);
 }
 
+void Recorder::ControlPressed(const engine::Selectable& control) {
+    const bool toggle = dynamic_cast<const engine::Toggle*>(&control) != nullptr;
+    AppendPress(world_.time().frameCount, toggle ? RecordedEvent::Kind::Toggle : RecordedEvent::Kind::Tap, control);
+}
+
 // Before the next frame, as it was pressed: a replay presses it before that frame's
 // time is taken, so the frame runs paused as it did.
 void Recorder::ControlPressedBetweenFrames(const engine::Selectable& control) {
-    RecordedEvent event;
-    event.frame = world_.time().frameCount + 1;
-    event.kind = RecordedEvent::Kind::Press;
-    event.control = control.gameObject().name;
-    event.ordinal = ControlOrdinal(world_, control);
-    Append(event);
+    AppendPress(world_.time().frameCount + 1, RecordedEvent::Kind::Press, control);
 }
 
 void Recorder::AdvertAnswered(const std::string& answer) {

@@ -49,6 +49,9 @@ public:
 
 private:
     void Append(const RecordedEvent& event);
+    // A control pressed (a tap, a toggle, a press between frames) in `frame`, by its
+    // name and which of that name it is.
+    void AppendPress(std::uint64_t frame, RecordedEvent::Kind kind, const engine::Selectable& control);
     // What a recording may not outgrow.
     enum class Limit { Bytes, Length };
     // Stops the recording at `frame` and says so once. It happens in the middle of a

@@ -27,22 +27,14 @@
 #include "platform/store/MemoryStore.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
+#include "support/MutingRun.h"
 
 namespace {
 
 constexpr const char* kVersion = "1.2.3";
 constexpr engine::ScreenSize kScreen{540, 960};
 
-// A run that pauses, mutes the sound on the pause overlay (a saved setting) and ends.
-constexpr const char* kMutingRun =
-    "parry-pirate recording 1\n"
-    "version 1.2.3\n"
-    "seed 7\n"
-    "scene 1\n"
-    "watch 1\n"
-    "60 key Escape\n"
-    "90 toggle SoundTogglePauseMenu\n"
-    "end 150 0000000000000000\n";
+using testsupport::kMutingRun;
 
 std::map<std::string, int> Saved(const platform::KeyValueStore& store) {
     std::map<std::string, int> values;

@@ -23,6 +23,7 @@
 #include "services/RatingDialog.h"
 #include "state/GameManager.h"
 #include "state/StoredKeys.h"
+#include "support/MutingRun.h"
 
 namespace {
 
@@ -52,16 +53,7 @@ bool Playing(const game::AudioManager& audio, std::string_view name) {
     return false;
 }
 
-// A run that pauses and mutes the sound on the pause overlay.
-constexpr const char* kMutingRun =
-    "parry-pirate recording 1\n"
-    "version 1.2.3\n"
-    "seed 7\n"
-    "scene 1\n"
-    "watch 1\n"
-    "60 key Escape\n"
-    "90 toggle SoundTogglePauseMenu\n"
-    "end 150 0000000000000000\n";
+using testsupport::kMutingRun;
 
 TEST(WatchInSession, TheSessionsWorldGetsItsManagersMusicAndVolumeBackAfterTheReplay) {
     SharedSpeaker speaker;
