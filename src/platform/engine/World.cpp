@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/Log.h"
@@ -560,11 +559,7 @@ Camera* World::FindMainCamera() const {
     for (Camera* camera : cameras_) {
         const GameObject& object = camera->gameObject();
         if (!camera->enabled() || !object.activeInHierarchy()) continue;
-        const std::string& name = object.name;
-        if (name.size() == kMainCamera.size() &&
-            std::memcmp(name.data(), kMainCamera.data(), kMainCamera.size()) == 0) {
-            return camera;
-        }
+        if (object.name == kMainCamera) return camera;
         if (fallback == nullptr) fallback = camera;
     }
     return fallback;
