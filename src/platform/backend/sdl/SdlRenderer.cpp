@@ -213,7 +213,8 @@ void SdlRenderer::DrawRun(const TextRun& run) {
                           texture->height};
     SDL_SetTextureColorMod(texture->texture, run.color.r, run.color.g, run.color.b);
     SDL_SetTextureAlphaMod(texture->texture, run.color.a);
-    SDL_RenderCopy(renderer_, texture->texture, nullptr, &target);
+    const SDL_Rect source{texture->x, texture->y, texture->width, texture->height};
+    SDL_RenderCopy(renderer_, texture->texture, &source, &target);
 }
 
 }  // namespace backend

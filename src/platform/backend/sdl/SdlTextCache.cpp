@@ -36,8 +36,10 @@ int WrappedAlign(engine::TextAlign align) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), textures_(capacity, [](Texture& texture) {
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::size_t capacity, bool glyphAtlas)
+    : renderer_(renderer),
+      atlas_(glyphAtlas ? std::make_unique<SdlGlyphAtlas>(renderer) : nullptr),
+      textures_(capacity, [](Texture& texture) {
           if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
       }) {
     key_.reserve(128);
@@ -82,6 +84,11 @@ engine::FittedText SdlTextCache::Fit(std::string_view text, int pixelSize, int b
     const engine::TextMetrics metrics{[this](std::string_view line, int size) {
                                           TTF_Font* font = FontFor(size, false);
                                           if (font == nullptr || line.empty()) return 0;
+                                          if (atlas_ && atlas_->ready()) {
+                                              if (const int width = atlas_->LineWidth(line, size); width >= 0) {
+                                                  return width;
+                                              }
+                                          }
                                           text_.assign(line);
                                           int width = 0;
                                           int height = 0;
@@ -126,6 +133,9 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
     key_.push_back('x');
     AppendNumber(key_, boxHeight);
     key_.push_back(static_cast<char>('0' + static_cast<int>(align)));
+    if (atlas_ && atlas_->ready()) {
+        if (const Texture* placed = atlas_->Find(key_)) return placed;
+    }
     if (Texture* cached = textures_.Find(key_)) return cached->texture != nullptr ? cached : nullptr;
 
     // A box of no size (a text nobody sized) keeps the text as it was asked for.
@@ -135,6 +145,16 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
     } else {
         fitted.pixelSize = pixelSize;
         fitted.lines.assign(text);
+    }
+    if (atlas_ && atlas_->ready()) {
+        if (TTF_Font* font = FontFor(fitted.pixelSize, false)) {
+            const SdlGlyphAtlas::FontMetrics metrics{TTF_FontAscent(font), TTF_FontHeight(font),
+                                                     TTF_FontLineSkip(font)};
+            if (const Texture* placed = atlas_->Make(key_, fitted.lines, fitted.pixelSize, outline, align, metrics,
+                                                     RimFor(fitted.pixelSize))) {
+                return placed;
+            }
+        }
     }
     // Failures are cached as empty entries, so a text the font cannot draw costs
     // nothing on later frames.
