@@ -61,8 +61,8 @@ struct TwoCaches {
         SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < texture.height; ++y) {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                                     y * surface->pitch);
             pixels.insert(pixels.end(), row, row + texture.width);
         }
         return pixels;
@@ -95,8 +95,7 @@ struct TwoCaches {
     }
 };
 
-constexpr engine::TextAlign kAligns[] = {engine::TextAlign::Left, engine::TextAlign::Center,
-                                         engine::TextAlign::Right};
+constexpr engine::TextAlign kAligns[] = {engine::TextAlign::Left, engine::TextAlign::Center, engine::TextAlign::Right};
 
 // Every printable character, runs of spaces, overhanging and overlapping glyphs,
 // lines broken by hand and by fitting: the same pixels as SDL_ttf at every size the
@@ -185,7 +184,8 @@ TEST(GlyphAtlas, SetsEveryTextOfEveryScreenAsSdlTtfDoes) {
                         if (text == nullptr || text->text.empty() || failures >= 5) return;
                         const engine::Vec2 scale = engine::WidgetMatrix(object).AxisScale();
                         const int boxWidth = static_cast<int>(std::lround(text->size.x * scale.x * view.pixelsPerUnit));
-                        const int boxHeight = static_cast<int>(std::lround(text->size.y * scale.y * view.pixelsPerUnit));
+                        const int boxHeight =
+                            static_cast<int>(std::lround(text->size.y * scale.y * view.pixelsPerUnit));
                         const int size = static_cast<int>(
                             std::lround(text->fontSize * scale.y * view.pixelsPerUnit * world.textScale()));
                         for (const bool outline : {false, true}) {

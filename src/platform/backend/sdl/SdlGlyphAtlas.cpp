@@ -35,8 +35,8 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer) {
     if (FT_New_Memory_Face(library_, kEmbeddedFont, static_cast<FT_Long>(kEmbeddedFontSize), 0, &face_) != 0) return;
     if (FT_Stroker_New(library_, &stroker_) != 0) return;
     for (Page& page : pages_) {
-        page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPageWidth,
-                                         kPageHeight);
+        page.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPageWidth, kPageHeight);
         if (page.texture == nullptr) return;
         SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
     }
@@ -49,7 +49,8 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer) {
     SDL_Surface* rim = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
     if (white != nullptr && rim != nullptr) {
         for (int a = 0; a < 256; ++a) {
-            auto* whiteRow = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white->pixels) + a * white->pitch);
+            auto* whiteRow =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(white->pixels) + a * white->pitch);
             auto* rimRow = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(rim->pixels) + a * rim->pitch);
             for (int b = 0; b < 256; ++b) {
                 whiteRow[b] = (static_cast<std::uint32_t>(a) << 24) | kWhite;
@@ -81,7 +82,8 @@ SdlGlyphAtlas::~SdlGlyphAtlas() {
 }
 
 bool SdlGlyphAtlas::Settable(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= kFirst && c < kFirst + kCount); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '\n' || (c >= kFirst && c < kFirst + kCount); });
 }
 
 const SdlGlyphAtlas::Metrics* SdlGlyphAtlas::MetricsFor(int pixelSize) {
@@ -283,8 +285,8 @@ bool SdlGlyphAtlas::Reserve(int width, int height, int& pageIndex, int& x, int& 
 }
 
 const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::string_view lines, int pixelSize,
-                                                  bool outline, engine::TextAlign align, const FontMetrics& metrics,
-                                                  int rim) {
+                                                 bool outline, engine::TextAlign align, const FontMetrics& metrics,
+                                                 int rim) {
     if (!ready_ || key.size() > kKeyBytes || lines.empty() || !Settable(lines)) return nullptr;
     std::array<LineShape, kMostLines> shapes;
     int lineCount = 0;
@@ -352,7 +354,8 @@ const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::stri
     int pitch = 0;
     if (SDL_LockTexture(page.texture, &rect, &locked, &pitch) != 0) return nullptr;
     const auto row = [&](int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch);
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                static_cast<std::ptrdiff_t>(y) * pitch);
     };
     // Each glyph's coverage joins what is there bit by bit, clipped to the picture.
     const auto stamp = [&](const GlyphSet& set, int offset, int w, int h, auto&& join) {

@@ -136,7 +136,7 @@ private:
     std::uint32_t wipes_ = 0;
     std::vector<std::uint8_t> glyphBytes_;
     std::size_t glyphBytesUsed_ = 0;
-    std::vector<std::uint8_t> coverage_;   // the plain glyphs of an outlined text
+    std::vector<std::uint8_t> coverage_;  // the plain glyphs of an outlined text
     std::vector<std::uint32_t> overRim_;  // white at coverage a over rim at coverage b, [a * 256 + b]
     std::array<Page, kPages> pages_{};
     std::array<Entry, kEntries> entries_{};
