@@ -23,8 +23,9 @@ namespace backend {
 // reuses its texture. Fonts are opened per whole-pixel size when first needed.
 // Texts of printable ASCII are set from glyphs kept per size into pages made at
 // start-up (SdlGlyphAtlas), with the same pixels, so a changing score costs no
-// memory; SDL_ttf makes the rest, each in a texture of its own. `glyphAtlas` false
-// makes every text with SDL_ttf (what the atlas is checked against).
+// memory; SDL_ttf makes the rest, each in a texture of its own. The pages are off
+// unless `glyphAtlas`: texts of many colours on one page make SDL remap its blit
+// at each change of colour, which costs more than it saves so far.
 // Needs SDL_ttf to be initialised while it lives.
 class SdlTextCache final {
 public:
@@ -32,7 +33,7 @@ public:
 
     using Texture = TextTexture;
 
-    explicit SdlTextCache(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity, bool glyphAtlas = true);
+    explicit SdlTextCache(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity, bool glyphAtlas = false);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
