@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,10 @@ struct TwoCaches {
     }
 
     // Both caches draw `text` alike, to the byte; returns false (after saying so) when not.
-    bool Same(const std::string& text, int size, bool outline, int boxWidth, int boxHeight, engine::TextAlign align) {
-        const backend::SdlTextCache::Texture* mine = pages->Get(text, size, outline, boxWidth, boxHeight, align);
+    bool Same(const std::string& text, int size, bool outline, int boxWidth, int boxHeight, engine::TextAlign align,
+              backend::DrawClass drawClass = backend::DrawClass::Plain) {
+        const backend::SdlTextCache::Texture* mine =
+            pages->Get(text, size, outline, boxWidth, boxHeight, align, drawClass);
         const backend::SdlTextCache::Texture* theirs = reference->Get(text, size, outline, boxWidth, boxHeight, align);
         const std::string what = "\"" + text + "\" at " + std::to_string(size) + " px" + (outline ? " outlined" : "") +
                                  " in " + std::to_string(boxWidth) + "x" + std::to_string(boxHeight) + " aligned " +
@@ -150,6 +154,44 @@ TEST(GlyphAtlas, FitsTextsAsSdlTtfMeasuresThem) {
             }
         }
     }
+}
+
+// SDL remaps (and allocates) when one texture is drawn with other copy flags: a page
+// only ever holds texts drawn one way, and a text drawn two ways is on two pages,
+// with the same pixels. Enough texts to fill the pages and start them again.
+TEST(GlyphAtlas, KeepsEachPageToTextsDrawnOneWay) {
+    TwoCaches caches;
+    ASSERT_NE(caches.renderer, nullptr) << SDL_GetError();
+    constexpr backend::DrawClass kClasses[] = {backend::DrawClass::Plain, backend::DrawClass::Tinted,
+                                               backend::DrawClass::Faded, backend::DrawClass::TintedFaded};
+    static_assert(backend::DrawClassFor(255, 255, 255, 255) == backend::DrawClass::Plain);
+    static_assert(backend::DrawClassFor(255, 254, 255, 255) == backend::DrawClass::Tinted);
+    static_assert(backend::DrawClassFor(255, 255, 255, 0) == backend::DrawClass::Faded);
+    static_assert(backend::DrawClassFor(0, 0, 0, 128) == backend::DrawClass::TintedFaded);
+    std::map<SDL_Texture*, backend::DrawClass> pageClass;
+    int failures = 0;
+    for (int number = 0; number < 3000 && failures < 5; number += 7) {
+        const std::string text = "SCORE " + std::to_string(number * 7919);
+        const int size = 30 + number % 50;
+        std::set<SDL_Texture*> pagesOfText;
+        for (const backend::DrawClass drawClass : kClasses) {
+            const backend::SdlTextCache::Texture* placed =
+                caches.pages->Get(text, size, number % 3 == 0, 0, 0, engine::TextAlign::Left, drawClass);
+            ASSERT_NE(placed, nullptr);
+            pagesOfText.insert(placed->texture);
+            // A page emptied and started again may change its way.
+            if (placed->x == 0 && placed->y == 0) pageClass.erase(placed->texture);
+            const auto [kept, added] = pageClass.emplace(placed->texture, drawClass);
+            if (kept->second != drawClass) {
+                ADD_FAILURE() << text << " drawn as " << static_cast<int>(drawClass) << " on a page drawn as "
+                              << static_cast<int>(kept->second);
+                ++failures;
+            }
+            if (!caches.Same(text, size, number % 3 == 0, 0, 0, engine::TextAlign::Left, drawClass)) ++failures;
+        }
+        EXPECT_EQ(pagesOfText.size(), std::size(kClasses)) << text;
+    }
+    EXPECT_EQ(pageClass.size(), static_cast<std::size_t>(backend::SdlGlyphAtlas::kPages));
 }
 
 void Visit(const engine::GameObject& object, const std::function<void(const engine::GameObject&)>& visit) {

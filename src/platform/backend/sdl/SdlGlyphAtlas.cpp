@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "platform/Log.h"
 #include "platform/backend/sdl/EmbeddedFont.h"
 
 namespace backend {
@@ -28,10 +31,82 @@ struct LineShape {
 
 }  // namespace
 
+// FreeType's memory: blocks of powers of two from one buffer made at start-up, each
+// freed block kept for the next of its size. FreeType asks for the same few sizes
+// again and again as glyphs are made, so the buffer fills to a plateau; past its end
+// a request fails and FreeType reports it as out of memory.
+struct SdlGlyphAtlas::Arena {
+    static constexpr std::size_t kHeader = 16;  // keeps blocks 16-byte aligned
+    static constexpr int kSmallest = 4;         // 16 bytes
+    static constexpr int kClasses = 28;
+
+    std::unique_ptr<std::uint8_t[]> bytes{new std::uint8_t[kFreeTypeBytes]};  // touched as it is used
+    std::size_t used = 0;
+    std::array<void*, kClasses> freed{};
+
+    static int ClassFor(std::size_t size) {
+        int k = kSmallest;
+        while (k < kClasses && (std::size_t{1} << k) < size + kHeader) ++k;
+        return k;
+    }
+    void* Take(std::size_t size) {
+        const int k = ClassFor(size);
+        if (k >= kClasses) return nullptr;
+        std::uint8_t* block = nullptr;
+        if (freed[k] != nullptr) {
+            block = static_cast<std::uint8_t*>(freed[k]);
+            std::memcpy(&freed[k], block + kHeader, sizeof(void*));
+        } else {
+            const std::size_t whole = std::size_t{1} << k;
+            if (whole > kFreeTypeBytes - used) return nullptr;
+            block = bytes.get() + used;
+            used += whole;
+        }
+        std::memcpy(block, &k, sizeof k);
+        return block + kHeader;
+    }
+    static int ClassOf(void* given) {
+        int k = 0;
+        std::memcpy(&k, static_cast<std::uint8_t*>(given) - kHeader, sizeof k);
+        return k;
+    }
+    void Give(void* given) {
+        if (given == nullptr) return;
+        const int k = ClassOf(given);
+        std::memcpy(given, &freed[k], sizeof(void*));
+        freed[k] = static_cast<std::uint8_t*>(given) - kHeader;
+    }
+    void* Resize(void* given, std::size_t had, std::size_t wanted) {
+        if (given == nullptr) return Take(wanted);
+        if (wanted + kHeader <= (std::size_t{1} << ClassOf(given))) return given;
+        void* moved = Take(wanted);
+        if (moved == nullptr) return nullptr;  // FreeType keeps the old block
+        std::memcpy(moved, given, std::min(had, wanted));
+        Give(given);
+        return moved;
+    }
+};
+
 SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer) {
     buckets_.fill(-1);
     if (renderer == nullptr) return;
-    if (FT_Init_FreeType(&library_) != 0) return;
+    arena_ = std::make_unique<Arena>();
+    memory_ = std::make_unique<FT_MemoryRec_>();
+    memory_->user = arena_.get();
+    memory_->alloc = [](FT_Memory memory, long size) {
+        return static_cast<Arena*>(memory->user)->Take(static_cast<std::size_t>(size));
+    };
+    memory_->free = [](FT_Memory memory, void* block) { static_cast<Arena*>(memory->user)->Give(block); };
+    memory_->realloc = [](FT_Memory memory, long had, long wanted, void* block) {
+        return static_cast<Arena*>(memory->user)
+            ->Resize(block, static_cast<std::size_t>(had), static_cast<std::size_t>(wanted));
+    };
+    if (FT_New_Library(memory_.get(), &library_) != 0) {
+        library_ = nullptr;
+        return;
+    }
+    FT_Add_Default_Modules(library_);
+    FT_Set_Default_Properties(library_);
     if (FT_New_Memory_Face(library_, kEmbeddedFont, static_cast<FT_Long>(kEmbeddedFontSize), 0, &face_) != 0) return;
     if (FT_Stroker_New(library_, &stroker_) != 0) return;
     for (Page& page : pages_) {
@@ -40,7 +115,7 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer) {
         if (page.texture == nullptr) return;
         SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
     }
-    glyphBytes_.resize(kGlyphBytes);
+    glyphBytes_.reset(new std::uint8_t[kGlyphBytes]);
     coverage_.resize(static_cast<std::size_t>(kPageWidth) * kPageHeight);
 
     // White glyphs go over their rim the way SDL blends one surface onto another;
@@ -78,35 +153,14 @@ SdlGlyphAtlas::~SdlGlyphAtlas() {
     }
     if (stroker_ != nullptr) FT_Stroker_Done(stroker_);
     if (face_ != nullptr) FT_Done_Face(face_);
-    if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (library_ != nullptr) FT_Done_Library(library_);
 }
+
+std::size_t SdlGlyphAtlas::freeTypeBytesUsed() const { return arena_ ? arena_->used : 0; }
 
 bool SdlGlyphAtlas::Settable(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return c == '\n' || (c >= kFirst && c < kFirst + kCount); });
-}
-
-const SdlGlyphAtlas::Metrics* SdlGlyphAtlas::MetricsFor(int pixelSize) {
-    if (!ready_ || pixelSize < 1 || pixelSize > kLargestPixels) return nullptr;
-    if (metrics_[pixelSize]) return metrics_[pixelSize].get();
-    if (faceSize_ != pixelSize) {
-        if (FT_Set_Char_Size(face_, 0, pixelSize * 64, 0, 0) != 0) return nullptr;
-        faceSize_ = pixelSize;
-    }
-    auto metrics = std::make_unique<Metrics>();
-    for (int i = 0; i < kCount; ++i) {
-        if (FT_Load_Char(face_, static_cast<FT_ULong>(kFirst + i), FT_LOAD_DEFAULT) != 0) return nullptr;
-        FT_GlyphSlot slot = face_->glyph;
-        Glyph& glyph = (*metrics)[i];
-        glyph.advance = static_cast<int>(slot->advance.x);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
-        glyph.left = slot->bitmap_left;
-        glyph.top = slot->bitmap_top;
-        glyph.width = static_cast<int>(slot->bitmap.width);
-        glyph.rows = static_cast<int>(slot->bitmap.rows);
-    }
-    metrics_[pixelSize] = std::move(metrics);
-    return metrics_[pixelSize].get();
 }
 
 void SdlGlyphAtlas::WipeSets() {
@@ -115,92 +169,122 @@ void SdlGlyphAtlas::WipeSets() {
     ++wipes_;
 }
 
-bool SdlGlyphAtlas::LoadSet(GlyphSet& set) {
+bool SdlGlyphAtlas::MakeGlyph(GlyphSet& set, int index) {
+    Glyph& glyph = set.glyphs[index];
+    if (glyph.made) return true;
+    const auto failed = [this](std::string_view what) {
+        if (!failureLogged_) {
+            failureLogged_ = true;
+            std::string line = "glyph pages: ";
+            line.append(what);
+            line.append("; such texts are drawn by SDL_ttf");
+            platform::Log::Line(line);
+        }
+        return false;
+    };
     if (faceSize_ != set.pixelSize) {
-        if (FT_Set_Char_Size(face_, 0, set.pixelSize * 64, 0, 0) != 0) return false;
+        if (FT_Set_Char_Size(face_, 0, set.pixelSize * 64, 0, 0) != 0) return failed("a size cannot be set");
         faceSize_ = set.pixelSize;
     }
-    if (set.rim > 0) {
+    if (set.rim > 0 && strokerRim_ != set.rim) {
         FT_Stroker_Set(stroker_, set.rim * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        strokerRim_ = set.rim;
     }
-    for (int i = 0; i < kCount; ++i) {
-        if (FT_Load_Char(face_, static_cast<FT_ULong>(kFirst + i), FT_LOAD_DEFAULT) != 0) return false;
-        FT_GlyphSlot slot = face_->glyph;
-        Glyph& glyph = set.glyphs[i];
-        glyph.advance = static_cast<int>(slot->advance.x);
-        FT_Glyph stroked = nullptr;
-        const FT_Bitmap* bitmap = nullptr;
-        if (set.rim == 0) {
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-            glyph.left = slot->bitmap_left;
-            glyph.top = slot->bitmap_top;
-            bitmap = &slot->bitmap;
-        } else {
-            if (FT_Get_Glyph(slot, &stroked) != 0) return false;
-            if (FT_Glyph_Stroke(&stroked, stroker_, 1) != 0 ||
-                FT_Glyph_To_Bitmap(&stroked, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
-                FT_Done_Glyph(stroked);
-                return false;
-            }
-            const auto* made = reinterpret_cast<FT_BitmapGlyph>(stroked);
-            glyph.left = made->left;
-            glyph.top = made->top;
-            bitmap = &made->bitmap;
+    if (FT_Load_Char(face_, static_cast<FT_ULong>(kFirst + index), FT_LOAD_DEFAULT) != 0) {
+        return failed("a glyph cannot be loaded (FreeType's arena may be full)");
+    }
+    FT_GlyphSlot slot = face_->glyph;
+    FT_Glyph stroked = nullptr;
+    const FT_Bitmap* bitmap = nullptr;
+    Glyph made;
+    made.advance = static_cast<int>(slot->advance.x);
+    if (set.rim == 0) {
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return failed("a glyph cannot be drawn");
+        made.left = slot->bitmap_left;
+        made.top = slot->bitmap_top;
+        bitmap = &slot->bitmap;
+    } else {
+        if (FT_Get_Glyph(slot, &stroked) != 0) return failed("a glyph cannot be outlined");
+        if (FT_Glyph_Stroke(&stroked, stroker_, 1) != 0 ||
+            FT_Glyph_To_Bitmap(&stroked, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+            FT_Done_Glyph(stroked);
+            return failed("a glyph cannot be outlined");
         }
-        glyph.width = static_cast<int>(bitmap->width);
-        glyph.rows = static_cast<int>(bitmap->rows);
-        const std::size_t bytes = static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows);
-        const bool room = glyphBytesUsed_ + bytes <= glyphBytes_.size();
-        if (room) {
-            glyph.offset = static_cast<std::uint32_t>(glyphBytesUsed_);
-            for (int row = 0; row < glyph.rows; ++row) {
-                std::memcpy(glyphBytes_.data() + glyphBytesUsed_ + static_cast<std::size_t>(row * glyph.width),
-                            bitmap->buffer + static_cast<std::ptrdiff_t>(row) * bitmap->pitch,
-                            static_cast<std::size_t>(glyph.width));
-            }
-            glyphBytesUsed_ += bytes;
+        const auto* drawn = reinterpret_cast<FT_BitmapGlyph>(stroked);
+        made.left = drawn->left;
+        made.top = drawn->top;
+        bitmap = &drawn->bitmap;
+    }
+    made.width = static_cast<int>(bitmap->width);
+    made.rows = static_cast<int>(bitmap->rows);
+    const std::size_t bytes = static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.rows);
+    const bool room = glyphBytesUsed_ + bytes <= kGlyphBytes;
+    if (room) {
+        made.offset = static_cast<std::uint32_t>(glyphBytesUsed_);
+        for (int row = 0; row < made.rows; ++row) {
+            std::memcpy(glyphBytes_.get() + glyphBytesUsed_ + static_cast<std::size_t>(row * made.width),
+                        bitmap->buffer + static_cast<std::ptrdiff_t>(row) * bitmap->pitch,
+                        static_cast<std::size_t>(made.width));
         }
-        if (stroked != nullptr) FT_Done_Glyph(stroked);
-        if (!room) return false;
+        glyphBytesUsed_ += bytes;
+        made.made = true;
+        glyph = made;
+    }
+    if (stroked != nullptr) FT_Done_Glyph(stroked);
+    // The store is full: start again, keeping none; the glyphs in use come back as
+    // they are drawn.
+    if (!room) WipeSets();
+    return room;
+}
+
+bool SdlGlyphAtlas::MakeGlyphs(GlyphSet& set, std::string_view text) {
+    for (const char c : text) {
+        if (c != '\n' && !MakeGlyph(set, c - kFirst)) return false;
     }
     return true;
 }
 
-const SdlGlyphAtlas::GlyphSet* SdlGlyphAtlas::SetFor(int pixelSize, int rim) {
-    ++clock_;
+SdlGlyphAtlas::GlyphSet* SdlGlyphAtlas::SetFor(int pixelSize, int rim) {
     for (int i = 0; i < setCount_; ++i) {
-        if (sets_[i].pixelSize == pixelSize && sets_[i].rim == rim) {
-            sets_[i].used = clock_;
-            return &sets_[i];
-        }
+        if (sets_[i].pixelSize == pixelSize && sets_[i].rim == rim) return &sets_[i];
     }
-    // Full: start again, keeping none; the sizes in use come back as they are drawn.
+    if (setCount_ == kSets) WipeSets();
+    GlyphSet& set = sets_[setCount_++];
+    set.pixelSize = pixelSize;
+    set.rim = rim;
+    for (Glyph& glyph : set.glyphs) glyph.made = false;
+    return &set;
+}
+
+// The plain glyphs of `text` at a size, and (rim > 0) the rim's, all made. Making one
+// can wipe the store, losing the others: then once more from an empty store.
+bool SdlGlyphAtlas::MakeSets(int pixelSize, int rim, std::string_view text, GlyphSet*& plain, GlyphSet*& rimSet) {
+    if (!ready_ || pixelSize < 1 || pixelSize > kLargestPixels) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (setCount_ == kSets) WipeSets();
-        GlyphSet& set = sets_[setCount_];
-        set.pixelSize = pixelSize;
-        set.rim = rim;
-        set.used = clock_;
-        const std::size_t before = glyphBytesUsed_;
-        if (LoadSet(set)) {
-            ++setCount_;
-            return &set;
+        const std::uint32_t wipes = wipes_;
+        plain = SetFor(pixelSize, 0);
+        bool made = MakeGlyphs(*plain, text);
+        rimSet = nullptr;
+        if (made && rim > 0) {
+            rimSet = SetFor(pixelSize, rim);
+            made = MakeGlyphs(*rimSet, text);
         }
-        glyphBytesUsed_ = before;
-        if (setCount_ == 0) return nullptr;  // more than all the room there is
-        WipeSets();
+        if (made && wipes_ == wipes) return true;
+        if (wipes_ == wipes) return false;  // FreeType failed
     }
-    return nullptr;
+    return false;
 }
 
 int SdlGlyphAtlas::LineWidth(std::string_view line, int pixelSize) {
-    const Metrics* metrics = MetricsFor(pixelSize);
-    if (metrics == nullptr || !Settable(line) || line.find('\n') != std::string_view::npos) return -1;
+    if (!Settable(line) || line.find('\n') != std::string_view::npos) return -1;
+    GlyphSet* plain = nullptr;
+    GlyphSet* rimSet = nullptr;
+    if (!MakeSets(pixelSize, 0, line, plain, rimSet)) return -1;
     int pen = 0;
     int left = 0;
     int right = 0;
     for (const char c : line) {
-        const Glyph& glyph = (*metrics)[c - kFirst];
+        const Glyph& glyph = plain->glyphs[c - kFirst];
         const int x = (pen >> 6) + glyph.left;
         left = std::min(left, x);
         right = std::max(right, x + glyph.width);
@@ -210,8 +294,8 @@ int SdlGlyphAtlas::LineWidth(std::string_view line, int pixelSize) {
     return right - left;
 }
 
-std::uint64_t SdlGlyphAtlas::Hash(std::string_view key) {
-    std::uint64_t hash = 14695981039346656037ull;
+std::uint64_t SdlGlyphAtlas::Hash(std::string_view key, DrawClass drawClass) {
+    std::uint64_t hash = (14695981039346656037ull ^ static_cast<std::uint64_t>(drawClass)) * 1099511628211ull;
     for (const char c : key) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
@@ -219,12 +303,13 @@ std::uint64_t SdlGlyphAtlas::Hash(std::string_view key) {
     return hash;
 }
 
-const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Find(std::string_view key) {
+const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Find(std::string_view key, DrawClass drawClass) {
     if (!ready_) return nullptr;
-    const std::uint64_t hash = Hash(key);
+    const std::uint64_t hash = Hash(key, drawClass);
     for (int i = buckets_[hash % kBuckets]; i >= 0; i = entries_[i].next) {
         Entry& entry = entries_[i];
-        if (entry.hash == hash && std::string_view(entry.key.data(), entry.keyLength) == key) {
+        if (entry.hash == hash && entry.drawClass == drawClass &&
+            std::string_view(entry.key.data(), entry.keyLength) == key) {
             entry.used = ++clock_;
             pages_[entry.page].used = clock_;
             return &entry.placed;
@@ -250,9 +335,11 @@ void SdlGlyphAtlas::WipePage(int pageIndex) {
     page.x = 0;
     page.y = 0;
     page.shelfHeight = 0;
+    page.drawClass = -1;
 }
 
-bool SdlGlyphAtlas::Reserve(int width, int height, int& pageIndex, int& x, int& y) {
+bool SdlGlyphAtlas::Reserve(int width, int height, DrawClass drawClass, int& pageIndex, int& x, int& y) {
+    const int wanted = static_cast<int>(drawClass);
     if (width > kPageWidth || height > kPageHeight) return false;
     const auto fits = [&](Page& page) {
         if (page.x + width > kPageWidth) {  // a new shelf under the last
@@ -267,26 +354,32 @@ bool SdlGlyphAtlas::Reserve(int width, int height, int& pageIndex, int& x, int& 
         page.shelfHeight = std::max(page.shelfHeight, height);
         return true;
     };
-    for (int i = 0; i < kPages; ++i) {
-        Page probe = pages_[i];
-        if (fits(probe)) {
-            pages_[i] = probe;
-            pageIndex = i;
-            return true;
+    // A page drawn this way with room, else an empty one.
+    for (const int kind : {wanted, -1}) {
+        for (int i = 0; i < kPages; ++i) {
+            if (pages_[i].drawClass != kind) continue;
+            Page probe = pages_[i];
+            if (fits(probe)) {
+                pages_[i] = probe;
+                pages_[i].drawClass = wanted;
+                pageIndex = i;
+                return true;
+            }
         }
     }
-    // Every page is full: the least recently used one starts again.
+    // Every page is full: the least recently used one starts again, drawn this way.
     pageIndex = 0;
     for (int i = 1; i < kPages; ++i) {
         if (pages_[i].used < pages_[pageIndex].used) pageIndex = i;
     }
     WipePage(pageIndex);
+    pages_[pageIndex].drawClass = wanted;
     return fits(pages_[pageIndex]);
 }
 
-const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::string_view lines, int pixelSize,
-                                                 bool outline, engine::TextAlign align, const FontMetrics& metrics,
-                                                 int rim) {
+const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, DrawClass drawClass, std::string_view lines,
+                                                 int pixelSize, bool outline, engine::TextAlign align,
+                                                 const FontMetrics& metrics, int rim) {
     if (!ready_ || key.size() > kKeyBytes || lines.empty() || !Settable(lines)) return nullptr;
     std::array<LineShape, kMostLines> shapes;
     int lineCount = 0;
@@ -304,22 +397,9 @@ const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::stri
     }
     if (!outline) rim = 0;
 
-    // The plain glyphs, and the rim's; making one set can make room by dropping the other.
-    const GlyphSet* plain = nullptr;
-    const GlyphSet* rimSet = nullptr;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::uint32_t wipes = wipes_;
-        plain = SetFor(pixelSize, 0);
-        if (plain == nullptr || !outline) break;
-        rimSet = SetFor(pixelSize, rim);
-        if (rimSet == nullptr || wipes_ == wipes) break;
-        const std::uint32_t afterRim = wipes_;
-        plain = SetFor(pixelSize, 0);
-        if (plain != nullptr && wipes_ == afterRim) break;
-        plain = nullptr;
-        rimSet = nullptr;
-    }
-    if (plain == nullptr || (outline && rimSet == nullptr)) return nullptr;
+    GlyphSet* plain = nullptr;
+    GlyphSet* rimSet = nullptr;
+    if (!MakeSets(pixelSize, rim, lines, plain, rimSet)) return nullptr;
 
     int width = 0;
     int height = 0;
@@ -347,7 +427,7 @@ const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::stri
     int pageIndex = 0;
     int atX = 0;
     int atY = 0;
-    if (!Reserve(pictureWidth, pictureHeight, pageIndex, atX, atY)) return nullptr;
+    if (!Reserve(pictureWidth, pictureHeight, drawClass, pageIndex, atX, atY)) return nullptr;
     Page& page = pages_[pageIndex];
     const SDL_Rect rect{atX, atY, pictureWidth, pictureHeight};
     void* locked = nullptr;
@@ -368,7 +448,7 @@ const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::stri
                 const int left = offset + start + (pen >> 6) + glyph.left - shape.left;
                 const int top = offset + i * metrics.lineSkip + metrics.ascent - glyph.top;
                 pen += glyph.advance;
-                const std::uint8_t* bits = glyphBytes_.data() + glyph.offset;
+                const std::uint8_t* bits = glyphBytes_.get() + glyph.offset;
                 for (int r = std::max(0, -top); r < glyph.rows && top + r < h; ++r) {
                     const std::uint8_t* from = bits + static_cast<std::ptrdiff_t>(r) * glyph.width;
                     for (int col = std::max(0, -left); col < glyph.width && left + col < w; ++col) {
@@ -410,7 +490,8 @@ const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, std::stri
     }
     if (entries_[chosen].page >= 0) Unlink(chosen);
     Entry& entry = entries_[chosen];
-    entry.hash = Hash(key);
+    entry.hash = Hash(key, drawClass);
+    entry.drawClass = drawClass;
     entry.used = ++clock_;
     entry.page = pageIndex;
     entry.keyLength = key.size();

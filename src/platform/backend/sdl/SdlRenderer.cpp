@@ -25,7 +25,9 @@ bool HasByteChannels(const SDL_PixelFormat& format) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
-    : renderer_(renderer), textCache_(renderer), keptTarget_(std::move(keptTarget)) {
+    : renderer_(renderer),
+      textCache_(renderer, SdlTextCache::kDefaultCapacity, true),
+      keptTarget_(std::move(keptTarget)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
     commands_.reserve(64);
@@ -197,7 +199,8 @@ bool SdlRenderer::FillIntoTarget(const SDL_Rect* clip,
 void SdlRenderer::DrawRun(const TextRun& run) {
     const SdlTextCache::Texture* texture =
         textCache_.Get(run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
-                       static_cast<int>(std::lround(run.box.y)), run.align);
+                       static_cast<int>(std::lround(run.box.y)), run.align,
+                       DrawClassFor(run.color.r, run.color.g, run.color.b, run.color.a));
     if (texture == nullptr) return;
 
     // The glyphs (not their rim) line up with the box's edges; lines sit in the

@@ -119,7 +119,7 @@ int SdlTextCache::FittedSize(std::string_view text, int pixelSize, int boxWidth,
 }
 
 const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelSize, bool outline, int boxWidth,
-                                               int boxHeight, engine::TextAlign align) {
+                                               int boxHeight, engine::TextAlign align, DrawClass drawClass) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kLargestFontPixels);
     boxWidth = std::max(0, boxWidth);
@@ -134,7 +134,7 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
     AppendNumber(key_, boxHeight);
     key_.push_back(static_cast<char>('0' + static_cast<int>(align)));
     if (atlas_ && atlas_->ready()) {
-        if (const Texture* placed = atlas_->Find(key_)) return placed;
+        if (const Texture* placed = atlas_->Find(key_, drawClass)) return placed;
     }
     if (Texture* cached = textures_.Find(key_)) return cached->texture != nullptr ? cached : nullptr;
 
@@ -150,8 +150,8 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
         if (TTF_Font* font = FontFor(fitted.pixelSize, false)) {
             const SdlGlyphAtlas::FontMetrics metrics{TTF_FontAscent(font), TTF_FontHeight(font),
                                                      TTF_FontLineSkip(font)};
-            if (const Texture* placed = atlas_->Make(key_, fitted.lines, fitted.pixelSize, outline, align, metrics,
-                                                     RimFor(fitted.pixelSize))) {
+            if (const Texture* placed = atlas_->Make(key_, drawClass, fitted.lines, fitted.pixelSize, outline, align,
+                                                     metrics, RimFor(fitted.pixelSize))) {
                 return placed;
             }
         }

@@ -44,8 +44,9 @@ public:
     // is part of what is cached, so a text whose box changes every frame makes a
     // texture every frame. nullptr when there is nothing to draw or the font cannot
     // draw it.
+    // `drawClass` is how it will be drawn (DrawClassFor its colour).
     const Texture* Get(std::string_view text, int pixelSize, bool outline, int boxWidth, int boxHeight,
-                       engine::TextAlign align);
+                       engine::TextAlign align, DrawClass drawClass = DrawClass::Plain);
 
     // How `text` is set in such a box with the embedded font.
     engine::FittedText Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
