@@ -39,8 +39,8 @@ struct TwoCaches {
         TTF_Init();
         surface = SDL_CreateRGBSurfaceWithFormat(0, 2100, 1100, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        pages = std::make_unique<backend::SdlTextCache>(renderer, backend::SdlTextCache::kDefaultCapacity, true);
-        reference = std::make_unique<backend::SdlTextCache>(renderer, 16, false);
+        pages = std::make_unique<backend::SdlTextCache>(renderer);
+        reference = std::make_unique<backend::SdlTextCache>(renderer, 16, backend::SdlTextCache::Setter::SdlTtfOnly);
     }
     ~TwoCaches() {
         pages.reset();

@@ -25,9 +25,7 @@ bool HasByteChannels(const SDL_PixelFormat& format) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
-    : renderer_(renderer),
-      textCache_(renderer, SdlTextCache::kDefaultCapacity, true),
-      keptTarget_(std::move(keptTarget)) {
+    : renderer_(renderer), textCache_(renderer), keptTarget_(std::move(keptTarget)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
     commands_.reserve(64);

@@ -36,9 +36,9 @@ int WrappedAlign(engine::TextAlign align) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::size_t capacity, bool glyphAtlas)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::size_t capacity, Setter setter)
     : renderer_(renderer),
-      atlas_(glyphAtlas ? std::make_unique<SdlGlyphAtlas>(renderer) : nullptr),
+      atlas_(setter == Setter::GlyphPages ? std::make_unique<SdlGlyphAtlas>(renderer) : nullptr),
       textures_(capacity, [](Texture& texture) {
           if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
       }) {

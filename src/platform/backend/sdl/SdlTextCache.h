@@ -22,10 +22,10 @@ namespace backend {
 // fading are applied when it is drawn, so a text that changes colour or fades
 // reuses its texture. Fonts are opened per whole-pixel size when first needed.
 // Texts of printable ASCII are set from glyphs kept per size into pages made at
-// start-up (SdlGlyphAtlas), with the same pixels, so a changing score costs no
-// memory; SDL_ttf makes the rest, each in a texture of its own. The pages are off
-// unless `glyphAtlas`: texts of many colours on one page make SDL remap its blit
-// at each change of colour, which costs more than it saves so far.
+// start-up (SdlGlyphAtlas), with the same pixels, so a changing score or a new size
+// costs no memory. SDL_ttf makes the rest, each in a texture of its own: other
+// characters, centred lines, an empty line among others, more than 32 lines, a text
+// larger than a page, and every text once FreeType's arena is full.
 // Needs SDL_ttf to be initialised while it lives.
 class SdlTextCache final {
 public:
@@ -33,7 +33,12 @@ public:
 
     using Texture = TextTexture;
 
-    explicit SdlTextCache(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity, bool glyphAtlas = false);
+    // Who sets the texts: the glyph pages with SDL_ttf for the rest, or SDL_ttf alone
+    // (what the pages are compared with).
+    enum class Setter { GlyphPages, SdlTtfOnly };
+
+    explicit SdlTextCache(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity,
+                          Setter setter = Setter::GlyphPages);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
