@@ -14,6 +14,7 @@
 #include "content/Scenes.h"
 #include "flow/Scene.h"
 #include "platform/Services.h"
+#include "platform/backend/sdl/EmbeddedFont.h"
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/engine/FieldView.h"
 #include "platform/engine/GameObject.h"
@@ -136,6 +137,58 @@ TEST(GlyphAtlas, SetsTextsWithTheSamePixelsAsSdlTtf) {
         if (!caches.Same(std::to_string(number), size, number % 2 == 0, 0, 0, engine::TextAlign::Center)) ++failures;
     }
     EXPECT_GT(caches.pages->texturesCreated(), 0u);
+}
+
+// A new size needs no font of SDL_ttf's: the pages work its metrics out alike.
+TEST(GlyphAtlas, WorksOutSdlTtfsFontMetricsAtEverySize) {
+    TwoCaches caches;
+    ASSERT_NE(caches.renderer, nullptr) << SDL_GetError();
+    backend::SdlGlyphAtlas atlas(caches.renderer);
+    ASSERT_TRUE(atlas.ready());
+    for (int size = 1; size <= backend::SdlGlyphAtlas::kLargestPixels; ++size) {
+        TTF_Font* font =
+            TTF_OpenFontRW(SDL_RWFromConstMem(kEmbeddedFont, static_cast<int>(kEmbeddedFontSize)), 1, size);
+        ASSERT_NE(font, nullptr) << size;
+        backend::SdlGlyphAtlas::FontMetrics metrics;
+        EXPECT_TRUE(atlas.MetricsAt(size, metrics)) << size;
+        EXPECT_EQ(metrics.ascent, TTF_FontAscent(font)) << size;
+        EXPECT_EQ(metrics.height, TTF_FontHeight(font)) << size;
+        EXPECT_EQ(metrics.lineSkip, TTF_FontLineSkip(font)) << size;
+        TTF_CloseFont(font);
+        if (HasFailure()) break;
+    }
+    backend::SdlGlyphAtlas::FontMetrics none;
+    EXPECT_FALSE(atlas.MetricsAt(0, none));
+    EXPECT_FALSE(atlas.MetricsAt(backend::SdlGlyphAtlas::kLargestPixels + 1, none));
+}
+
+// FreeType works in the pages' own arena: glyphs made again after their store was
+// emptied (every printable character at every size, plain and outlined, is more than
+// it holds) take blocks FreeType gave back, not more of the arena.
+TEST(GlyphAtlas, FreeTypesArenaStopsGrowingOnceEachSizeOfBlockIsKnown) {
+    TwoCaches caches;
+    ASSERT_NE(caches.renderer, nullptr) << SDL_GetError();
+    backend::SdlGlyphAtlas atlas(caches.renderer);
+    ASSERT_TRUE(atlas.ready());
+    std::string everyCharacter;
+    for (char c = ' '; c <= '~'; ++c) everyCharacter.push_back(c);
+    const auto makeAll = [&] {
+        for (int size = 8; size <= 200; size += 3) {
+            backend::SdlGlyphAtlas::FontMetrics metrics;
+            ASSERT_TRUE(atlas.MetricsAt(size, metrics));
+            for (const bool outline : {false, true}) {
+                const std::string key = std::to_string(size) + (outline ? "o" : "-");
+                atlas.Make(key, backend::DrawClass::Plain, everyCharacter, size, outline, engine::TextAlign::Left,
+                           metrics, backend::SdlTextCache::RimFor(size));
+            }
+        }
+    };
+    makeAll();
+    const std::size_t used = atlas.freeTypeBytesUsed();
+    EXPECT_GT(used, 0u);
+    EXPECT_LT(used, backend::SdlGlyphAtlas::kFreeTypeBytes / 2);
+    makeAll();
+    EXPECT_EQ(atlas.freeTypeBytesUsed(), used);
 }
 
 // Fitting measures with the glyphs as SDL_ttf does, so the same sizes and lines come out.

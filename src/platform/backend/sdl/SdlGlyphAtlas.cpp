@@ -275,6 +275,24 @@ bool SdlGlyphAtlas::MakeSets(int pixelSize, int rim, std::string_view text, Glyp
     return false;
 }
 
+bool SdlGlyphAtlas::MetricsAt(int pixelSize, FontMetrics& metrics) {
+    if (!ready_ || pixelSize < 1 || pixelSize > kLargestPixels) return false;
+    FontMetrics& known = fontMetrics_[pixelSize];
+    if (known.height == 0) {
+        if (faceSize_ != pixelSize) {
+            if (FT_Set_Char_Size(face_, 0, pixelSize * 64, 0, 0) != 0) return false;
+            faceSize_ = pixelSize;
+        }
+        const FT_Fixed scale = face_->size->metrics.y_scale;
+        const auto ceiling = [](FT_Long value) { return static_cast<int>(((value + 63) & -64) / 64); };
+        known.ascent = ceiling(FT_MulFix(face_->ascender, scale));
+        known.height = ceiling(FT_MulFix(face_->ascender - face_->descender, scale));
+        known.lineSkip = ceiling(FT_MulFix(face_->height, scale));
+    }
+    metrics = known;
+    return true;
+}
+
 int SdlGlyphAtlas::LineWidth(std::string_view line, int pixelSize) {
     if (!Settable(line) || line.find('\n') != std::string_view::npos) return -1;
     GlyphSet* plain = nullptr;

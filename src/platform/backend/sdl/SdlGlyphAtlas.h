@@ -82,6 +82,9 @@ public:
     // The width SDL_ttf measures for one line of settable text; -1 when it cannot be
     // measured here.
     int LineWidth(std::string_view line, int pixelSize);
+    // SDL_ttf's metrics of the plain font at a size, worked out the way it does, so a
+    // new size needs no font of SDL_ttf's; false when the size cannot be set.
+    bool MetricsAt(int pixelSize, FontMetrics& metrics);
 
     // A text made before under `key` (any string naming the text, its size, box and
     // look) for drawing as `drawClass`, now the most recently used; nullptr when absent.
@@ -156,8 +159,9 @@ private:
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     FT_StrokerRec_* stroker_ = nullptr;
-    int faceSize_ = 0;    // the size face_ is set at
-    int strokerRim_ = 0;  // the rim stroker_ is set at
+    int faceSize_ = 0;                                           // the size face_ is set at
+    int strokerRim_ = 0;                                         // the rim stroker_ is set at
+    std::array<FontMetrics, kLargestPixels + 1> fontMetrics_{};  // height 0: not worked out yet
     std::array<GlyphSet, kSets> sets_{};
     int setCount_ = 0;
     std::uint32_t wipes_ = 0;

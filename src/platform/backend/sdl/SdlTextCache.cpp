@@ -82,19 +82,22 @@ TTF_Font* SdlTextCache::FontFor(int pixelSize, bool outline) {
 
 engine::FittedText SdlTextCache::Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
     const engine::TextMetrics metrics{[this](std::string_view line, int size) {
-                                          TTF_Font* font = FontFor(size, false);
-                                          if (font == nullptr || line.empty()) return 0;
+                                          if (line.empty()) return 0;
                                           if (atlas_ && atlas_->ready()) {
                                               if (const int width = atlas_->LineWidth(line, size); width >= 0) {
                                                   return width;
                                               }
                                           }
+                                          TTF_Font* font = FontFor(size, false);
+                                          if (font == nullptr) return 0;
                                           text_.assign(line);
                                           int width = 0;
                                           int height = 0;
                                           return TTF_SizeUTF8(font, text_.c_str(), &width, &height) == 0 ? width : 0;
                                       },
                                       [this](int size) {
+                                          SdlGlyphAtlas::FontMetrics known;
+                                          if (atlas_ && atlas_->MetricsAt(size, known)) return known.lineSkip;
                                           TTF_Font* font = FontFor(size, false);
                                           return font != nullptr ? TTF_FontLineSkip(font) : size;
                                       }};
@@ -146,14 +149,11 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
         fitted.pixelSize = pixelSize;
         fitted.lines.assign(text);
     }
-    if (atlas_ && atlas_->ready()) {
-        if (TTF_Font* font = FontFor(fitted.pixelSize, false)) {
-            const SdlGlyphAtlas::FontMetrics metrics{TTF_FontAscent(font), TTF_FontHeight(font),
-                                                     TTF_FontLineSkip(font)};
-            if (const Texture* placed = atlas_->Make(key_, drawClass, fitted.lines, fitted.pixelSize, outline, align,
-                                                     metrics, RimFor(fitted.pixelSize))) {
-                return placed;
-            }
+    SdlGlyphAtlas::FontMetrics metrics;
+    if (atlas_ && atlas_->MetricsAt(fitted.pixelSize, metrics)) {
+        if (const Texture* placed = atlas_->Make(key_, drawClass, fitted.lines, fitted.pixelSize, outline, align,
+                                                 metrics, RimFor(fitted.pixelSize))) {
+            return placed;
         }
     }
     // Failures are cached as empty entries, so a text the font cannot draw costs
