@@ -28,7 +28,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
     : renderer_(renderer), textCache_(renderer), keptTarget_(std::move(keptTarget)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
-    commands_.reserve(64);
+    commands_.reserve(256);
+    areas_.reserve(64);
+    // Room for the texts of the busiest screen from the start, so that a text that
+    // appears later (or grows) needs no memory in its frame.
+    constexpr std::size_t kTextRuns = 128;
+    constexpr std::size_t kTextBytes = 256;
+    texts_.resize(kTextRuns);
+    for (TextRun& run : texts_) run.text.reserve(kTextBytes);
 }
 
 void SdlRenderer::BeginFrame(engine::Color clear) {
