@@ -42,12 +42,14 @@ constexpr DrawClass DrawClassFor(std::uint8_t r, std::uint8_t g, std::uint8_t b,
 // Texts set from glyphs made one at a time when first needed, composed into a few
 // pages of texture made at start-up, so that a text that changes (a score) or a new
 // size costs no memory: the glyphs are kept in a store made at start-up and FreeType
-// works in an arena of its own, also made at start-up. The pixels are the same as SDL_ttf's wrapped, blended
-// rendering of the same text (and, outlined, its rim under it): glyphs at the font's
-// hinted advances, no kerning between them, overlapping coverage joined bit by bit.
-// Only printable ASCII and line breaks are set here, and neither lines centred among
-// themselves nor an empty line among others (SDL_ttf places those in a way of its
-// own): the text cache keeps SDL_ttf for everything else.
+// works in an arena of its own, also made at start-up (about 7 MB of pages, 2 MB of
+// glyphs, and of the arena's 4 MB only what FreeType has used, some 0.2 MB). The
+// pixels are the same as SDL_ttf's wrapped, blended rendering of the same text (and,
+// outlined, its rim under it): glyphs at the font's hinted advances, no kerning
+// between them, overlapping coverage joined bit by bit. Only printable ASCII and
+// line breaks are set here, and neither lines centred among themselves nor an empty
+// line among others (SDL_ttf places those in a way of its own): the text cache keeps
+// SDL_ttf for everything else.
 class SdlGlyphAtlas final {
 public:
     // Of the plain font at a size, as SDL_ttf reports it.
