@@ -65,11 +65,10 @@ void EnemyReadability::OnEnable() {
 }
 
 float EnemyReadability::ViewRight() const {
-    const engine::Camera* camera = world().MainCamera();
-    const engine::ScreenSize screen = world().screen();
-    if (camera == nullptr || screen.height <= 0) return kFarthest;
-    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-    return camera->gameObject().Position().x + camera->halfHeight * aspect;
+    const engine::World& field = world();
+    const engine::Camera* camera = field.MainCamera();
+    if (camera == nullptr || field.screen().height <= 0) return kFarthest;
+    return camera->gameObject().Position().x + camera->halfHeight * field.ScreenAspect();
 }
 
 void EnemyReadability::OnFrame() {
