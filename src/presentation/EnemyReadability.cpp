@@ -64,7 +64,7 @@ void EnemyReadability::OnEnable() {
     SetDone(false);
 }
 
-float EnemyReadability::ViewRight() const {
+inline float EnemyReadability::ViewRight() const {
     const engine::World& field = world();
     const engine::Camera* camera = field.MainCamera();
     if (camera == nullptr || field.screen().height <= 0) return kFarthest;
