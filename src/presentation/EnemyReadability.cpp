@@ -73,8 +73,16 @@ inline float EnemyReadability::ViewRight() const {
 
 void EnemyReadability::OnFrame() {
     const float x = gameObject().Position().x;
-    const int row = RowAt(x);
-    for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
+    // The row follows from x alone: an enemy standing still (winding up, struck, or
+    // held up behind another) keeps it, and the parts' orders, which nothing else
+    // writes, stay as they were set.
+    if (const std::uint32_t bits = engine::BitsOf(x); !rowKept_ || bits != rowX_ || orderPerUnit != rowPerUnit_) {
+        const int row = RowAt(x);
+        for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
+        rowX_ = bits;
+        rowPerUnit_ = orderPerUnit;
+        rowKept_ = true;
+    }
 
     const float viewRight = ViewRight();
     if (markers_ != nullptr && markers_->activeSelf()) {
