@@ -28,7 +28,11 @@ const char* AdEventName(AdEvent event) {
 
 LocalRewardedVideoService::LocalRewardedVideoService(AdvertSettings settings, std::uint64_t seed,
                                                      std::unique_ptr<AdvertEventThread> thread)
-    : settings_(settings), random_(seed), thread_(std::move(thread)) {}
+    : settings_(settings), random_(seed), thread_(std::move(thread)) {
+    // A run's events come a few at a time: handing them out grows nothing.
+    ready_.reserve(16);
+    listeners_.reserve(16);
+}
 
 LocalRewardedVideoService::~LocalRewardedVideoService() = default;
 
@@ -101,7 +105,7 @@ std::optional<bool> LocalRewardedVideoService::Answer(std::string_view name) {
 
 AdSubscription LocalRewardedVideoService::Subscribe(AdEvent event, AdHandler handler) {
     const AdSubscription id = nextSubscription_++;
-    handlers_.push_back({id, event, std::move(handler)});
+    handlers_.push_back({id, event, std::make_shared<const AdHandler>(std::move(handler))});
     return id;
 }
 
@@ -164,8 +168,8 @@ void LocalRewardedVideoService::HandOut(const RaisedAdEvent& raised) {
         const auto found =
             std::find_if(handlers_.begin(), handlers_.end(), [id](const Handler& entry) { return entry.id == id; });
         if (found == handlers_.end()) continue;  // removed by an earlier handler
-        const AdHandler handler = found->handler;
-        handler(*this, raised.args);
+        const std::shared_ptr<const AdHandler> handler = found->handler;
+        (*handler)(*this, raised.args);
     }
 }
 

@@ -122,7 +122,8 @@ private:
     struct Handler {
         AdSubscription id;
         AdEvent event;
-        AdHandler handler;
+        // Shared, so that handing an event out copies a pointer, not the handler.
+        std::shared_ptr<const AdHandler> handler;
     };
 
     bool AnswerNow(bool fills);  // the pending request, if any

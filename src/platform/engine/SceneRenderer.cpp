@@ -494,6 +494,24 @@ void SceneRenderer::Emit(Renderer& renderer, bool partial) {
     renderer.EndFrame();
 }
 
+// Room for a busy screen from the start (the store's grid, a crowded field, every
+// text of the options), so that the first frame that busy grows no buffer.
+SceneRenderer::SceneRenderer() {
+    constexpr std::size_t kItems = 1024;
+    constexpr std::size_t kTexts = 128;
+    constexpr std::size_t kTextBytes = 64;
+    items_.reserve(kItems);
+    drawnItems_.reserve(kItems);
+    for (auto* texts : {&texts_, &drawnTexts_}) {
+        texts->resize(kTexts);
+        for (std::string& text : *texts) text.reserve(kTextBytes);
+    }
+    areas_.reserve(128);
+    vertices_.reserve(32768);
+    for (auto& work : clipping_) work.reserve(64);
+    sprites_.reserve(1024);
+}
+
 bool SceneRenderer::Draw(const World& world, Renderer& renderer, bool force) {
     if (world.scenesBuilt() != scenesMadeIntoTriangles_) {
         scenesMadeIntoTriangles_ = world.scenesBuilt();

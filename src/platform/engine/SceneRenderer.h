@@ -22,6 +22,8 @@ struct ShapeRecipe;
 // frames.
 class SceneRenderer final {
 public:
+    SceneRenderer();
+
     // Draws the frame if it differs from the last one drawn on this renderer (or
     // always, when `force`). Returns whether it drew.
     bool Draw(const World& world, Renderer& renderer, bool force = false);

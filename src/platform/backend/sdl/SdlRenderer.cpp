@@ -27,7 +27,7 @@ bool HasByteChannels(const SDL_PixelFormat& format) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
     : renderer_(renderer), textCache_(renderer), keptTarget_(std::move(keptTarget)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    vertices_.reserve(4096);
+    vertices_.reserve(32768);
     commands_.reserve(256);
     areas_.reserve(64);
     // Room for the texts of the busiest screen from the start, so that a text that
