@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -170,7 +171,12 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             // shares with the server, so that a frame allocates nothing; elsewhere,
             // or when that display will not have it, SDL does.
             std::string why;
-            xPresent_ = X11SharedPresent::Open(window_, why);
+            const char* present = std::getenv("PARRY_WINDOW_PRESENT");
+            if (present != nullptr && std::string_view(present) == "sdl") {
+                why = "PARRY_WINDOW_PRESENT=sdl";
+            } else {
+                xPresent_ = X11SharedPresent::Open(window_, why);
+            }
             if (xPresent_) {
                 sdlRenderer_ = SDL_CreateSoftwareRenderer(xPresent_->surface());
                 if (sdlRenderer_ == nullptr) xPresent_.reset();

@@ -10,10 +10,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstddef>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,9 +31,9 @@ constexpr std::chrono::milliseconds kAnswerTime{10000};
 
 // The core protocol's error names, by code.
 const char* ErrorName(std::uint8_t code) {
-    static constexpr const char* kNames[] = {"",         "Request", "Value",    "Window",   "Pixmap",  "Atom",
-                                             "Cursor",   "Font",    "Match",    "Drawable", "Access",  "Alloc",
-                                             "Colormap", "GContext", "IDChoice", "Name",    "Length", "Implementation"};
+    static constexpr const char* kNames[] = {
+        "",         "Request", "Value", "Window",   "Pixmap",   "Atom",     "Cursor", "Font",   "Match",
+        "Drawable", "Access",  "Alloc", "Colormap", "GContext", "IDChoice", "Name",   "Length", "Implementation"};
     return code < std::size(kNames) ? kNames[code] : "extension";
 }
 
@@ -59,7 +59,8 @@ bool ConnectTo(int socket, const std::string& path, bool abstract) {
     const std::size_t start = abstract ? 1 : 0;  // an abstract name starts with a NUL
     if (start + path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path + start, path.data(), path.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size() + (abstract ? 0 : 1));
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size() + (abstract ? 0 : 1));
     while (connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         if (errno != EINTR) return false;
     }
@@ -69,7 +70,8 @@ bool ConnectTo(int socket, const std::string& path, bool abstract) {
 // Waits until `socket` is ready for `events`, until `deadline`.
 bool AwaitSocket(int socket, short events, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() < 0) return false;
         pollfd wanted{socket, events, 0};
         const int ready = poll(&wanted, 1, static_cast<int>(left.count()) + 1);
@@ -214,8 +216,8 @@ bool X11SharedPresent::Describe(std::uint32_t window, std::string& why) {
     if (visual == nullptr || format == nullptr || format->bitsPerPixel != 32 || format->scanlinePad != 32 ||
         visual->redMask != 0xff0000u || visual->greenMask != 0xff00u || visual->blueMask != 0xffu ||
         setup_.imageLsbFirst != littleEndian) {
-        why = "the window keeps its pixels in a form other than 32-bit 0x00RRGGBB (depth " + std::to_string(depth_) +
-              ")";
+        why =
+            "the window keeps its pixels in a form other than 32-bit 0x00RRGGBB (depth " + std::to_string(depth_) + ")";
         return false;
     }
     return true;

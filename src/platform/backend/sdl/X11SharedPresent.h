@@ -32,8 +32,8 @@ public:
     static std::unique_ptr<X11SharedPresent> Open(SDL_Window* window, std::string& why);
     // The same for the X window `window` on display `displayName`, `width` ×
     // `height` pixels.
-    static std::unique_ptr<X11SharedPresent> Open(const char* displayName, std::uint32_t window, int width,
-                                                  int height, std::string& why);
+    static std::unique_ptr<X11SharedPresent> Open(const char* displayName, std::uint32_t window, int width, int height,
+                                                  std::string& why);
     ~X11SharedPresent();
     X11SharedPresent(const X11SharedPresent&) = delete;
     X11SharedPresent& operator=(const X11SharedPresent&) = delete;

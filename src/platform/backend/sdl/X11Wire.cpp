@@ -266,9 +266,7 @@ Error ReadError(const std::uint8_t* packet) { return {packet[1], packet[10], Get
 
 ExtensionReply ReadQueryExtension(const std::uint8_t* reply) { return {reply[8] != 0, reply[9]}; }
 
-GeometryReply ReadGetGeometry(const std::uint8_t* reply) {
-    return {reply[1], Get16(reply + 16), Get16(reply + 18)};
-}
+GeometryReply ReadGetGeometry(const std::uint8_t* reply) { return {reply[1], Get16(reply + 16), Get16(reply + 18)}; }
 
 std::uint32_t ReadWindowVisual(const std::uint8_t* reply) { return Get32(reply + 8); }
 
