@@ -383,13 +383,14 @@ std::uint32_t ScreenMiddle(const std::string& displayName) {
     return pixel;
 }
 
-TEST(X11SharedPresent, TheBackendPresentsItselfOnALocalDisplayAndThroughSdlOnAnother) {
+TEST(X11SharedPresent, AskedToTheBackendPresentsItselfOnALocalDisplayAndThroughSdlOnAnother) {
     for (const bool overTcp : {false, true}) {
         VirtualDisplay display(overTcp);
         if (!display.up()) GTEST_SKIP() << "no Xvfb to stand in for a display";
         const std::string displayName = (overTcp ? "127.0.0.1" : "") + display.name();
         testsupport::ScopedEnvironment name("DISPLAY", displayName.c_str());
         testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
+        testsupport::ScopedEnvironment asked("PARRY_WINDOW_PRESENT", "own");
         platform::Log::Capture log;
         backend::SdlOptions options;
         options.width = 180;

@@ -167,16 +167,15 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             // memory (some 90 MB): the window's pixels go to the display as they
             // are, not through an OpenGL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            // On an X display the game hands them over itself, through memory it
-            // shares with the server, so that a frame allocates nothing; elsewhere,
-            // or when that display will not have it, SDL does.
+            // With PARRY_WINDOW_PRESENT=own, on an X display the game hands them over
+            // itself, through memory it shares with the server, so that a frame
+            // allocates nothing (X11SharedPresent); elsewhere, or when that display
+            // will not have it, SDL does. It is not the default: side by side it
+            // paced a little worse than SDL's present.
             std::string why;
             const char* present = std::getenv("PARRY_WINDOW_PRESENT");
-            if (present != nullptr && std::string_view(present) == "sdl") {
-                why = "PARRY_WINDOW_PRESENT=sdl";
-            } else {
+            if (present != nullptr && std::string_view(present) == "own")
                 xPresent_ = X11SharedPresent::Open(window_, why);
-            }
             if (xPresent_) {
                 sdlRenderer_ = SDL_CreateSoftwareRenderer(xPresent_->surface());
                 if (sdlRenderer_ == nullptr) xPresent_.reset();
