@@ -7,7 +7,7 @@ namespace game {
 
 void StopSequencesUnder(engine::GameObject& object) {
     for (const auto& component : object.components()) {
-        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get())) behaviour->StopAllSequences();
+        if (engine::Behaviour* behaviour = component->AsBehaviour()) behaviour->StopAllSequences();
     }
 }
 

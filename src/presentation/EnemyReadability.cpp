@@ -64,18 +64,25 @@ void EnemyReadability::OnEnable() {
     SetDone(false);
 }
 
-float EnemyReadability::ViewRight() const {
-    const engine::Camera* camera = world().MainCamera();
-    const engine::ScreenSize screen = world().screen();
-    if (camera == nullptr || screen.height <= 0) return kFarthest;
-    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-    return camera->gameObject().Position().x + camera->halfHeight * aspect;
+inline float EnemyReadability::ViewRight() const {
+    const engine::World& field = world();
+    const engine::Camera* camera = field.MainCamera();
+    if (camera == nullptr || field.screen().height <= 0) return kFarthest;
+    return camera->gameObject().Position().x + camera->halfHeight * field.ScreenAspect();
 }
 
 void EnemyReadability::OnFrame() {
     const float x = gameObject().Position().x;
-    const int row = RowAt(x);
-    for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
+    // The row follows from x alone: an enemy standing still (winding up, struck, or
+    // held up behind another) keeps it, and the parts' orders, which nothing else
+    // writes, stay as they were set.
+    if (const std::uint32_t bits = engine::BitsOf(x); !rowKept_ || bits != rowX_ || orderPerUnit != rowPerUnit_) {
+        const int row = RowAt(x);
+        for (const Part& part : body_) part.sprite->order = part.templateOrder + row;
+        rowX_ = bits;
+        rowPerUnit_ = orderPerUnit;
+        rowKept_ = true;
+    }
 
     const float viewRight = ViewRight();
     if (markers_ != nullptr && markers_->activeSelf()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -54,6 +55,11 @@ private:
     std::vector<engine::Sprite*> markerSprites_;
     bool done_ = false;
     bool inView_ = false;
+    // The world x, as bits, and the orders per unit that the parts' drawing orders
+    // were last set for.
+    bool rowKept_ = false;
+    std::uint32_t rowX_ = 0;
+    int rowPerUnit_ = 0;
 };
 
 }  // namespace game

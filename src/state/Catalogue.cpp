@@ -23,6 +23,15 @@ bool Catalogue::TaskConditionHolds(const CatalogueCharacter& character, const Ga
     return TaskCount(character.counter, state) >= character.taskTarget;
 }
 
+std::uint32_t Catalogue::TasksHolding(const GameManager& state) {
+    static_assert(characters.size() <= 32, "one bit per character");
+    std::uint32_t holding = 0;
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        if (TaskConditionHolds(characters[index], state)) holding |= std::uint32_t{1} << index;
+    }
+    return holding;
+}
+
 std::string Catalogue::TaskLine(const CatalogueCharacter& character, const GameManager& state, bool taskComplete) {
     if (character.counter == TaskCounter::None) return {};
     if (taskComplete) return character.taskCompleteLine;

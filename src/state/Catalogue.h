@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -122,6 +123,9 @@ public:
     // Whether the game state has reached the task's target. Never true for the
     // starting character or the banana task, which the store completes itself.
     static bool TaskConditionHolds(const CatalogueCharacter& character, const GameManager& state);
+    // The same for every character at once, one bit each in catalogue order (bit 0 for
+    // character 0): what the game manager asks every frame.
+    static std::uint32_t TasksHolding(const GameManager& state);
     // The line shown under a locked character: its task with the count still missing,
     // or the completed line once `taskComplete`.
     static std::string TaskLine(const CatalogueCharacter& character, const GameManager& state, bool taskComplete);

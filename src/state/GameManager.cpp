@@ -102,17 +102,14 @@ void GameManager::CheckTasks() {
         tasksWritten_ = 0;
     }
     static_assert(Catalogue::characters.size() <= 32, "one bit of tasksWritten_ per character");
-    std::uint32_t bit = 1;
-    bool wrote = false;
-    for (const CatalogueCharacter& character : Catalogue::characters) {
-        if ((tasksWritten_ & bit) == 0 && Catalogue::TaskConditionHolds(character, *this)) {
-            store.Write(character.taskKey, 1);
-            tasksWritten_ |= bit;
-            wrote = true;
-        }
-        bit <<= 1;
+    const std::uint32_t toWrite = Catalogue::TasksHolding(*this) & ~tasksWritten_;
+    for (std::size_t index = 0; (toWrite >> index) != 0; ++index) {
+        const std::uint32_t bit = std::uint32_t{1} << index;
+        if ((toWrite & bit) == 0) continue;
+        store.Write(Catalogue::characters[index].taskKey, 1);
+        tasksWritten_ |= bit;
     }
-    tasksStoreChanges_ = wrote ? store.ChangeCount() : changes;
+    tasksStoreChanges_ = toWrite != 0 ? store.ChangeCount() : changes;
 }
 
 void GameManager::PlayerDead() { playerAlive = false; }

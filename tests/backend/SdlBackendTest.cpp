@@ -336,12 +336,15 @@ TEST_F(SdlBackendTest, SteadyFramesMakeNoNewTextTextures) {
         renderer.EndFrame();
     };
     drawFrame(1.0f, engine::Color::White());
-    const std::uint64_t made = sdl_->textTexturesCreated();
-    EXPECT_EQ(made, 2u);
-    // Fading and recolouring reuse the texture; so do sizes that round alike.
+    EXPECT_EQ(sdl_->textTexturesCreated(), 2u);
+    // Tinted and faded, the score is set once more, on a page of texts drawn that way.
     drawFrame(0.5f, engine::Color::Bytes(255, 200, 0));
+    const std::uint64_t made = sdl_->textTexturesCreated();
+    EXPECT_EQ(made, 3u);
+    // Other fades and colours reuse what was made; so do sizes that round alike.
     drawFrame(0.1f, engine::Color::Bytes(0, 200, 255));
     drawFrame(1.0f, engine::Color::White());
+    drawFrame(0.3f, engine::Color::Bytes(10, 20, 30));
     EXPECT_EQ(sdl_->textTexturesCreated(), made);
 }
 

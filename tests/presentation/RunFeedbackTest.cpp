@@ -156,6 +156,46 @@ TEST(EnemyReadability, MarkersStayInsideTheViewAndGoWithTheBody) {
     EXPECT_EQ(shark.Get<engine::Sprite>()->tint.a, 1.0f);
 }
 
+// The view's right edge follows the field's shape the frame it changes, whichever way
+// it is given (a headless screen, or a window laid out around the field): the
+// markers of an enemy at the edge are pulled in to the new edge at once.
+TEST(EnemyReadability, MarkersFollowTheViewEdgeWhenTheFieldChangesShape) {
+    LiveRun run;
+    game::GameManager::Instance->tutorialMarkersenabled = 1;
+    engine::GameObject& shark = run.Enemy("Shark", 2.0f);
+    engine::GameObject& markers = shark.Child(0);
+    markers.SetActive(true);
+    const auto* readability = shark.Get<game::EnemyReadability>();
+    run.world.SetTimeScale(0.0);  // play stopped: the shark stays where it is put
+    struct Row {
+        const char* name;
+        int width;
+        int height;
+        bool asWindow;
+    };
+    const Row rows[] = {
+        {"a narrower screen", 900, 1920, false},
+        {"a narrower window still", 720, 1920, true},
+        {"a wider screen", 1200, 1920, false},
+        {"the window again", 1080, 1920, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.asWindow) {
+            run.world.SetWindow({row.width, row.height, {0, 0, row.width, row.height}, {}});
+        } else {
+            run.world.SetScreen({row.width, row.height});
+        }
+        const float viewRight = 5.0f * static_cast<float>(row.width) / static_cast<float>(row.height);
+        shark.localPosition.x = viewRight - 0.1f;
+        run.Frames(1);
+        ASSERT_LT(shark.Position().x, viewRight);
+        // The group's own place, along the body (which sways as it swims).
+        EXPECT_NEAR(shark.Position().x + markers.localPosition.x,
+                    viewRight - readability->markerHalfWidth - readability->edgeMargin, 1e-4f);
+    }
+}
+
 TEST(EnemyReadability, MarkersWaitUntilTheEnemyIsInView) {
     LiveRun run;
     game::GameManager::Instance->tutorialMarkersenabled = 1;

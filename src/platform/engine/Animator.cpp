@@ -12,17 +12,18 @@ bool SameName(const std::string& name, std::string_view asked) {
 }
 }  // namespace
 
-Animator::Parameter& Animator::Entry(std::string_view name) {
-    for (Parameter& parameter : parameters_) {
-        if (SameName(parameter.name, name)) return parameter;
+std::size_t Animator::IndexOf(std::string_view name) {
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+        if (SameName(names_[index], name)) return index;
     }
-    parameters_.push_back({std::string(name)});
-    return parameters_.back();
+    names_.emplace_back(name);
+    parameters_.push_back({});
+    return parameters_.size() - 1;
 }
 
 const Animator::Parameter* Animator::Lookup(std::string_view name) const {
-    for (const Parameter& parameter : parameters_) {
-        if (SameName(parameter.name, name)) return &parameter;
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+        if (SameName(names_[index], name)) return &parameters_[index];
     }
     return nullptr;
 }

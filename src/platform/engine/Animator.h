@@ -37,7 +37,7 @@ public:
     // Game seconds since the bool last changed value.
     double SecondsSinceBoolChanged(std::string_view name) const;
 
-    ParameterId Find(std::string_view name) { return {static_cast<std::size_t>(&Entry(name) - parameters_.data())}; }
+    ParameterId Find(std::string_view name) { return {IndexOf(name)}; }
     bool GetBool(ParameterId id) const { return parameters_[id.index].value; }
     std::uint32_t TriggerCount(ParameterId id) const { return parameters_[id.index].fireCount; }
     double SecondsSinceTrigger(ParameterId id) const { return parameters_[id.index].since; }
@@ -46,15 +46,19 @@ public:
 private:
     void OnFrame() override;
 
+    // What a parameter holds, apart from its name: every clock moves on every frame,
+    // and a field of walkers keeps all of them in a few cache lines.
     struct Parameter {
-        std::string name;
-        bool value = false;
-        std::uint32_t fireCount = 0;
         double since = 1.0e9;
+        std::uint32_t fireCount = 0;
+        bool value = false;
     };
-    Parameter& Entry(std::string_view name);
+    // The parameter's place (added when missing), or none for a lookup.
+    std::size_t IndexOf(std::string_view name);
     const Parameter* Lookup(std::string_view name) const;
+    Parameter& Entry(std::string_view name) { return parameters_[IndexOf(name)]; }
 
+    std::vector<std::string> names_;  // one per parameter, in the same order
     std::vector<Parameter> parameters_;
     Pose pose_;
 };

@@ -18,10 +18,15 @@ namespace engine {
 namespace {
 // Frames a background load takes to prepare a scene before it replaces the old one.
 constexpr int kBackgroundLoadFrames = 4;
+
+float AspectOf(ScreenSize screen) {
+    return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 0.0f;
+}
 }  // namespace
 
 World::World(ScreenSize screen)
     : screen_(screen),
+      screenAspect_(AspectOf(screen)),
       window_{screen.width, screen.height, {0, 0, screen.width, screen.height}, {}},
       silentAudio_(std::make_unique<SilentAudioDevice>()),
       audio_(silentAudio_.get()) {
@@ -66,6 +71,7 @@ void World::SetScreen(ScreenSize screen) {
     const Viewport& field = window_.field;
     if (field.width == screen.width && field.height == screen.height) {
         screen_ = screen;
+        screenAspect_ = AspectOf(screen_);
         return;
     }
     SetWindow({screen.width, screen.height, {0, 0, screen.width, screen.height}, {}});
@@ -74,6 +80,7 @@ void World::SetScreen(ScreenSize screen) {
 void World::SetWindow(const WindowLayout& window) {
     window_ = window;
     screen_ = {window.field.width, window.field.height};
+    screenAspect_ = AspectOf(screen_);
 }
 
 void World::DispatchTaps() {
@@ -544,10 +551,7 @@ std::optional<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float length) 
     return nearest;
 }
 
-Camera* World::MainCamera() const {
-    // Asked by every enemy every frame: the answer is kept until a camera or what is
-    // switched on changes (objects keep the names they were made with).
-    if (mainCameraAt_ == cameraChanges_) return mainCamera_;
+Camera* World::FindMainCameraAgain() const {
     mainCameraAt_ = cameraChanges_;
     mainCamera_ = FindMainCamera();
     return mainCamera_;

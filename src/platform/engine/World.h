@@ -153,6 +153,9 @@ public:
     void SetAudioDevice(AudioDevice* device);
     // The field's size in pixels: what the play's logic reads as the screen.
     ScreenSize screen() const { return screen_; }
+    // The field's width over its height (what every enemy asks each frame), kept with
+    // the screen; 0 while the field has no height.
+    float ScreenAspect() const { return screenAspect_; }
     // A screen that is the whole window, with no insets (headless runs, tests).
     void SetScreen(ScreenSize screen);
     // The window drawn on, with the field inside it: the screen becomes the field's
@@ -163,7 +166,9 @@ public:
     // Registries kept by components as they are attached and deleted.
     const std::vector<BoxCollider*>& colliders() const { return colliders_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
-    Camera* MainCamera() const;
+    // Asked by every enemy every frame: the answer is kept until a camera or what is
+    // switched on changes (objects keep the names they were made with).
+    Camera* MainCamera() const { return mainCameraAt_ == cameraChanges_ ? mainCamera_ : FindMainCameraAgain(); }
 
     // Runs a button's operation or flips a toggle if a finger could: switched on,
     // interactable and enabled, with no scene change under way. Returns false (doing
@@ -212,10 +217,12 @@ private:
     void DispatchTaps();
     void DispatchPad();
     Camera* FindMainCamera() const;
+    Camera* FindMainCameraAgain() const;
     static bool Pressable(const Selectable& control);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     ScreenSize screen_;
+    float screenAspect_ = 0.0f;
     WindowLayout window_;
     float textScale_ = 1.0f;
     Time time_;

@@ -28,7 +28,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, KeptTarget keptTarget)
     : renderer_(renderer), textCache_(renderer), keptTarget_(std::move(keptTarget)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
-    commands_.reserve(64);
+    commands_.reserve(256);
+    areas_.reserve(64);
+    // Room for the texts of the busiest screen from the start, so that a text that
+    // appears later (or grows) needs no memory in its frame.
+    constexpr std::size_t kTextRuns = 128;
+    constexpr std::size_t kTextBytes = 256;
+    texts_.resize(kTextRuns);
+    for (TextRun& run : texts_) run.text.reserve(kTextBytes);
 }
 
 void SdlRenderer::BeginFrame(engine::Color clear) {
@@ -197,7 +204,8 @@ bool SdlRenderer::FillIntoTarget(const SDL_Rect* clip,
 void SdlRenderer::DrawRun(const TextRun& run) {
     const SdlTextCache::Texture* texture =
         textCache_.Get(run.text, run.pixelSize, run.outline, static_cast<int>(std::lround(run.box.x)),
-                       static_cast<int>(std::lround(run.box.y)), run.align);
+                       static_cast<int>(std::lround(run.box.y)), run.align,
+                       DrawClassFor(run.color.r, run.color.g, run.color.b, run.color.a));
     if (texture == nullptr) return;
 
     // The glyphs (not their rim) line up with the box's edges; lines sit in the
@@ -213,7 +221,8 @@ void SdlRenderer::DrawRun(const TextRun& run) {
                           texture->height};
     SDL_SetTextureColorMod(texture->texture, run.color.r, run.color.g, run.color.b);
     SDL_SetTextureAlphaMod(texture->texture, run.color.a);
-    SDL_RenderCopy(renderer_, texture->texture, nullptr, &target);
+    const SDL_Rect source{texture->x, texture->y, texture->width, texture->height};
+    SDL_RenderCopy(renderer_, texture->texture, &source, &target);
 }
 
 }  // namespace backend

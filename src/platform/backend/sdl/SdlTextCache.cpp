@@ -36,8 +36,10 @@ int WrappedAlign(engine::TextAlign align) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), textures_(capacity, [](Texture& texture) {
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::size_t capacity, Setter setter)
+    : renderer_(renderer),
+      atlas_(setter == Setter::GlyphPages ? std::make_unique<SdlGlyphAtlas>(renderer) : nullptr),
+      textures_(capacity, [](Texture& texture) {
           if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
       }) {
     key_.reserve(128);
@@ -80,14 +82,22 @@ TTF_Font* SdlTextCache::FontFor(int pixelSize, bool outline) {
 
 engine::FittedText SdlTextCache::Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
     const engine::TextMetrics metrics{[this](std::string_view line, int size) {
+                                          if (line.empty()) return 0;
+                                          if (atlas_ && atlas_->ready()) {
+                                              if (const int width = atlas_->LineWidth(line, size); width >= 0) {
+                                                  return width;
+                                              }
+                                          }
                                           TTF_Font* font = FontFor(size, false);
-                                          if (font == nullptr || line.empty()) return 0;
+                                          if (font == nullptr) return 0;
                                           text_.assign(line);
                                           int width = 0;
                                           int height = 0;
                                           return TTF_SizeUTF8(font, text_.c_str(), &width, &height) == 0 ? width : 0;
                                       },
                                       [this](int size) {
+                                          SdlGlyphAtlas::FontMetrics known;
+                                          if (atlas_ && atlas_->MetricsAt(size, known)) return known.lineSkip;
                                           TTF_Font* font = FontFor(size, false);
                                           return font != nullptr ? TTF_FontLineSkip(font) : size;
                                       }};
@@ -112,7 +122,7 @@ int SdlTextCache::FittedSize(std::string_view text, int pixelSize, int boxWidth,
 }
 
 const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelSize, bool outline, int boxWidth,
-                                               int boxHeight, engine::TextAlign align) {
+                                               int boxHeight, engine::TextAlign align, DrawClass drawClass) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kLargestFontPixels);
     boxWidth = std::max(0, boxWidth);
@@ -126,6 +136,9 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
     key_.push_back('x');
     AppendNumber(key_, boxHeight);
     key_.push_back(static_cast<char>('0' + static_cast<int>(align)));
+    if (atlas_ && atlas_->ready()) {
+        if (const Texture* placed = atlas_->Find(key_, drawClass)) return placed;
+    }
     if (Texture* cached = textures_.Find(key_)) return cached->texture != nullptr ? cached : nullptr;
 
     // A box of no size (a text nobody sized) keeps the text as it was asked for.
@@ -135,6 +148,13 @@ const SdlTextCache::Texture* SdlTextCache::Get(std::string_view text, int pixelS
     } else {
         fitted.pixelSize = pixelSize;
         fitted.lines.assign(text);
+    }
+    SdlGlyphAtlas::FontMetrics metrics;
+    if (atlas_ && atlas_->MetricsAt(fitted.pixelSize, metrics)) {
+        if (const Texture* placed = atlas_->Make(key_, drawClass, fitted.lines, fitted.pixelSize, outline, align,
+                                                 metrics, RimFor(fitted.pixelSize))) {
+            return placed;
+        }
     }
     // Failures are cached as empty entries, so a text the font cannot draw costs
     // nothing on later frames.
