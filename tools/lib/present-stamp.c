@@ -1,7 +1,9 @@
 /* Loaded into the game by tools/measure-window (LD_PRELOAD): writes the steady
  * clock's time, in nanoseconds, to the file named by PARRY_PRESENT_LOG, one line
  * each time a frame has been handed to the display ("P <time>": SDL_RenderPresent,
- * or for the window's own pixels SDL_UpdateWindowSurface or ..Rects, returned) and
+ * or for the window's own pixels SDL_UpdateWindowSurface or ..Rects, returned, or
+ * the game's own present on an X display, which calls parry_window_presented when
+ * the server has taken the frame) and
  * one each time a frame has read all its events ("F <time>": SDL_PollEvent found
  * none left, which the game asks once a frame, presented or not). The frame stamp
  * carries how many heap blocks the game's main thread has asked for so far (malloc,
@@ -238,6 +240,9 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window *window, const SDL_Rect *rects, int 
     stamp('P');
     return result;
 }
+
+/* Looked up by the game's own X present (X11SharedPresent) when it opens. */
+void parry_window_presented(void) { stamp('P'); }
 
 int SDL_PollEvent(SDL_Event *event) {
     static int (*real)(SDL_Event *) = NULL;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/X11SharedPresent.h"
 #include "platform/engine/FieldView.h"
 #include "platform/engine/Input.h"
 
@@ -165,7 +167,22 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             // memory (some 90 MB): the window's pixels go to the display as they
             // are, not through an OpenGL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            // With PARRY_WINDOW_PRESENT=own, on an X display the game hands them over
+            // itself, through memory it shares with the server, so that a frame
+            // allocates nothing (X11SharedPresent); elsewhere, or when that display
+            // will not have it, SDL does. It is not the default: side by side it
+            // paced a little worse than SDL's present.
+            std::string why;
+            const char* present = std::getenv("PARRY_WINDOW_PRESENT");
+            if (present != nullptr && std::string_view(present) == "own")
+                xPresent_ = X11SharedPresent::Open(window_, why);
+            if (xPresent_) {
+                sdlRenderer_ = SDL_CreateSoftwareRenderer(xPresent_->surface());
+                if (sdlRenderer_ == nullptr) xPresent_.reset();
+            } else if (!why.empty()) {
+                platform::Log::Line("the window's pixels go through SDL: " + why);
+            }
+            if (sdlRenderer_ == nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (sdlRenderer_ == nullptr && options.renderer != RendererChoice::Software) {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -203,12 +220,7 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
 
     // SDL's software renderer draws into a surface (the window's, or the offscreen
     // one) that keeps its pixels between frames; OpenGL's buffers do not.
-    SdlRenderer::KeptTarget keptTarget;
-    if (rendererName_ == "software") {
-        keptTarget = surface_ != nullptr ? SdlRenderer::KeptTarget([this] { return surface_; })
-                                         : SdlRenderer::KeptTarget([this] { return SDL_GetWindowSurface(window_); });
-    }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(keptTarget));
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, RendererTarget());
     PlaceField();
 
     if (options.audio) {
@@ -220,6 +232,44 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
     return true;
 }
 
+SdlRenderer::KeptTarget SdlBackend::RendererTarget() {
+    if (rendererName_ != "software") return {};
+    if (surface_ != nullptr) return [this] { return surface_; };
+    return [this] { return xPresent_ ? xPresent_->surface() : SDL_GetWindowSurface(window_); };
+}
+
+void SdlBackend::RemakeWindowRenderer(int width, int height) {
+    // The renderer draws into one surface for its whole life: a new one comes with
+    // the new surface, and with it new text textures.
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    std::string why;
+    if (xPresent_ && xPresent_->Resize(width, height, why)) {
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(xPresent_->surface());
+    }
+    if (sdlRenderer_ == nullptr) {
+        if (xPresent_) {
+            platform::Log::Line("the window's pixels go through SDL from now on: " + why);
+            xPresent_.reset();
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, RendererTarget());
+    PlaceField();
+    lostFrame_ = true;
+}
+
+void SdlBackend::FollowWindowSize() {
+    if (!xPresent_) return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    const SDL_Surface* pixels = xPresent_->surface();
+    if (width <= 0 || height <= 0 || (pixels != nullptr && pixels->w == width && pixels->h == height)) return;
+    RemakeWindowRenderer(width, height);
+}
+
 SdlBackend::~SdlBackend() {
     audio_.reset();
     renderer_.reset();  // its text textures and fonts go before the renderer and SDL_ttf
@@ -227,6 +277,7 @@ SdlBackend::~SdlBackend() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+    xPresent_.reset();  // after the renderer that draws into its pixels
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -267,6 +318,7 @@ void SdlBackend::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Whether or not a size change follows (a display without a window manager sends
     // none), the next frame is drawn whole for the window as it now stands.
+    FollowWindowSize();
     PlaceField();
     lostFrame_ = true;
 }
@@ -287,6 +339,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
                         windowedSize_ = {event.window.data1, event.window.data2};
                     }
+                    FollowWindowSize();
                     PlaceField();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -345,6 +398,7 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
     }
     // A window whose size changed without a word (a renderer reset, a missed event)
     // is laid out again and drawn whole.
+    if (window_ != nullptr) FollowWindowSize();
     int width = 0;
     int height = 0;
     if (window_ != nullptr && SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) == 0 &&
@@ -392,6 +446,18 @@ void SdlBackend::Present() {
         // does besides sending every pixel.
         if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;
         renderer_->RepaintedRects(repainted_);
+        if (xPresent_) {
+            std::string why;
+            if (xPresent_->Present(repainted_.data(), repainted_.size(), why)) return;
+            // This frame is not shown; the next is drawn whole, through SDL.
+            platform::Log::Line("the window's pixels go through SDL from now on: " + why);
+            xPresent_.reset();
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSizeInPixels(window_, &width, &height);
+            RemakeWindowRenderer(width, height);
+            return;
+        }
         if (repainted_.empty()) {
             SDL_UpdateWindowSurface(window_);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct SDL_Window;
 namespace backend {
 
 class SdlRenderer;
+class X11SharedPresent;
 
 // The desktop backend: a window drawn with SDL's renderer (or offscreen), text from
 // SDL_ttf, sound from SDL_mixer, keys, mouse and touch. Made by CreateSdlBackend.
@@ -72,6 +74,13 @@ private:
     bool Start(const SdlOptions& options, std::string& error);
     static SDL_Point WindowSizeFor(const SdlOptions& options);
     void PlaceField();
+    // What the software renderer draws into, asked for each frame.
+    std::function<SDL_Surface*()> RendererTarget();
+    // A window renderer again, for the window's `width` × `height` pixels: after a
+    // resize, or when the game's own present stops.
+    void RemakeWindowRenderer(int width, int height);
+    // Gives the game's own present a surface of the window's new size.
+    void FollowWindowSize();
     void ToggleFullscreen();
     void TapAtWindowPoint(engine::Input& input, float x, float y) const;
     void TapAtOutputPixel(engine::Input& input, float x, float y) const;
@@ -99,7 +108,8 @@ private:
     bool lostFrame_ = false;
     std::string rendererName_;
     std::unique_ptr<FramePacer> pacer_;
-    std::vector<SDL_Rect> repainted_;  // the window's pixels the frame being presented changed
+    std::vector<SDL_Rect> repainted_;             // the window's pixels the frame being presented changed
+    std::unique_ptr<X11SharedPresent> xPresent_;  // the game's own present on an X display, when it has one
 };
 
 // Starts SDL and opens the window (or the offscreen target). Returns nullptr with a
