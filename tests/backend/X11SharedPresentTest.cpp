@@ -383,14 +383,19 @@ std::uint32_t ScreenMiddle(const std::string& displayName) {
     return pixel;
 }
 
-TEST(X11SharedPresent, AskedToTheBackendPresentsItselfOnALocalDisplayAndThroughSdlOnAnother) {
-    for (const bool overTcp : {false, true}) {
+TEST(X11SharedPresent, TheBackendPresentsItselfOnALocalDisplayAndThroughSdlOnAnotherOrWhenAsked) {
+    struct Case {
+        bool overTcp;
+        const char* asked;  // PARRY_WINDOW_PRESENT
+    };
+    for (const Case& one : {Case{false, nullptr}, Case{true, nullptr}, Case{false, "sdl"}}) {
+        const bool overTcp = one.overTcp;
         VirtualDisplay display(overTcp);
         if (!display.up()) GTEST_SKIP() << "no Xvfb to stand in for a display";
         const std::string displayName = (overTcp ? "127.0.0.1" : "") + display.name();
         testsupport::ScopedEnvironment name("DISPLAY", displayName.c_str());
         testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
-        testsupport::ScopedEnvironment asked("PARRY_WINDOW_PRESENT", "own");
+        testsupport::ScopedEnvironment asked("PARRY_WINDOW_PRESENT", one.asked);
         platform::Log::Capture log;
         backend::SdlOptions options;
         options.width = 180;

@@ -167,14 +167,13 @@ bool SdlBackend::Start(const SdlOptions& options, std::string& error) {
             // memory (some 90 MB): the window's pixels go to the display as they
             // are, not through an OpenGL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            // With PARRY_WINDOW_PRESENT=own, on an X display the game hands them over
-            // itself, through memory it shares with the server, so that a frame
-            // allocates nothing (X11SharedPresent); elsewhere, or when that display
-            // will not have it, SDL does. It is not the default: side by side it
-            // paced a little worse than SDL's present.
+            // On an X display the game hands them over itself, through memory it
+            // shares with the server, so that a frame allocates nothing
+            // (X11SharedPresent); elsewhere, when that display will not have it, or
+            // with PARRY_WINDOW_PRESENT=sdl (to compare the two), SDL does.
             std::string why;
             const char* present = std::getenv("PARRY_WINDOW_PRESENT");
-            if (present != nullptr && std::string_view(present) == "own")
+            if (present == nullptr || std::string_view(present) != "sdl")
                 xPresent_ = X11SharedPresent::Open(window_, why);
             if (xPresent_) {
                 sdlRenderer_ = SDL_CreateSoftwareRenderer(xPresent_->surface());

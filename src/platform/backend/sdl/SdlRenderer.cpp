@@ -106,6 +106,9 @@ void SdlRenderer::SetField(SDL_Rect field) {
 
 void SdlRenderer::RepaintedRects(std::vector<SDL_Rect>& rects) const {
     rects.clear();
+    // As much room as the areas have, taken at the first present, not when a busier
+    // frame comes.
+    if (rects.capacity() < areas_.capacity()) rects.reserve(areas_.capacity());
     for (const SDL_Rect& area : areas_) rects.push_back({area.x + field_.x, area.y + field_.y, area.w, area.h});
 }
 
