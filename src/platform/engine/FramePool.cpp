@@ -13,17 +13,6 @@ FramePool& FramePool::Instance() {
     return pool;
 }
 
-// The first slab of each smaller class is made with the pool, so that the first
-// sequence of a new size (an enemy's first attack, late in a run) costs no heap
-// block in its frame; every sequence the game runs fits those classes.
-FramePool::FramePool() {
-    constexpr std::size_t kMadeAtStart = 1024;
-    slabs_.reserve(64);
-    for (std::size_t index = 0; index < kClassSizes.size() && kClassSizes[index] <= kMadeAtStart; ++index) {
-        Grow(static_cast<int>(index));
-    }
-}
-
 FramePool::~FramePool() {
     for (void* slab : slabs_) ::operator delete(slab);
 }

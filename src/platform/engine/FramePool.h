@@ -28,7 +28,7 @@ public:
     ~FramePool();
 
 private:
-    FramePool();
+    FramePool() = default;
 
     static constexpr std::array<std::size_t, 6> kClassSizes{128, 256, 512, 1024, 2048, 4096};
     static constexpr std::size_t kBlocksPerSlab = 64;
