@@ -22,13 +22,6 @@ constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 // The rim's colour, as the text cache draws it (16, 16, 24).
 constexpr std::uint32_t kRim = 0x00101018u;
 
-struct LineShape {
-    std::string_view text;
-    int left = 0;    // of the ink or the pen, whichever starts first (0 or less)
-    int width = 0;   // from there to the end of the ink or the pen, whichever is later
-    int bottom = 0;  // of the ink, below the line's top
-};
-
 }  // namespace
 
 // FreeType's memory: blocks of powers of two from one buffer made at start-up, each
@@ -298,18 +291,27 @@ int SdlGlyphAtlas::LineWidth(std::string_view line, int pixelSize) {
     GlyphSet* plain = nullptr;
     GlyphSet* rimSet = nullptr;
     if (!MakeSets(pixelSize, 0, line, plain, rimSet)) return -1;
+    return Measure(*plain, line, 0).width;
+}
+
+// A line's extent, as SDL_ttf measures it: from whichever starts first, the ink or
+// the pen, to whichever ends later; and how far its ink reaches below the line's top.
+SdlGlyphAtlas::LineShape SdlGlyphAtlas::Measure(const GlyphSet& set, std::string_view text, int ascent) {
+    LineShape shape;
+    shape.text = text;
     int pen = 0;
-    int left = 0;
     int right = 0;
-    for (const char c : line) {
-        const Glyph& glyph = plain->glyphs[c - kFirst];
+    for (const char c : text) {
+        const Glyph& glyph = set.glyphs[c - kFirst];
         const int x = (pen >> 6) + glyph.left;
-        left = std::min(left, x);
+        shape.left = std::min(shape.left, x);
         right = std::max(right, x + glyph.width);
+        shape.bottom = std::max(shape.bottom, ascent - glyph.top + glyph.rows);
         pen += glyph.advance;
     }
     right = std::max(right, pen >> 6);
-    return right - left;
+    shape.width = right - shape.left;
+    return shape;
 }
 
 std::uint64_t SdlGlyphAtlas::Hash(std::string_view key, DrawClass drawClass) {
@@ -423,18 +425,7 @@ const SdlGlyphAtlas::Placed* SdlGlyphAtlas::Make(std::string_view key, DrawClass
     int height = 0;
     for (int i = 0; i < lineCount; ++i) {
         LineShape& shape = shapes[i];
-        int pen = 0;
-        int right = 0;
-        for (const char c : shape.text) {
-            const Glyph& glyph = plain->glyphs[c - kFirst];
-            const int x = (pen >> 6) + glyph.left;
-            shape.left = std::min(shape.left, x);
-            right = std::max(right, x + glyph.width);
-            shape.bottom = std::max(shape.bottom, metrics.ascent - glyph.top + glyph.rows);
-            pen += glyph.advance;
-        }
-        right = std::max(right, pen >> 6);
-        shape.width = right - shape.left;
+        shape = Measure(*plain, shape.text, metrics.ascent);
         width = std::max(width, shape.width);
         height = std::max(height, i * metrics.lineSkip + std::max(metrics.height, shape.bottom));
     }

@@ -143,7 +143,15 @@ private:
         Placed placed;
     };
 
+    struct LineShape {
+        std::string_view text;
+        int left = 0;    // of the ink or the pen, whichever starts first (0 or less)
+        int width = 0;   // from there to the end of the ink or the pen, whichever is later
+        int bottom = 0;  // of the ink, below the line's top
+    };
+
     struct Arena;
+    static LineShape Measure(const GlyphSet& set, std::string_view text, int ascent);
     GlyphSet* SetFor(int pixelSize, int rim);
     bool MakeGlyphs(GlyphSet& set, std::string_view text);
     bool MakeGlyph(GlyphSet& set, int index);
