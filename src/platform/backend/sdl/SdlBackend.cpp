@@ -338,7 +338,6 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
                     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
                         windowedSize_ = {event.window.data1, event.window.data2};
                     }
-                    FollowWindowSize();
                     PlaceField();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -395,8 +394,9 @@ bool SdlBackend::PumpEvents(engine::Input& input) {
             default: break;
         }
     }
-    // A window whose size changed without a word (a renderer reset, a missed event)
-    // is laid out again and drawn whole.
+    // The shared pixels follow the window's size once, after every event of the
+    // frame is read; a window whose size changed without a word (a renderer reset,
+    // a missed event) is laid out again and drawn whole.
     if (window_ != nullptr) FollowWindowSize();
     int width = 0;
     int height = 0;
